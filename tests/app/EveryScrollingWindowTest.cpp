@@ -8,9 +8,10 @@
 // Windows with a scroll bar that holds no row here: the character sheet's pet
 // page (its list holds every own pet, four at most, in eleven rows); the skill
 // window's set bar and level gauges (lines that never outgrow the view); the
-// windows an NPC's dialogue opens (learning, making, compounding, the
-// question, the task offer, the contest list, the NPC talk, the organisation
-// window and its lists): the NPC tours play them.
+// crafting and make windows (the skill window's crafts open them, with a
+// recipe's few materials); the question's list of earlier answers (a skill's
+// use fills it from the player's own entries); the guild ledger's skills,
+// savings and notes pages have no row yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,18 +47,27 @@
 #include "ui/TextBox.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
+#include "windows/character/MenuLearn.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuBook.h"
+#include "windows/info/MenuCompete.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuQuest.h"
+#include "windows/info/MenuTakeTask.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourdChannel.h"
+#include "windows/social/MenuLookOrg.h"
+#include "windows/social/MenuOrg.h"
+#include "windows/social/MenuOrgListSl.h"
+#include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
 
@@ -66,8 +76,13 @@ namespace {
 using input_test::Point;
 
 constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
+constexpr int kElectionRecord = 160, kNpcTalkRecord = 58, kLearnOfferRecord = 115, kTaskOfferRecord = 87;
+constexpr uint8_t kTalkWithPortrait = 3;
 constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77, kLevelBookRecord = 166;
-constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kGourdChannelEntry = 2, kBookPage = 1;
+constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kGuildListEntry = 98, kJoinChoice = 53,
+                  kVisitChoice = 54, kLedgerMembers = 10, kLedgerMember = 11, kLedgerApplicants = 20,
+                  kLedgerApplicant = 21, kLedgerWar = 50, kLedgerBattle = 51, kGuildStandingEntry = 99,
+                  kOrgListStart = 255, kGourdChannelEntry = 2, kBookPage = 1;
 constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
@@ -348,6 +363,153 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     static constexpr auto guild_end = [](const char* what, int shown) {
         return shown == OrgPages::kShownRows ? std::string() : "its end shows " + std::to_string(shown) + " " + what;
     };
+    // An NPC's dialogue, its portrait above it, as the server sends it: a
+    // spoken text longer than the window's box, then its options.
+    auto npc_talk = [](EveryScrollingWindowTest& t) {
+        std::string spoken = "Garrick: Steel and mending.";
+        for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kNpcTalkRecord)
+                     .U8(kTalkWithPortrait)
+                     .U16(54)
+                     .Raw(spoken + "\n\x1b" + "Sharpen my sword\ntalk bba# sharpen\n\x1b" + "Goodbye\nCLOSE\n"));
+    };
+    // A teacher's "Teach me" line: the learning window opens, then the offers.
+    constexpr uint32_t kTeacher = 0xbba;
+    auto learn_open = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kLearnOfferRecord).U16(0).U32(kTeacher).U16(10).U16(0));
+    };
+    auto learn_offers = [](EveryScrollingWindowTest& t) {
+        for (int g = 1; g <= 20; ++g)
+            t.Record(RecordBuilder::Short(kLearnOfferRecord)
+                         .U16(uint16_t(100 + g))
+                         .U16(0)
+                         .U16(10)
+                         .Text("Blade art " + std::to_string(g)));
+    };
+    // A giver's "Any work for me?" line: the task offer, its text longer than
+    // the window's box, then the reply the Take button sends.
+    auto task_offer = [](EveryScrollingWindowTest& t) {
+        std::string task = "Goblins trouble the meadow north of the plaza.";
+        for (int i = 1; i <= 20; ++i) task += "\nSign " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kTaskOfferRecord).U8(1).U8(0).U16(1).Raw(task + "\x1b" + "task take 1"));
+    };
+    // The town clerk's guild lists: a start record shows the list, then its rows.
+    auto org_list_start = [](uint8_t kind) {
+        return [kind](EveryScrollingWindowTest& t) {
+            t.Record(RecordBuilder::Short(kOrgRecord).U8(kind).U8(kOrgListStart));
+        };
+    };
+    auto guild_list = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 20; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kGuildListEntry)
+                         .U8(uint8_t(1 + i % 5))
+                         .U8(0)
+                         .Text("Leader" + std::to_string(i), 16)
+                         .Text("Guild " + std::to_string(i), 24)
+                         .Text("None", 24)
+                         .Text("Motto " + std::to_string(i), 24));
+    };
+    auto guild_standings = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 20; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kGuildStandingEntry)
+                         .U32(uint32_t(i))
+                         .U32(2)
+                         .U32(12)
+                         .U32(21)
+                         .Text("Guild " + std::to_string(i), 24));
+    };
+    // An organisation list's end shows a full page of its last rows.
+    static constexpr auto org_list_end = [](const MenuOrgListBase& l) {
+        const int shown = l.RowCount() - l.first_row;
+        return shown == MenuOrgListBase::kPageRows ? std::string()
+                                                   : "its end shows " + std::to_string(shown) + " guilds";
+    };
+    // The clerk's election line: the candidates, as the server lists them (the first shows the list).
+    auto candidates = [](int from, int to) {
+        return [from, to](EveryScrollingWindowTest& t) {
+            for (int i = from; i < to; ++i)
+                t.Record(RecordBuilder::Short(kElectionRecord)
+                             .U8(1)
+                             .U32(uint32_t(2001 + i))
+                             .U32(3003)
+                             .U16(uint16_t(5 + i))
+                             .U16(uint16_t(i))
+                             .Text("Candidate " + std::to_string(i)));
+        };
+    };
+    // The guild ledger (the innkeeper's guild line): a page's header shows the
+    // window, then its rows, as the server sends them.
+    auto ledger_header = [](uint8_t page) {
+        return [page](EveryScrollingWindowTest& t) {
+            RecordBuilder r = RecordBuilder::Short(kOrgRecord).U8(page).U32(7000).U8(9);
+            if (page == kLedgerWar) r.U8(0);  // the list of battles
+            t.Record(r.Text("Lantern", 12));
+        };
+    };
+    auto ledger_members = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kLedgerMember)
+                         .U32(uint32_t(7000 + i))
+                         .U32(0)
+                         .U8(1)
+                         .U32(0)
+                         .U32(uint32_t(10 + i))
+                         .U8(0)
+                         .Text("Member" + std::to_string(i), 12)
+                         .Text("Guard", 19));
+    };
+    auto ledger_applicants = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 20; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kLedgerApplicant)
+                         .U32(uint32_t(8000 + i))
+                         .U16(uint16_t(5 + i))
+                         .Text("Hopeful" + std::to_string(i), 19));
+    };
+    auto ledger_battles = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kLedgerBattle)
+                         .U32(uint32_t(9000 + i))
+                         .I32(i)
+                         .Text("Foe" + std::to_string(i), 12)
+                         .Text("Lantern", 12));
+    };
+    // A ledger list's end shows a full page of its last rows.
+    static constexpr auto ledger_end = [](int filled, int first, int rows) {
+        const int shown = filled - first;
+        return shown == rows ? std::string()
+                             : "its end shows " + std::to_string(shown) + " of " + std::to_string(rows) + " rows";
+    };
+    // The clerk's "Guilds taking members" and "Guilds to visit" lines: the
+    // list's start, then a row for each guild.
+    auto choice_start = [](uint8_t kind) {
+        return [kind](EveryScrollingWindowTest& t) {
+            t.Record(RecordBuilder::Short(kOrgRecord).U8(kind).U8(1).U32(3003));
+        };
+    };
+    auto choice_rows = [](uint8_t kind) {
+        return [kind](EveryScrollingWindowTest& t) {
+            for (int i = 0; i < 20; ++i)
+                t.Record(RecordBuilder::Short(kOrgRecord)
+                             .U8(kind)
+                             .U8(2)
+                             .U32(uint32_t(4200 + i))
+                             .U8(0)
+                             .I16(int16_t(i))
+                             .I16(30)
+                             .Text("North Meadow", 15)
+                             .Text("Guild " + std::to_string(i), 24)
+                             .Text("Hadric", 12));
+        };
+    };
+    static constexpr auto choice_end = [](const MenuOrgChoice& c) {
+        const int shown = c.count - c.list->first_row;
+        return shown == c.list->visible_rows ? std::string() : "its end shows " + std::to_string(shown) + " guilds";
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
         {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
@@ -394,6 +556,56 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         {"private chat's history (its History button)", history_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true, history_end},
+        {"NPC talk (as the server sends a dialogue)", npc_talk,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.talk.get()); }, [](EveryScrollingWindowTest&) {},
+         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.talk->text_box); }},
+        {"task offer (a giver's Any work line)", task_offer,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.take_task.get()); }, [](EveryScrollingWindowTest&) {},
+         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.take_task->text_box); }},
+        {"guild list (the clerk's Guild list line)", org_list_start(kGuildListEntry),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org_list_zz.get()); }, guild_list, nullptr, nullptr,
+         false, [](GameWindows& w) { return org_list_end(*w.org_list_zz); }},
+        {"guild standings (the clerk's Guild standings line)", org_list_start(kGuildStandingEntry),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org_list_sl.get()); }, guild_standings, nullptr,
+         nullptr, false, [](GameWindows& w) { return org_list_end(*w.org_list_sl); }},
+        {"election (the clerk's election line)", candidates(0, 1),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.compete.get()); }, candidates(1, 20), nullptr, nullptr,
+         false,
+         [](GameWindows& w) {
+             const ListCtrl& l = *w.compete->list;
+             const int shown = int(w.compete->entries.size()) - l.first_row;
+             return shown == l.visible_rows ? std::string() : "its end shows " + std::to_string(shown) + " candidates";
+         }},
+        {"guild ledger, members (the innkeeper's guild line)", ledger_header(kLedgerMembers),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_members,
+         [](GameWindows& w) -> WheelScrollable* { return w.org->member_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return ledger_end(w.org->FilledMembers(), w.org->member_first, MenuOrg::kMemberRows); }},
+        {"guild ledger, applicants", ledger_header(kLedgerApplicants),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_applicants,
+         [](GameWindows& w) -> WheelScrollable* { return w.org->applicant_bar.get(); }, nullptr, false,
+         [](GameWindows& w) {
+             return ledger_end(w.org->FilledApplicants(), w.org->applicant_first, MenuOrg::kApplicantRows);
+         }},
+        {"guild ledger, battles", ledger_header(kLedgerWar),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_battles,
+         [](GameWindows& w) -> WheelScrollable* { return w.org->war_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return ledger_end(w.org->FilledWar(), w.org->war_first, MenuOrg::kWarRows); }},
+        {"guilds taking members (the clerk's line)", choice_start(kJoinChoice),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.apply_join_org.get()); }, choice_rows(kJoinChoice),
+         nullptr, nullptr, false, [](GameWindows& w) { return choice_end(*w.apply_join_org); }},
+        {"guilds to visit (the clerk's line)", choice_start(kVisitChoice),
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.look_org.get()); }, choice_rows(kVisitChoice), nullptr,
+         nullptr, false, [](GameWindows& w) { return choice_end(*w.look_org); }},
+        {"learning (a teacher's Teach me line)", learn_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.learn.get()); }, learn_offers, nullptr, nullptr, false,
+         [](GameWindows& w) {
+             const MenuLearn& l = *w.learn;
+             int used = 0;
+             while (used < MenuLearn::kOffers && l.offers[used].id != 0) ++used;
+             const int shown = used - l.first;
+             return shown == MenuLearn::kVisibleRows ? std::string()
+                                                     : "its end shows " + std::to_string(shown) + " offers";
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -179,8 +179,15 @@ void OrgPages::SetOrgScrollRanges(int which) {
     // One line for each first row the page can show: the last one shows the
     // last ten rows, never blank rows below a short tail.
     auto lines = [](int used) { return used > kShownRows ? used - kShownRows + 1 : 0; };
-    if (which == 1) member_bar->SetLineCount(lines(UsedMembers()));
-    if (which == 2) join_bar->SetLineCount(lines(UsedJoins()));
+    // A shorter list pulls the bar back: the first row shown follows it.
+    if (which == 1) {
+        member_bar->SetLineCount(lines(UsedMembers()));
+        member_first = std::min(member_first, member_bar->GetLine());
+    }
+    if (which == 2) {
+        join_bar->SetLineCount(lines(UsedJoins()));
+        join_first = std::min(join_first, join_bar->GetLine());
+    }
 }
 
 // ---- records ----
@@ -293,11 +300,15 @@ void OrgPages::ReadJoin(RecordView r) {
 void OrgPages::ReadJoinDetail(RecordView r) { join_detail = ReadDetail(r); }
 
 void OrgPages::RemoveMember(int32_t id) {
-    if (RemoveRow(members, id)) member_detail = OrgDetail{};
+    if (!RemoveRow(members, id)) return;
+    member_detail = OrgDetail{};
+    SetOrgScrollRanges(1);
 }
 
 void OrgPages::RemoveJoin(int32_t id) {
-    if (RemoveRow(joins, id)) join_detail = OrgDetail{};
+    if (!RemoveRow(joins, id)) return;
+    join_detail = OrgDetail{};
+    SetOrgScrollRanges(2);
 }
 
 // ---- commands ----

@@ -1,5 +1,6 @@
 #include "windows/info/MenuTakeTask.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/WCanvas.h"
@@ -97,7 +98,8 @@ void MenuTakeTask::SetTask(RecordView payload) {
     CopyText(task, task_text);
     text_box->Clear();
     text_box->AddText(task_text);
-    scroll_bar->SetLineCount(text_box->GetLineCount());
+    // One line for each first line a page can show: the end shows the last page, not blanks.
+    scroll_bar->SetLineCount(std::max(0, text_box->GetLineCount() - text_box->GetShownLineCount() + 1));
     CopyText(reply, reply_line);
     Show(true);
 }

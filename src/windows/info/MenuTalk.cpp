@@ -13,6 +13,7 @@
 #include "ui/TextBox.h"
 #include "ui/TextButton.h"
 #include "ui/ViewOrigin.h"
+#include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
 #include "windows/info/HelpTopic.h"
@@ -213,10 +214,8 @@ void MenuTalk::SetPortrait(int n) {
 
 int MenuTalk::ScrollText(int wheelDelta) {
     if (!scrollable) return 0;
-    if (wheelDelta > 0)
-        text_box->ScrollUp();
-    else
-        text_box->ScrollDown();
+    // Through the bar: its thumb follows the text, which stops at its last page.
+    scroll_bar->ScrollLines(wheelDelta > 0 ? -kWheelLines : kWheelLines);
     return 1;
 }
 

@@ -722,7 +722,7 @@ void MenuOrg::Draw(WCanvas* canvas) {
 void MenuOrg::DrawMembersPage(WCanvas* canvas) {
     if (members_mode) {
         member_bar->Draw(canvas);
-        for (int k = 0; k < 11; ++k) {
+        for (int k = 0; k < kMemberRows; ++k) {
             const int i = member_first + k;
             if (i >= kMembers || members[size_t(i)].id == 0) break;
             const OrgMember& m = members[size_t(i)];
@@ -737,7 +737,7 @@ void MenuOrg::DrawMembersPage(WCanvas* canvas) {
         return;
     }
     applicant_bar->Draw(canvas);
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < kApplicantRows; ++k) {
         const int i = applicant_first + k;
         if (i >= kApplicants || applicants[size_t(i)].id == 0) break;
         const int ry = y + 80 + kRowHeight * k;
@@ -765,7 +765,7 @@ void MenuOrg::DrawWarPage(WCanvas* canvas) {
     Text(canvas, x + 20, y + 57, GetTextLine(277), 0x000000);
     Text(canvas, x + 107, y + 57, GetTextLine(47), 0x000000);
     Text(canvas, x + 194, y + 57, GetTextLine(50), 0x000000);
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < kWarRows; ++k) {
         const int i = war_first + k;
         if (i >= kWarEntries || war[size_t(i)].id == 0) break;
         const OrgWarEntry& e = war[size_t(i)];

@@ -87,6 +87,8 @@ public:
     static constexpr uint8_t kRankEnd = 255;
     static constexpr int kInfoSize = 255;
     static constexpr int kRowHeight = 18;
+    // The rows each list of the window shows at once.
+    static constexpr int kMemberRows = 11, kApplicantRows = 7, kWarRows = 12;
 
     enum Page { kMembersPage = 0, kSavingsPage, kSkillsPage, kNotesPage, kWarPage };
 

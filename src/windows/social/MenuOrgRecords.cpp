@@ -255,9 +255,10 @@ void MenuOrg::SetNote(RecordView r, int index) {
 
 void MenuOrg::UpdateListScroll(int list) {
     switch (list) {
-        case 1: member_bar->SetLineCount(FilledMembers() - 10); break;
-        case 2: applicant_bar->SetLineCount(FilledApplicants() - 10); break;
-        case 4: war_bar->SetLineCount(FilledWar() - 10); break;
+        // One line for each first row a page can show: the end shows a full page.
+        case 1: member_bar->SetLineCount(FilledMembers() - kMemberRows + 1); break;
+        case 2: applicant_bar->SetLineCount(FilledApplicants() - kApplicantRows + 1); break;
+        case 4: war_bar->SetLineCount(FilledWar() - kWarRows + 1); break;
         default: break;
     }
 }

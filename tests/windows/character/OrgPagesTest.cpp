@@ -144,6 +144,38 @@ TEST_F(OrgPagesTest, FullTablesDropNewcomers) {
     EXPECT_EQ(org->joins[OrgPages::kJoinRows - 1].id, 0);
 }
 
+// A list scrolled to its end loses a row: the bar keeps one line for each
+// first row, and the end still shows a full page of the last rows.
+TEST_F(OrgPagesTest, ARemovedRowKeepsTheListsEndAFullPage) {
+    struct Case {
+        const char* what;
+        char removal;
+        std::unique_ptr<ScrollBar> OrgPages::*bar;
+        int OrgPages::*first;
+        int (OrgPages::*used)() const;
+    };
+    const Case cases[] = {
+        {"members", '_', &OrgPages::member_bar, &OrgPages::member_first, &OrgPages::UsedMembers},
+        {"applications", '`', &OrgPages::join_bar, &OrgPages::join_first, &OrgPages::UsedJoins},
+    };
+    constexpr int kRows = 20;
+    for (int i = 1; i <= kRows; ++i) {
+        Feed(Member(i, i, 1, "帮主"));
+        Feed(Org(']').I32(i).U16(5).Text("j", 16).U16(0).U8(0));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollBar& bar = *(org.get()->*c.bar);
+        bar.ScrollLines(kRows);
+        ASSERT_EQ(org.get()->*c.first, kRows - OrgPages::kShownRows);
+        Feed(Org(c.removal).I32(kRows));
+        const int used = (org.get()->*c.used)();
+        ASSERT_EQ(used, kRows - 1);
+        EXPECT_EQ(bar.GetLineCount(), used - OrgPages::kShownRows + 1);
+        EXPECT_EQ(used - org.get()->*c.first, OrgPages::kShownRows) << "the end shows blanks below its last row";
+    }
+}
+
 TEST_F(OrgPagesTest, DetailsTakeTheMembersOrder) {
     Feed(Member(4, 77, 1, "帮众"));
     Feed(Org('\\').I32(4).U8(1).I32(2).I32(3).Text("detail", 8));

@@ -122,12 +122,17 @@ TEST_F(MenuTakeTaskTest, AnEmptyOrOverLongReplySendsNothing) {
     }
 }
 
-TEST_F(MenuTakeTaskTest, AnEmptyTextIsNotShownAndTheScrollBarCoversEveryLine) {
+// The bar has a line for each first line a page can show: its end shows the
+// text's last page, never blank lines below it.
+TEST_F(MenuTakeTaskTest, AnEmptyTextIsNotShownAndTheScrollBarEndsAtTheLastPage) {
     Feed(Task(1, ""));
     EXPECT_FALSE(task->IsShown());
-    Feed(Task(1, "1\n2\n3\n4\x1bx"));
-    EXPECT_EQ(task->scroll_bar->GetLineCount(), task->text_box->GetLineCount());
-    EXPECT_GE(task->text_box->GetLineCount(), 4);
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += std::to_string(i) + "\n";
+    Feed(Task(1, text + "\x1bx"));
+    const TextBox& box = *task->text_box;
+    ASSERT_GT(box.GetLineCount(), box.GetShownLineCount());
+    EXPECT_EQ(task->scroll_bar->GetLineCount(), box.GetLineCount() - box.GetShownLineCount() + 1);
     task->OnHelpClick();
     EXPECT_EQ(Sent(), Lines{});
     EXPECT_TRUE(task->IsShown());
