@@ -525,7 +525,11 @@ TEST(ServerStatusJobs, EndingTheOwnerMidwayLeavesNoThread) {
     const auto t0 = std::chrono::steady_clock::now();
     screen.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
-    EXPECT_EQ(ThreadCount(), before);
+    // A joined thread leaves the process's task list a moment after the join
+    // returns; one that was left running never does (and a thread of an earlier
+    // test may still leave meanwhile).
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= before; }))
+        << ThreadCount() << " threads, " << before << " before";
 }
 
 // ---- web links ----

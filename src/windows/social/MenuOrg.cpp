@@ -471,8 +471,9 @@ void MenuOrg::BuildReducedMenus(const OrgMember& m) {
 
 // ---- input ----
 
-int MenuOrg::RowAt(int ry, int top, int first, int cap) {
-    if (ry < top) return -1;
+int MenuOrg::RowAt(int ry, int top, int first, int cap, int shown) {
+    // Below the last drawn row a press chooses nothing: the rows there are not on screen.
+    if (ry < top || (ry - top) / kRowHeight >= shown) return -1;
     const int row = first + (ry - top) / kRowHeight;
     return row >= 0 && row < cap ? row : -1;
 }
@@ -505,13 +506,13 @@ int MenuOrg::PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
         case kMembersPage:
             // Rows are hit where they are drawn (from y 80), so the row clicked is the row acted on.
             if (members_mode && rx >= 20 && rx <= 194 && ry >= 80 && ry <= 289) {
-                const int row = RowAt(ry, 80, member_first, kMembers);
+                const int row = RowAt(ry, 80, member_first, kMembers, kMemberRows);
                 if (row >= 0 && members[size_t(row)].id > 0) member_selected = row;
                 redraw = 1;
                 return 1;
             }
             if (!members_mode && rx >= 23 && rx <= 194 && ry >= 80 && ry <= 289) {
-                const int row = RowAt(ry, 80, applicant_first, kApplicants);
+                const int row = RowAt(ry, 80, applicant_first, kApplicants, kApplicantRows);
                 if (row >= 0 && applicants[size_t(row)].id > 0) applicant_selected = row;
                 redraw = 1;
                 return 1;
@@ -541,7 +542,7 @@ int MenuOrg::PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
                 return 1;
             }
             if (rx >= 17 && rx <= 195 && ry >= 68 && ry <= 289) {
-                const int row = RowAt(ry, 76, war_first, kWarEntries);
+                const int row = RowAt(ry, 76, war_first, kWarEntries, kWarRows);
                 if (row >= 0 && war[size_t(row)].id > 0) war_selected = row;
                 redraw = 1;
             }
@@ -558,7 +559,7 @@ int MenuOrg::OnRButtonDown(WPARAM, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
     if (buttons_.At(rx, ry)) return 1;
     if (page == kMembersPage && members_mode && rx >= 20 && rx <= 194 && ry >= 80 && ry <= 289) {
-        const int row = RowAt(ry, 80, member_first, kMembers);
+        const int row = RowAt(ry, 80, member_first, kMembers, kMemberRows);
         if (row >= 0 && members[size_t(row)].id > 0) {
             const OrgMember& m = members[size_t(row)];
             if (int(m.id) != asked_member) {
@@ -580,7 +581,7 @@ int MenuOrg::OnRButtonDown(WPARAM, LPARAM lParam) {
         return 1;
     }
     if (page == kMembersPage && !members_mode && rx >= 20 && rx <= 194 && ry >= 80 && ry <= 289) {
-        const int row = RowAt(ry, 80, applicant_first, kApplicants);
+        const int row = RowAt(ry, 80, applicant_first, kApplicants, kApplicantRows);
         if (row >= 0 && applicants[size_t(row)].id > 0) {
             const OrgApplicant& a = applicants[size_t(row)];
             applicant_selected = row;
@@ -634,9 +635,9 @@ int MenuOrg::OnHover(int px, int py) {
         return 1;
     }
     if (members_mode && rx >= 19 && rx <= 73 && ry >= 80 && ry <= 289) {
-        HoverMember(RowAt(ry, 80, member_first, kMembers), px, py);
+        HoverMember(RowAt(ry, 80, member_first, kMembers, kMemberRows), px, py);
     } else if (!members_mode && rx >= 20 && rx <= 194 && ry >= 80 && ry <= 289) {
-        HoverApplicant(RowAt(ry, 80, applicant_first, kApplicants), px, py);
+        HoverApplicant(RowAt(ry, 80, applicant_first, kApplicants, kApplicantRows), px, py);
     }
     return 1;
 }

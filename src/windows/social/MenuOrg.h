@@ -204,7 +204,7 @@ private:
     void ResetSkills();
     void ClearWar();
     // Row of a list under window y (rows from `top`), -1 outside 0..cap-1.
-    static int RowAt(int ry, int top, int first, int cap);
+    static int RowAt(int ry, int top, int first, int cap, int shown);
     void AskSkillDesc(OrgSkillEntry& e);
     void DrawMembersPage(WCanvas* canvas);
     void DrawSkillsPage(WCanvas* canvas);

@@ -171,7 +171,7 @@ int MenuOrg::SkillsLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (rx < 18 || rx > 196 || ry < 68 || ry > 172) return -1;
-    const int row = RowAt(ry, 68, skill_first, kSkills);
+    const int row = RowAt(ry, 68, skill_first, kSkills, kShownSkills);
     if (row >= 0 && skills[size_t(row)].id > 0) skill_selected = row;
     if (skill_selected >= 0 && skill_selected < kSkills && skills[size_t(skill_selected)].id > 0)
         AskSkillDesc(skills[size_t(skill_selected)]);
@@ -181,7 +181,7 @@ int MenuOrg::SkillsLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
 
 int MenuOrg::SkillsRightDown(int rx, int ry, LPARAM lParam) {
     if (rx < 18 || rx > 196 || ry < 68 || ry > 172) return -1;
-    const int row = RowAt(ry, 68, skill_first, kSkills);
+    const int row = RowAt(ry, 68, skill_first, kSkills, kShownSkills);
     if (row < 0 || skills[size_t(row)].id == 0) return 0;
     skill_selected = row;
     if (own_rank >= 8) {

@@ -566,3 +566,29 @@ TEST_F(MenuOrgTest, TheInviteButtonShowsTheFindWindowEmptyOrHidesIt) {
     EXPECT_STREQ(find->name_box->text, "");
     EXPECT_STREQ(find->id_box->text, "");
 }
+
+TEST_F(MenuOrgTest, APressBelowTheLastDrawnRowChoosesNoHiddenRow) {
+    struct Case {
+        const char* list;
+        uint8_t header;
+        uint8_t entry;  // 0: a member record
+        int shown;
+        int MenuOrg::*selected;
+    };
+    for (const Case& c : {Case{"members", 10, 0, MenuOrg::kMemberRows, &MenuOrg::member_selected},
+                          Case{"applicants", 20, 21, MenuOrg::kApplicantRows, &MenuOrg::applicant_selected}}) {
+        SCOPED_TRACE(c.list);
+        Feed(Header(c.header, 9));
+        for (uint32_t id = 1; id <= 20; ++id) {
+            if (c.entry)
+                Feed(Org(c.entry).U32(id).U16(uint16_t(id)).Text("a", 19));
+            else
+                Feed(Member(id, "帮众", 1, int32_t(id)));
+        }
+        (*org).*c.selected = -1;
+        EXPECT_EQ(Left(50, 80 + MenuOrg::kRowHeight * c.shown + 2), 1);  // under the last drawn row
+        EXPECT_EQ((*org).*c.selected, -1);
+        EXPECT_EQ(Left(50, 80 + MenuOrg::kRowHeight * (c.shown - 1) + 2), 1);  // the last drawn row
+        EXPECT_EQ((*org).*c.selected, c.shown - 1);
+    }
+}
