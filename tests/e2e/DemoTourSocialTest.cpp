@@ -76,6 +76,14 @@ protected:
 
     static int Money() { return g_roleAttr->cash; }
 
+    // In the world, then MORE, GIVE and a click on Tobin: the give window and the bag.
+    void EnterAndOpenGiveForTobin() {
+        ASSERT_NO_FATAL_FAILURE(EnterWorld());
+        Person* tobin = Person::Find(2001);
+        ASSERT_NE(tobin, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
+    }
+
     // MORE, GIVE, then a click on the person: the give window and the bag.
     void OpenGiveFor(Person& receiver) {
         BarButton("other");
@@ -417,18 +425,12 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
 // and pets tabs, her wares with what is left of each); two herbs chosen (a
 // click on the cell, + once) and bought: the gold and the bag change, and the
 // stall shows what is left.
-// Lina's name and title stand above the sign over her stall, not over its
-// words: over her head as the game shows her, and with Alt held, when every
-// figure's name shows.
 // A stack picked from the bag and clicked on any of the give window's cells,
 // where the cell is drawn, goes into that cell and leaves the cursor; the
 // quantity dialog asks how many.
 TEST_F(DemoTourSocialTest, AStackClickedOnEachGiveCellGoesIntoIt) {
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(EnterAndOpenGiveForTobin());
     GameWindows& w = W();
-    Person* tobin = Person::Find(2001);
-    ASSERT_NE(tobin, nullptr);
-    ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
     MenuGive& give = *w.give;
     for (int c = 0; c < MenuGive::kCells; ++c) {
         SCOPED_TRACE("cell " + std::to_string(c));
@@ -448,6 +450,9 @@ TEST_F(DemoTourSocialTest, AStackClickedOnEachGiveCellGoesIntoIt) {
     }
 }
 
+// Lina's name and title stand above the sign over her stall, not over its
+// words: over her head as the game shows her, and with Alt held, when every
+// figure's name shows.
 TEST_F(DemoTourSocialTest, AllNamesStandAboveLinasStallSign) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     Person* lina = Person::Find(2002);
@@ -576,13 +581,9 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
 }
 
 TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(EnterAndOpenGiveForTobin());
     GameWindows& w = W();
     Person* tobin = Person::Find(2001);
-    ASSERT_NE(tobin, nullptr);
-
-    // MORE, GIVE, then a click on Tobin: the give window and the bag.
-    ASSERT_NO_FATAL_FAILURE(OpenGiveFor(*tobin));
     MenuGive& give = *w.give;
     ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
     Click(give.x + 15 + 20, give.y + 51 + 20);
