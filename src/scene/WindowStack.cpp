@@ -8,10 +8,13 @@
 
 namespace {
 
-// The windows that entered the stack by themselves, behind the others.
+// The windows that entered the stack by themselves, behind the others. Never
+// destroyed: windows owned by objects that outlive this file's statics (the
+// client's objects, when a program ends without freeing them) still forget
+// themselves here from their destructors.
 std::vector<const MenuWindow*>& SelfShown() {
-    static std::vector<const MenuWindow*> windows;
-    return windows;
+    static auto* windows = new std::vector<const MenuWindow*>;
+    return *windows;
 }
 
 void ForgetSelfShown(const MenuWindow* window) {
