@@ -138,14 +138,16 @@ fuzz_one() {
   [ -d "$FUZZ/seeds/${name#fuzz_}" ] && args+=("$FUZZ/seeds/${name#fuzz_}")
   echo "-- $name (${FUZZ_SECONDS}s)"
   "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>"$FUZZ/$name.log" \
-    || { echo "-- $name FAILED:"; tail -50 "$FUZZ/$name.log"; return 1; }
+    || { echo "-- $name FAILED:"; tail -50 "$FUZZ/$name.log"; echo "$name" >>"$FUZZ/fuzz-failed.txt"; return 1; }
   # A target that reaches no new code from its seeds does not fuzz (an input
   # that is not read afresh, a cache that answers every input alike): its
   # corpus must grow in the short run.
   grep -q "NEW " "$FUZZ/$name.log" \
-    || { echo "-- $name: the corpus did not grow from its seeds in ${FUZZ_SECONDS}s"; return 1; }
+    || { echo "-- $name: the corpus did not grow from its seeds in ${FUZZ_SECONDS}s"; echo "$name" >>"$FUZZ/fuzz-failed.txt"; return 1; }
 }
 shopt -s nullglob
+# The runs' output interleaves: the failed targets are named again at the end.
+rm -f "$FUZZ/fuzz-failed.txt"
 ran=0
 running=0
 fuzz_failed=0
@@ -164,6 +166,9 @@ while ((running > 0)); do
   running=$((running - 1))
 done
 echo "fuzz targets run: $ran"
-[ "$fuzz_failed" = 0 ] || exit 1
+if [ "$fuzz_failed" != 0 ]; then
+  echo "fuzz targets failed (logs in $FUZZ/<target>.log): $(sort "$FUZZ/fuzz-failed.txt" 2>/dev/null | tr '\n' ' ')"
+  exit 1
+fi
 [ "$ran" -gt 0 ] || { echo "no fuzz target was built" >&2; exit 1; }
 echo "all tests passed"
