@@ -116,8 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.LoadMinimapGrid("route.dat");
     WFile::CloseDataFile("map/001.dat");
 
-    Check(m.tile_w >= 50 && m.tile_w <= 700 && m.tile_h >= 50 && m.tile_h <= 500);
-    Check(m.walk_w >= 50 && m.walk_w <= 700 && m.walk_h >= 50 && m.walk_h <= 500);
+    // A refused package keeps the map as it was: a map never loaded (a refused
+    // package run first, as when one input is run alone) has no sizes yet.
+    if (m.Loaded()) {
+        Check(m.tile_w >= 50 && m.tile_w <= 700 && m.tile_h >= 50 && m.tile_h <= 500);
+        Check(m.walk_w >= 50 && m.walk_w <= 700 && m.walk_h >= 50 && m.walk_h <= 500);
+    }
     Check(m.portal_count >= 0 && m.portal_count <= GameMap::kMaxPortals);
     Check(m.walker_group_count >= 0 && m.walker_group_count <= GameMap::kWalkerGroups);
     Check(m.ambient_id_count >= 0 && m.ambient_id_count <= GameMap::kAmbientIds);
