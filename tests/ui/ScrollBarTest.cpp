@@ -159,6 +159,47 @@ TEST_F(ScrollBarTest, LineSurvivesRepeatedCountChanges) {
     EXPECT_LE(bar->pos_y, bar->travel);
 }
 
+// Rows removed pull the view back: the window's callback and the control the
+// bar sits in both hear the line the bar keeps, so that the first row shown
+// follows the bar; a count that leaves the line where it was tells nobody.
+TEST_F(ScrollBarTest, AShorterCountPullsTheViewBackAndTellsWhoFollowsIt) {
+    Holder parent(&window_, 0, 0, 100, 300);
+    auto bar = std::make_unique<ScrollBar>(&window_, 10, 20, 12, 200, kThumb, ScrollBar::kStyleVertical, &parent);
+    Calls change, notify;
+    bar->SetChangeCallback(change.Bind());
+    bar->NotifySlot::Set(notify.Bind());
+    bar->SetLineCount(20);
+    ASSERT_EQ(bar->ScrollTo(0, 0, bar->travel), 1);
+    ASSERT_EQ(bar->GetLine(), 19);
+    struct Case {
+        const char* what;
+        int count, line;
+        bool told;
+    } cases[] = {
+        {"rows removed", 5, 4, true},    {"the same count", 5, 4, false}, {"rows added", 9, 4, false},
+        {"all but one row", 1, 0, true}, {"a few again", 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        change.list.clear();
+        notify.list.clear();
+        bar->SetLineCount(c.count);
+        EXPECT_EQ(bar->GetLine(), c.line);
+        ASSERT_EQ(change.list.size(), 1u);
+        EXPECT_EQ(change.list[0], std::make_pair(c.line, bar->pos_y));
+        if (c.told) {
+            ASSERT_EQ(notify.list.size(), 1u);
+            EXPECT_EQ(notify.list[0], std::make_pair(c.line, bar->pos_y));
+        } else {
+            EXPECT_TRUE(notify.list.empty());
+        }
+    }
+    bar->SetLine(3);
+    notify.list.clear();
+    bar->SetLineCount(0);
+    EXPECT_EQ(notify.list, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
 TEST_F(ScrollBarTest, ScrollToMapsTheTravelOntoAllLines) {
     Holder parent(&window_, 0, 0, 100, 300);
     auto bar = std::make_unique<ScrollBar>(&window_, 10, 20, 12, 200, kThumb, ScrollBar::kStyleVertical, &parent);
