@@ -823,8 +823,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
 }
 
 // The user agreement on the demo's terms (longer than its box): the wheel over
-// the text, Down, PageDown and End reach it through the main window's routing
-// and scroll it; the end makes Agree usable.
+// the text and the scrolling keys reach it through the main window's routing
+// and scroll it, Home and End to its first and last page; the end makes Agree
+// usable.
 TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRouting) {
     g_game->Show(false);
     MenuAgreement& a = *Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0);
@@ -833,17 +834,36 @@ TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRout
     ASSERT_GT(t.max, 0) << "the demo's terms fit their box";
     EXPECT_EQ(a.agree_button->state, 0);
     const LPARAM overText = Point(MenuAgreement::kTextX + 100, MenuAgreement::kTextY + 100);
-    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overText);
-    EXPECT_EQ(t.value, std::min(kWheelLines, t.max));
-    app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overText);
-    EXPECT_EQ(t.value, 0);
-    app->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(t.value, 1);
-    app->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-    EXPECT_GT(t.value, 2);
-    EXPECT_EQ(a.agree_button->state, t.value == t.max ? 1 : 0);
-    app->SendMessage(WM_KEYDOWN, VK_END, 0);
-    EXPECT_EQ(t.value, t.max);
-    EXPECT_EQ(a.agree_button->state, 1);
+    app->SendMessage(WM_MOUSEMOVE, 0, overText);
+    auto key = [this](int vkey) {
+        return [this, vkey] {
+            app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 0);
+            app->SendMessage(WM_KEYUP, WPARAM(vkey), 0);
+        };
+    };
+    const int page = std::min(t.page, t.max);
+    ASSERT_GT(t.page, 1);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int value;
+    };
+    const Step steps[] = {
+        {"wheel on", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overText); }, std::min(kWheelLines, t.max)},
+        {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overText); }, 0},
+        {"Down", key(VK_DOWN), 1},
+        {"Up", key(VK_UP), 0},
+        {"PageDown", key(VK_NEXT), page},
+        {"PageUp", key(VK_PRIOR), 0},
+        {"End", key(VK_END), t.max},
+        {"Home", key(VK_HOME), 0},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.act();
+        EXPECT_EQ(t.value, st.value);
+        EXPECT_EQ(std::max(a.text_box->GetViewLine(), 0), st.value) << "the text did not follow";
+    }
+    EXPECT_EQ(a.agree_button->state, 1) << "the end was reached";
     Objects().menu_agreement.Reset();
 }
