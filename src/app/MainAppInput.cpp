@@ -113,6 +113,8 @@ int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (!(x > 0 && x < kGameW && y > 0 && y < kGameH)) return -1;
+    pointer_x = x;
+    pointer_y = y;
     EndHoverOutside(x, y, wParam, lParam);
     if (OfferToScreens([&](MenuWindow* s) { return s->OnMouseMove(wParam, lParam); })) return -1;
     if (GameShown()) g_game->OnMouseMove(wParam, lParam);
@@ -183,8 +185,10 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     suppress_char = 0;
     KeyDownMod(wParam);
     if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->OnKeyDown(int(wParam), lParam);
-    // The agreement reads its scrolling keys before the world only.
-    if (g_menuAgreement && g_menuAgreement->IsShown() && !GameShown()) g_menuAgreement->OnKeyDown(int(wParam), lParam);
+    // Before the world, the scrolling keys move the text or list of a shown
+    // screen (the agreement's terms), as the wheel does.
+    if (!GameShown())
+        OfferToScreens([&](MenuWindow* s) { return KeyScrollWindow(s, pointer_x, pointer_y, int(wParam)); });
     if (GameShown()) g_game->OnKeyDown(int(wParam), lParam);
     if (EditFocusTakesKeys()) g_focusEdit->OnKeyDown(int(wParam), lParam);
     return 0;

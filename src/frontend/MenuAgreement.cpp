@@ -89,6 +89,8 @@ void MenuAgreement::LoadText(const char* name) {
     text_box->AddText(text.c_str());
     text_box->ScrollToTop();
     scroll_thumb->SetMax(text_box->GetLineCount() - text_box->GetShownLineCount());
+    // A page key keeps the page's last line in view.
+    scroll_thumb->page = std::max(text_box->GetShownLineCount() - 1, 1);
 }
 
 void MenuAgreement::OnAgreementScroll(int value, int maximum) {
@@ -139,20 +141,6 @@ int MenuAgreement::OnMouseMove(WPARAM wParam, LPARAM lParam) {
         b->Hover(wParam, lParam);
     else
         scroll_thumb->OnMouseMove(wParam, lParam);
-    return 1;
-}
-
-int MenuAgreement::OnKeyDown(int vkey, LPARAM) {
-    const int page = std::max(text_box->GetShownLineCount() - 1, 1);
-    switch (vkey) {
-        case VK_UP: scroll_thumb->ScrollLines(-1); break;
-        case VK_DOWN: scroll_thumb->ScrollLines(1); break;
-        case VK_PRIOR: scroll_thumb->ScrollLines(-page); break;
-        case VK_NEXT: scroll_thumb->ScrollLines(page); break;
-        case VK_HOME: scroll_thumb->ScrollToValue(0); break;
-        case VK_END: scroll_thumb->ScrollToValue(scroll_thumb->max); break;
-        default: return 0;
-    }
     return 1;
 }
 

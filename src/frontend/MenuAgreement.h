@@ -2,7 +2,8 @@
 // in a scrolling box, an agree button that becomes usable once the text was
 // scrolled to its end (at once when it fits the box), and a disagree button
 // that ends the program. The text scrolls by the thumb and its track, the
-// wheel, and Up, Down, PageUp, PageDown, Home and End. Agreeing
+// wheel, and Up, Down, PageUp, PageDown, Home and End (the main window's
+// routing of the scrolling keys). Agreeing
 // stores FirstLogin = 0 and goes on with the login screen's connect step.
 #pragma once
 #include <cstdint>
@@ -34,7 +35,6 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
-    int OnKeyDown(int vkey, LPARAM lParam) override;
     int Open(int arg) override;
 
     // Reads the member of the open packs into the box; a missing member is

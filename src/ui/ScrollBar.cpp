@@ -100,17 +100,14 @@ void ScrollBar::SetLine(int a) {
 }
 
 void ScrollBar::SetLineCount(int n) {
-    if (n <= 0) {
-        line_count = 0;
-        line = 0;
-        RecalcThumb();
-        PlaceThumb(0);
-        return;
-    }
-    line = std::clamp(line, 0, n - 1);
-    line_count = n;
+    const int was = line;
+    line_count = std::max(n, 0);
+    line = line_count > 0 ? std::clamp(line, 0, line_count - 1) : 0;
     RecalcThumb();
     PlaceThumb(OffsetOfLine());
+    // Fewer lines pulled the view back: the control the bar sits in follows
+    // it as a pointer-driven move would tell it (the window hears on_change).
+    if (line != was && parent && fn) fn(line, Offset());
 }
 
 int ScrollBar::GetLine() const { return travel > 0 ? line : 0; }

@@ -55,7 +55,8 @@ public:
     // Selects line a (clamped to the lines) and places the thumb on it.
     virtual void SetLine(int a);
     // Sets the number of lines (0 or less: none), keeps the line where it can
-    // and recomputes the thumb.
+    // and recomputes the thumb. on_change runs; when fewer lines moved the
+    // line, the parent control's notification runs too.
     virtual void SetLineCount(int n);
     // Sets the thumb length in pixels (whole cells, at least three cells).
     virtual void SetThumbLength(int a);

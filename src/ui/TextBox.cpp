@@ -55,6 +55,11 @@ int TextBox::GetLineCount() const { return ring.Count(); }
 
 int TextBox::GetShownLineCount() const { return std::min(page_rows, GetLineCount()); }
 
+int TextBox::PageStarts() const {
+    const int starts = GetLineCount() - GetShownLineCount() + 1;
+    return starts > 1 ? starts : 0;
+}
+
 int TextBox::UpdateScrolledFlag() {
     if (!ring.HasBuffers()) return scrolled = 0;
     int i = view, steps = 0;

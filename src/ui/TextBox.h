@@ -47,6 +47,9 @@ public:
     // Stored lines, and how many of them a page shows.
     int GetLineCount() const;
     int GetShownLineCount() const;
+    // The lines a page can start at (a scroll bar's line count: its last line
+    // shows a full page); 0 when the text fits a page.
+    int PageStarts() const;
     // scrolled = a page or more of lines lies below the view; returns it.
     int UpdateScrolledFlag();
     void ScrollUp();

@@ -166,8 +166,10 @@ bool TreeCtrl::IsOnExpander(const TreeNode& node, int offsetX) const {
 }
 
 int TreeCtrl::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    // A hidden tree leaves the press to the controls beside it.
-    if (!visible || !Inside(lParam)) return 0;
+    // A hidden tree leaves the press to the controls beside it. The bar's
+    // arrows lie just beyond the tree's ends: the bar hears the press first.
+    if (!visible) return 0;
+    if (!Inside(lParam)) return scroll_bar->line_count > 1 && scroll_bar->OnLButtonDown(wParam, lParam) ? 1 : 0;
     if (scroll_bar->OnLButtonDown(wParam, lParam)) return 1;
     const int row = (PointY(lParam) - GetScreenY()) / row_height + first_row;
     if (row >= total_rows) return 1;

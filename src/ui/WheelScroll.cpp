@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/EditFocus.h"
 #include "engine/WTypes.h"
 
 namespace {
@@ -77,10 +78,33 @@ bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
     return s && s->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines) != 0;
 }
 
+int ScrollKeyLines(int vkey, int page) {
+    // Home and End: more lines than any view holds, clamped by the control.
+    constexpr int kWholeText = 1 << 30;
+    page = std::max(page, 1);
+    switch (vkey) {
+        case VK_UP: return -1;
+        case VK_DOWN: return 1;
+        case VK_PRIOR: return -page;
+        case VK_NEXT: return page;
+        case VK_HOME: return -kWholeText;
+        case VK_END: return kWholeText;
+        default: return 0;
+    }
+}
+
+namespace {
+
+// A focused text field moves its caret by these keys; the page keys still
+// page the list or text beside the pointer.
+bool FocusedFieldTakes(int vkey) {
+    return EditFocusTakesKeys() && (vkey == VK_UP || vkey == VK_DOWN || vkey == VK_HOME || vkey == VK_END);
+}
+
+}  // namespace
+
 bool KeyScrollWindow(MenuWindow* window, int px, int py, int vkey) {
-    if (!window || (vkey != VK_PRIOR && vkey != VK_NEXT)) return false;
+    if (!window || ScrollKeyLines(vkey, 1) == 0 || FocusedFieldTakes(vkey)) return false;
     WheelScrollable* s = ScrollableAt(window, px, py);
-    if (!s) return false;
-    const int page = std::max(s->PageLines(), 1);
-    return s->ScrollLines(vkey == VK_PRIOR ? -page : page) != 0;
+    return s && s->ScrollLines(ScrollKeyLines(vkey, s->PageLines())) != 0;
 }

@@ -35,9 +35,15 @@ constexpr int kWheelLines = 3;
 // has nothing to scroll.
 bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta);
 
-// PageUp (VK_PRIOR) or PageDown (VK_NEXT) for `window`, the pointer at (px,
-// py): the control the wheel would take there moves a page. false for other
-// keys and when the window has nothing to scroll.
+// The lines a scrolling key moves a view whose page is `page` lines: Up and
+// Down a line, PageUp and PageDown a page, Home and End to the first and the
+// last page; 0 for any other key.
+int ScrollKeyLines(int vkey, int page);
+
+// A scrolling key (above) for `window`, the pointer at (px, py): the control
+// the wheel would take there moves. false for other keys, for the caret keys
+// of a focused text field (Up, Down, Home, End: they stay with the field) and
+// when the window has nothing to scroll.
 bool KeyScrollWindow(MenuWindow* window, int px, int py, int vkey);
 
 // The controls of `window` that have something to scroll now, in the order

@@ -8,10 +8,9 @@
 // Windows with a scroll bar that holds no row here: the character sheet's pet
 // page (its list holds every own pet, four at most, in eleven rows); the skill
 // window's set bar and level gauges (lines that never outgrow the view); the
-// crafting and make windows (the skill window's crafts open them, with a
-// recipe's few materials); the question's list of earlier answers (a skill's
-// use fills it from the player's own entries); the guild ledger's skills,
-// savings and notes pages have no row yet.
+// crafting window's materials (a recipe has six at most, and its six boxes show
+// them all); the make window (the crafting window fills it with that recipe's
+// materials, six lines at most in a list room for six, and three slots).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,18 +39,22 @@
 #include "ui/ControlGeom.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
+#include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
 #include "ui/PictureButton.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollThumb.h"
 #include "ui/TextBox.h"
+#include "ui/TreeCtrl.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
+#include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/HelpTopicTree.h"
+#include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuHelp.h"
@@ -82,7 +85,12 @@ constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMai
 constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kGuildListEntry = 98, kJoinChoice = 53,
                   kVisitChoice = 54, kLedgerMembers = 10, kLedgerMember = 11, kLedgerApplicants = 20,
                   kLedgerApplicant = 21, kLedgerWar = 50, kLedgerBattle = 51, kGuildStandingEntry = 99,
-                  kOrgListStart = 255, kGourdChannelEntry = 2, kBookPage = 1;
+                  kOrgListStart = 255, kGourdChannelEntry = 2, kBookPage = 1, kLedgerSkills = 30, kLedgerSkill = 31,
+                  kLedgerNote = 40, kLedgerSavings = 60;
+constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
+constexpr uint8_t kCraftEntry = 1, kCraftGroupEntry = 4;
+// A skill that asks for a number when used (its group: the id / 10).
+constexpr int kNumberSkill = 4091;
 constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
@@ -510,6 +518,106 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const int shown = c.count - c.list->first_row;
         return shown == c.list->visible_rows ? std::string() : "its end shows " + std::to_string(shown) + " guilds";
     };
+    // The ledger's members, each with savings (the savings page ranks them).
+    auto ledger_savers = [](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < MenuOrg::kRanked; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kLedgerMember)
+                         .U32(uint32_t(7000 + i))
+                         .U32(0)
+                         .U8(1)
+                         .U32(uint32_t(1000 + i))
+                         .U32(uint32_t(10 + i))
+                         .U8(0)
+                         .Text("Member" + std::to_string(i), 12)
+                         .Text("Guard", 19));
+    };
+    // The savings page as its tab asks for it: the members first, then the page.
+    auto ledger_savings = [ledger_savers](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerMembers).U32(7000).U8(9).Text("Lantern", 12));
+        ledger_savers(t);
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerSavings).U32(7000).I32(123456));
+    };
+    auto ledger_skills_page = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerSkills).U32(7000).U8(9).I16(50).U16(0).Text("Lantern", 12));
+    };
+    // The guild's own skills beyond the fixed ones, as the server lists them.
+    auto ledger_skills = [](EveryScrollingWindowTest& t) {
+        for (int i = MenuOrg::kFixedSkills; i < MenuOrg::kSkills; ++i)
+            t.Record(RecordBuilder::Short(kOrgRecord)
+                         .U8(kLedgerSkill)
+                         .U16(uint16_t(700 + i))
+                         .I16(3)
+                         .I32(0)
+                         .Text("Guild art " + std::to_string(i), 199));
+    };
+    // The guild's first note, longer than its page ("^N" breaks a line).
+    auto ledger_note = [](EveryScrollingWindowTest& t) {
+        std::string text = "Rules of the hall.";
+        for (int i = 1; i <= 22; ++i) text += "^NRule " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerNote).U32(7000).U8(9).Raw(text));
+    };
+    // A shown list's end shows a full page of its last rows.
+    static constexpr auto rows_end = [](const char* what, int filled, int first, int rows) {
+        const int shown = filled - first;
+        return shown == rows ? std::string()
+                             : "its end shows " + std::to_string(shown) + " of " + std::to_string(rows) + " " + what;
+    };
+    // The crafting window, as the skill window's assistant page opens it: the
+    // server's craft records list the craft there with its groups, the player
+    // opens the skill window, its assistant tab and clicks the craft.
+    auto craft_open = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kCompoundRecord).U8(kCraftEntry).U16(1).U16(3).I32(7).Raw("Tailor"));
+        for (int g = 1; g <= 20; ++g)
+            t.Record(RecordBuilder::Short(kCompoundRecord)
+                         .U8(kCraftGroupEntry)
+                         .U16(1)
+                         .U16(uint16_t(10 + g))
+                         .Raw("Cloth of the " + std::to_string(g) + "th loom"));
+        if (!t.W().skill || !t.W().skill->IsShown()) t.PressBar(3);
+        const MenuSkill& s = *t.W().skill;
+        t.Click(s.x + 90, s.y + 40);
+        ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
+        t.Click(s.x + 30, s.y + 50 + 17 / 2);
+        t.W().skill->Show(false);
+    };
+    // The number dialog: a skill that asks for a number, bound to F1 (the
+    // server hands back the bindings the player made), used by F1.
+    auto number_skill = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kSkillGroupRecord)
+                     .U16(uint16_t(kNumberSkill / 10))
+                     .U16(5)
+                     .I32(0)
+                     .Raw("Art of counting"));
+        t.Record(
+            RecordBuilder::Short(kSkillIconRecord).U16(uint16_t(kNumberSkill)).U8(5).I16(0).I16(0).Raw("Count out"));
+        t.Record(RecordBuilder::Short(kBindKeyRecord).U8(1).Raw(std::to_string(kNumberSkill)));
+    };
+    auto use_number_skill = [](EveryScrollingWindowTest& t) {
+        g_fakeNow += 5000;  // past the key's repeat guard
+        t.app->SendMessage(WM_KEYDOWN, VK_F1, 0);
+        t.app->SendMessage(WM_KEYUP, VK_F1, 0);
+    };
+    auto answer_open = [number_skill, use_number_skill](EveryScrollingWindowTest& t) {
+        number_skill(t);
+        use_number_skill(t);
+    };
+    // Ten numbers answered one after the other, then the dialog again with its
+    // list of the earlier answers dropped down.
+    auto answers = [use_number_skill](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 10; ++i) {
+            if (!t.W().answer->IsShown()) use_number_skill(t);
+            ASSERT_TRUE(t.W().answer->IsShown());
+            for (char c : std::to_string(11 + i)) t.app->SendMessage(WM_CHAR, WPARAM(uint8_t(c)), 0);
+            t.app->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            t.app->SendMessage(WM_CHAR, '\r', 0);
+            ASSERT_FALSE(t.W().answer->IsShown()) << "the answer was not taken";
+        }
+        use_number_skill(t);
+        MenuAnswer& a = *t.W().answer;
+        t.Press(a, a.history_button->geom);
+        ASSERT_TRUE(a.ListOpen());
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
         {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
@@ -596,6 +704,38 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         {"guilds to visit (the clerk's line)", choice_start(kVisitChoice),
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.look_org.get()); }, choice_rows(kVisitChoice), nullptr,
          nullptr, false, [](GameWindows& w) { return choice_end(*w.look_org); }},
+        {"guild ledger, skills (its Skills tab)", ledger_skills_page,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_skills,
+         [](GameWindows& w) -> WheelScrollable* { return w.org->skill_bar.get(); }, nullptr, false,
+         [](GameWindows& w) {
+             int filled = 0;
+             while (filled < MenuOrg::kSkills && w.org->skills[size_t(filled)].id != 0) ++filled;
+             return rows_end("skills", filled, w.org->skill_first, MenuOrg::kSkillRows);
+         }},
+        {"guild ledger, savings (its Savings tab)", ledger_savings,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) -> WheelScrollable* { return w.org->savings_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return text_end(*w.org->savings_box); }},
+        {"guild ledger, notes (its Notes tab)", ledger_note,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, [](EveryScrollingWindowTest&) {},
+         nullptr, nullptr, false,
+         [](GameWindows& w) {
+             const MemoEdit& n = *w.org->note;
+             return rows_end("lines", n.used_lines, n.first_line, n.visible_lines);
+         }},
+        {"crafting (the skill window's assistant page, a craft)", craft_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.compound.get()); }, [](EveryScrollingWindowTest&) {},
+         nullptr, nullptr, false,
+         [](GameWindows& w) {
+             const TreeCtrl& t = *w.compound->tree;
+             return rows_end("rows", t.total_rows, t.first_row, t.visible_rows);
+         }},
+        {"earlier answers of the number dialog (a number skill's key, the list's arrow)", answer_open,
+         [](GameWindows& w) { return static_cast<MenuWindow*>(w.answer.get()); }, answers, nullptr, nullptr, false,
+         [](GameWindows& w) {
+             const ListCtrl& l = *w.answer->list;
+             return rows_end("answers", l.GetRowCount(), l.first_row, l.visible_rows);
+         }},
         {"learning (a teacher's Teach me line)", learn_open,
          [](GameWindows& w) { return static_cast<MenuWindow*>(w.learn.get()); }, learn_offers, nullptr, nullptr, false,
          [](GameWindows& w) {
@@ -683,8 +823,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
 }
 
 // The user agreement on the demo's terms (longer than its box): the wheel over
-// the text, Down, PageDown and End reach it through the main window's routing
-// and scroll it; the end makes Agree usable.
+// the text and the scrolling keys reach it through the main window's routing
+// and scroll it, Home and End to its first and last page; the end makes Agree
+// usable.
 TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRouting) {
     g_game->Show(false);
     MenuAgreement& a = *Objects().menu_agreement.Make(nullptr, 0, 0, 0, 0);
@@ -693,17 +834,36 @@ TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRout
     ASSERT_GT(t.max, 0) << "the demo's terms fit their box";
     EXPECT_EQ(a.agree_button->state, 0);
     const LPARAM overText = Point(MenuAgreement::kTextX + 100, MenuAgreement::kTextY + 100);
-    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overText);
-    EXPECT_EQ(t.value, std::min(kWheelLines, t.max));
-    app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overText);
-    EXPECT_EQ(t.value, 0);
-    app->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(t.value, 1);
-    app->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-    EXPECT_GT(t.value, 2);
-    EXPECT_EQ(a.agree_button->state, t.value == t.max ? 1 : 0);
-    app->SendMessage(WM_KEYDOWN, VK_END, 0);
-    EXPECT_EQ(t.value, t.max);
-    EXPECT_EQ(a.agree_button->state, 1);
+    app->SendMessage(WM_MOUSEMOVE, 0, overText);
+    auto key = [this](int vkey) {
+        return [this, vkey] {
+            app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 0);
+            app->SendMessage(WM_KEYUP, WPARAM(vkey), 0);
+        };
+    };
+    const int page = std::min(t.page, t.max);
+    ASSERT_GT(t.page, 1);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int value;
+    };
+    const Step steps[] = {
+        {"wheel on", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overText); }, std::min(kWheelLines, t.max)},
+        {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overText); }, 0},
+        {"Down", key(VK_DOWN), 1},
+        {"Up", key(VK_UP), 0},
+        {"PageDown", key(VK_NEXT), page},
+        {"PageUp", key(VK_PRIOR), 0},
+        {"End", key(VK_END), t.max},
+        {"Home", key(VK_HOME), 0},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.act();
+        EXPECT_EQ(t.value, st.value);
+        EXPECT_EQ(std::max(a.text_box->GetViewLine(), 0), st.value) << "the text did not follow";
+    }
+    EXPECT_EQ(a.agree_button->state, 1) << "the end was reached";
     Objects().menu_agreement.Reset();
 }

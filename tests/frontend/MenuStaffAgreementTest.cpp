@@ -154,8 +154,8 @@ TEST_F(MenuAgreementTest, MissingLicenceIsReportedShownAsAMessageAndLeavesAgreeU
     EXPECT_EQ(A().agree_button->state, 1);
 }
 
-// The keys and the wheel scroll the text as the thumb does; the end reached by
-// any of them makes Agree usable.
+// The scrolling keys (the main window's routing of them) and the wheel scroll
+// the text as the thumb does; the end reached by any of them makes Agree usable.
 TEST_F(MenuAgreementTest, KeysAndWheelScrollTheTextToItsEnd) {
     const std::string text = Lines(80);
     MakeWith(&text);
@@ -168,13 +168,13 @@ TEST_F(MenuAgreementTest, KeysAndWheelScrollTheTextToItsEnd) {
         int value;
     };
     const Step steps[] = {
-        {"Down", [&] { A().OnKeyDown(VK_DOWN, 0); }, 1},
-        {"PageDown", [&] { A().OnKeyDown(VK_NEXT, 0); }, 1 + page},
-        {"Up", [&] { A().OnKeyDown(VK_UP, 0); }, page},
-        {"PageUp", [&] { A().OnKeyDown(VK_PRIOR, 0); }, 0},
+        {"Down", [&] { KeyScrollWindow(&A(), 400, 300, VK_DOWN); }, 1},
+        {"PageDown", [&] { KeyScrollWindow(&A(), 400, 300, VK_NEXT); }, 1 + page},
+        {"Up", [&] { KeyScrollWindow(&A(), 400, 300, VK_UP); }, page},
+        {"PageUp", [&] { KeyScrollWindow(&A(), 400, 300, VK_PRIOR); }, 0},
         {"wheel on", [&] { WheelScrollWindow(&A(), 400, 300, -120); }, kWheelLines},
         {"wheel back", [&] { WheelScrollWindow(&A(), 400, 300, 120); }, 0},
-        {"End", [&] { A().OnKeyDown(VK_END, 0); }, t.max},
+        {"End", [&] { KeyScrollWindow(&A(), 400, 300, VK_END); }, t.max},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -186,7 +186,7 @@ TEST_F(MenuAgreementTest, KeysAndWheelScrollTheTextToItsEnd) {
         EXPECT_EQ(t.thumb_y, t.y + int64_t(t.h - t.thumb_h) * s.value / t.max);
     }
     EXPECT_EQ(A().agree_button->state, 1);
-    A().OnKeyDown(VK_HOME, 0);
+    KeyScrollWindow(&A(), 400, 300, VK_HOME);
     EXPECT_EQ(t.value, 0);
     EXPECT_EQ(A().agree_button->state, 1);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WTypes.h"
 #include "support/PictureFixtures.h"
@@ -157,6 +158,47 @@ TEST_F(ScrollBarTest, LineSurvivesRepeatedCountChanges) {
     bar->SetLine(500);
     EXPECT_EQ(bar->GetLine(), 500);
     EXPECT_LE(bar->pos_y, bar->travel);
+}
+
+// Rows removed pull the view back: the window's callback and the control the
+// bar sits in both hear the line the bar keeps, so that the first row shown
+// follows the bar; a count that leaves the line where it was tells nobody.
+TEST_F(ScrollBarTest, AShorterCountPullsTheViewBackAndTellsWhoFollowsIt) {
+    Holder parent(&window_, 0, 0, 100, 300);
+    auto bar = std::make_unique<ScrollBar>(&window_, 10, 20, 12, 200, kThumb, ScrollBar::kStyleVertical, &parent);
+    Calls change, notify;
+    bar->SetChangeCallback(change.Bind());
+    bar->NotifySlot::Set(notify.Bind());
+    bar->SetLineCount(20);
+    ASSERT_EQ(bar->ScrollTo(0, 0, bar->travel), 1);
+    ASSERT_EQ(bar->GetLine(), 19);
+    struct Case {
+        const char* what;
+        int count, line;
+        bool told;
+    } cases[] = {
+        {"rows removed", 5, 4, true},    {"the same count", 5, 4, false}, {"rows added", 9, 4, false},
+        {"all but one row", 1, 0, true}, {"a few again", 6, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        change.list.clear();
+        notify.list.clear();
+        bar->SetLineCount(c.count);
+        EXPECT_EQ(bar->GetLine(), c.line);
+        ASSERT_EQ(change.list.size(), 1u);
+        EXPECT_EQ(change.list[0], std::make_pair(c.line, bar->pos_y));
+        if (c.told) {
+            ASSERT_EQ(notify.list.size(), 1u);
+            EXPECT_EQ(notify.list[0], std::make_pair(c.line, bar->pos_y));
+        } else {
+            EXPECT_TRUE(notify.list.empty());
+        }
+    }
+    bar->SetLine(3);
+    notify.list.clear();
+    bar->SetLineCount(0);
+    EXPECT_EQ(notify.list, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
 TEST_F(ScrollBarTest, ScrollToMapsTheTravelOntoAllLines) {
@@ -331,9 +373,10 @@ TEST_F(ScrollBarTest, TheWheelMovesOnlyABarTheWindowsLatestDrawShowed) {
     }
 }
 
-// PageDown and PageUp move the bar the wheel would take by its page; other
-// keys and a window with nothing to scroll take nothing.
-TEST_F(ScrollBarTest, PageKeysMoveTheBarBesideThePointerAPage) {
+// The scrolling keys move the bar the wheel would take: Down and Up a line,
+// PageDown and PageUp its page, End and Home to its last and first lines;
+// other keys and a window with nothing to scroll take nothing.
+TEST_F(ScrollBarTest, ScrollingKeysMoveTheBarBesideThePointer) {
     auto bar = Vertical();
     bar->SetLineCount(30);
     bar->page = 7;
@@ -342,8 +385,10 @@ TEST_F(ScrollBarTest, PageKeysMoveTheBarBesideThePointerAPage) {
         bool taken;
         int line;
     };
-    const Case cases[] = {{VK_NEXT, true, 7},  {VK_NEXT, true, 14}, {VK_PRIOR, true, 7},
-                          {VK_DOWN, false, 7}, {VK_PRIOR, true, 0}, {VK_PRIOR, true, 0}};
+    const Case cases[] = {{VK_NEXT, true, 7}, {VK_NEXT, true, 14}, {VK_PRIOR, true, 7}, {VK_DOWN, true, 8},
+                          {VK_UP, true, 7},   {VK_END, true, 29},  {VK_DOWN, true, 29}, {VK_NEXT, true, 29},
+                          {VK_HOME, true, 0}, {VK_UP, true, 0},    {VK_PRIOR, true, 0}, {VK_LEFT, false, 0},
+                          {'A', false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key);
         EXPECT_EQ(KeyScrollWindow(&window_, 105, 150, c.key), c.taken);
@@ -351,6 +396,37 @@ TEST_F(ScrollBarTest, PageKeysMoveTheBarBesideThePointerAPage) {
     }
     bar->SetLineCount(1);
     EXPECT_FALSE(KeyScrollWindow(&window_, 105, 150, VK_NEXT));
+}
+
+// A focused text field, one line or several, keeps its caret keys (Up, Down,
+// Home, End); the page keys still page the list beside the pointer.
+TEST_F(ScrollBarTest, AFocusedTextFieldKeepsItsCaretKeys) {
+    auto bar = Vertical();
+    bar->SetLineCount(30);
+    bar->page = 7;
+    struct Field : EditControl {
+        int OnKeyDown(int, LPARAM) override { return 0; }
+        int OnChar(int, LPARAM) override { return 0; }
+    } field;
+    struct Case {
+        int kind, key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {kEditKindMemo, VK_DOWN, false}, {kEditKindMemo, VK_UP, false},  {kEditKindMemo, VK_END, false},
+        {kEditKindMemo, VK_HOME, false}, {kEditKindMemo, VK_NEXT, true}, {kEditKindMemo, VK_PRIOR, true},
+        {kEditKindBox, VK_END, false},   {kEditKindBox, VK_DOWN, false}, {kEditKindBox, VK_NEXT, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " key " << c.key);
+        SetEditFocus(&field, c.kind);
+        const int before = bar->GetLine();
+        EXPECT_EQ(KeyScrollWindow(&window_, 105, 150, c.key), c.taken);
+        EXPECT_EQ(bar->GetLine() != before, c.taken);
+        ClearEditFocus();
+    }
+    // Without the focus the caret keys scroll again.
+    EXPECT_TRUE(KeyScrollWindow(&window_, 105, 150, VK_END));
+    EXPECT_EQ(bar->GetLine(), 29);
 }
 
 TEST_F(ScrollBarTest, DragFollowsRelativeMotionAndStopsAtTheEnds) {

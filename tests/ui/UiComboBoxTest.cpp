@@ -124,6 +124,10 @@ TEST_F(UiComboBoxTest, RowsCountAsScrollBarLines) {
     b->scroll_bar->SetLine(2);
     b->scroll_bar->ScrollTo(0, 0, b->scroll_bar->travel);
     EXPECT_EQ(b->list->first_row, 3);
+    // Rows deleted at the end pull the list back with its bar: its rows stay in view.
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(b->DeleteItem(b->list->GetRowCount() - 1));
+    EXPECT_EQ(b->scroll_bar->GetLine(), 1);
+    EXPECT_EQ(b->list->first_row, 0);
 }
 
 TEST_F(UiComboBoxTest, InactiveBoxTakesNothingAndDrawsNothing) {

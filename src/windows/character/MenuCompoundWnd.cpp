@@ -178,7 +178,10 @@ void MenuCompoundWnd::SelectRecipe(RecipeRecord* r) {
     first_material = 0;
     if (r) {
         if (r->gender_flag) gender = 1;
-        material_bar->SetLineCount(r->material_count / 2 - 1);
+        // One line for each first row of two the boxes can show: six
+        // materials fill them, so the list never scrolls into blank boxes.
+        const int rows = (r->material_count + 1) / 2;
+        material_bar->SetLineCount(rows - kShownMaterials / 2 + 1);
     } else {
         gender = -1;
         material_bar->SetLineCount(0);

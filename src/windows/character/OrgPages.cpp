@@ -179,15 +179,9 @@ void OrgPages::SetOrgScrollRanges(int which) {
     // One line for each first row the page can show: the last one shows the
     // last ten rows, never blank rows below a short tail.
     auto lines = [](int used) { return used > kShownRows ? used - kShownRows + 1 : 0; };
-    // A shorter list pulls the bar back: the first row shown follows it.
-    if (which == 1) {
-        member_bar->SetLineCount(lines(UsedMembers()));
-        member_first = std::min(member_first, member_bar->GetLine());
-    }
-    if (which == 2) {
-        join_bar->SetLineCount(lines(UsedJoins()));
-        join_first = std::min(join_first, join_bar->GetLine());
-    }
+    // A shorter list pulls the bar back: its callback moves the first row shown.
+    if (which == 1) member_bar->SetLineCount(lines(UsedMembers()));
+    if (which == 2) join_bar->SetLineCount(lines(UsedJoins()));
 }
 
 // ---- records ----

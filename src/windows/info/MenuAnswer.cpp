@@ -215,7 +215,8 @@ void MenuAnswer::EnableHistory(bool flag) {
 
 void MenuAnswer::AddHistoryItem(const char* text) {
     list->AddRow(text);
-    list_scroll->SetLineCount(list->GetRowCount() - kListRows);
+    // One line for each first row the list can show: its end shows the oldest.
+    list_scroll->SetLineCount(list->GetRowCount() - kListRows + 1);
 }
 
 void MenuAnswer::ClearHistory() { list->Clear(); }

@@ -99,7 +99,7 @@ void MenuTakeTask::SetTask(RecordView payload) {
     text_box->Clear();
     text_box->AddText(task_text);
     // One line for each first line a page can show: the end shows the last page, not blanks.
-    scroll_bar->SetLineCount(std::max(0, text_box->GetLineCount() - text_box->GetShownLineCount() + 1));
+    scroll_bar->SetLineCount(text_box->PageStarts());
     CopyText(reply, reply_line);
     Show(true);
 }

@@ -116,11 +116,13 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     skill_bar = bar(272, 66, 10, 107);
     war_bar = bar(276, 76, 10, 220);
     savings_bar = bar(274, 68, 10, 190);
+    note_bar = bar(276, 76, 10, 220);  // on the notes page's track
     member_bar->SetChangeCallback([this](int line, int) { member_first = std::max(0, line); });
     applicant_bar->SetChangeCallback([this](int line, int) { applicant_first = std::max(0, line); });
     skill_bar->SetChangeCallback([this](int line, int) { skill_first = std::max(0, line); });
     war_bar->SetChangeCallback([this](int line, int) { war_first = std::max(0, line); });
     savings_bar->SetChangeCallback([this](int line, int) { savings_box->ScrollToLine(std::max(0, line)); });
+    note_bar->SetChangeCallback([this](int line, int) { note->first_line = std::max(0, line); });
     progress = std::make_unique<ScrollBar>(this, 79, 0, 118, 9, "menu/share/SkLine2.tca", ScrollBar::kStyleHorizontal);
     research_bar =
         std::make_unique<ScrollBar>(this, 79, 0, 118, 9, "menu/share/SkLine1.tca", ScrollBar::kStyleHorizontal);
@@ -224,10 +226,11 @@ int MenuOrg::Open(int) {
     ranking.fill(kRankEnd);
     member_first = applicant_first = 0;
     member_selected = applicant_selected = -1;
-    skill_bar->SetLineCount(14);
+    UpdateListScroll(3);
     member_bar->SetLineCount(1);
     applicant_bar->SetLineCount(1);
     war_bar->SetLineCount(1);
+    note_bar->SetLineCount(0);
     savings_box->Clear();
     skill_points->Clear();
     org_name_box->Clear();
@@ -311,8 +314,8 @@ ScrollBar* MenuOrg::ActiveBar() const {
         case kMembersPage: return members_mode ? member_bar.get() : applicant_bar.get();
         case kSavingsPage: return savings_bar.get();
         case kSkillsPage: return skill_bar.get();
-        case kWarPage: return war_bar.get();
-        default: return nullptr;
+        case kNotesPage: return note_bar.get();
+        default: return war_bar.get();
     }
 }
 
@@ -711,7 +714,7 @@ void MenuOrg::Draw(WCanvas* canvas) {
         case kMembersPage: DrawMembersPage(canvas); break;
         case kSavingsPage: DrawSavingsPage(canvas); break;
         case kSkillsPage: DrawSkillsPage(canvas); break;
-        case kNotesPage: note->Draw(canvas, x, y); break;
+        case kNotesPage: DrawNotesPage(canvas); break;
         default: DrawWarPage(canvas); break;
     }
     buttons_.Draw(canvas, x, y);
@@ -759,6 +762,16 @@ void MenuOrg::DrawSavingsPage(WCanvas* canvas) {
     Number(canvas, x + 200, y + 260, g_roleAttr ? g_roleAttr->cash : 0, 0x000000);
     savings_box->Draw(canvas, x, y);
     deposit_box->Draw(*canvas, x, y, 0);
+}
+
+void MenuOrg::DrawNotesPage(WCanvas* canvas) {
+    // Typing and the memo's own keys move its view: the bar follows it.
+    const int first = note->first_line;
+    note_bar->SetLineCount(note->used_lines - note->visible_lines + 1);
+    if (note_bar->GetLine() != first) note_bar->SetLine(first);
+    note->first_line = first;
+    note_bar->Draw(canvas);
+    note->Draw(canvas, x, y);
 }
 
 void MenuOrg::DrawWarPage(WCanvas* canvas) {

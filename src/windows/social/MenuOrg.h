@@ -88,7 +88,7 @@ public:
     static constexpr int kInfoSize = 255;
     static constexpr int kRowHeight = 18;
     // The rows each list of the window shows at once.
-    static constexpr int kMemberRows = 11, kApplicantRows = 7, kWarRows = 12;
+    static constexpr int kMemberRows = 11, kApplicantRows = 7, kWarRows = 12, kSkillRows = 6;
 
     enum Page { kMembersPage = 0, kSavingsPage, kSkillsPage, kNotesPage, kWarPage };
 
@@ -110,7 +110,7 @@ public:
     void SetSkillDesc(int skillId, const char* text);
     void LayoutPage();
     const std::vector<MenuButton*>& ActiveButtons() const { return buttons_.list; }
-    // 1 members, 2 applicants, 4 war: the scroll bar follows the filled entries.
+    // 1 members, 2 applicants, 3 skills, 4 war: the scroll bar follows the filled entries.
     void UpdateListScroll(int list);
     void RankSavings();
     void FillSavingsList();
@@ -137,6 +137,7 @@ public:
     int FilledMembers() const;
     int FilledApplicants() const;
     int FilledWar() const;
+    int FilledSkills() const;
     const OrgSkillEntry* SelectedSkill() const;
     // The player's own level of an organisation skill (the skill window's sect
     // groups, by name); -1 when the player does not have it.
@@ -178,7 +179,8 @@ public:
     std::unique_ptr<MenuButton> close, help, savings_request, leave, member_list, applicant_list, deposit, note1,
         invite, edit_note, send_note, note2, learn_potential, war0, org_search, war1, column1, column2, column3,
         learn_experience;
-    std::unique_ptr<ScrollBar> member_bar, applicant_bar, skill_bar, war_bar, savings_bar, progress, research_bar;
+    std::unique_ptr<ScrollBar> member_bar, applicant_bar, skill_bar, war_bar, savings_bar, note_bar, progress,
+        research_bar;
     std::unique_ptr<EditBox> skill_points, org_name_box, deposit_box;
     std::unique_ptr<MemoEdit> note;
     std::unique_ptr<TextBox> info_box, savings_box;
@@ -211,12 +213,13 @@ private:
     void DrawSkillInfo(WCanvas* canvas, const OrgSkillEntry& e);
     void DrawWarPage(WCanvas* canvas);
     void DrawSavingsPage(WCanvas* canvas);
+    void DrawNotesPage(WCanvas* canvas);
     int SkillsLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam);
     int SkillsRightDown(int rx, int ry, LPARAM lParam);
     int PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam);
     void HoverMember(int row, int px, int py);
     void HoverApplicant(int row, int px, int py);
-    // The one scroll bar the page uses (none on the notes page).
+    // The one scroll bar the page uses.
     ScrollBar* ActiveBar() const;
 
     orgwin::ButtonList buttons_;

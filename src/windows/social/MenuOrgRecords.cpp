@@ -250,6 +250,8 @@ void MenuOrg::SetNote(RecordView r, int index) {
     note->Clear();
     note->SetText(text.c_str());
     note->CaretHome();
+    note_bar->SetLineCount(note->used_lines - note->visible_lines + 1);
+    note_bar->SetLine(0);
     FinishPage(kNotesPage);
 }
 
@@ -258,6 +260,7 @@ void MenuOrg::UpdateListScroll(int list) {
         // One line for each first row a page can show: the end shows a full page.
         case 1: member_bar->SetLineCount(FilledMembers() - kMemberRows + 1); break;
         case 2: applicant_bar->SetLineCount(FilledApplicants() - kApplicantRows + 1); break;
+        case 3: skill_bar->SetLineCount(FilledSkills() - kSkillRows + 1); break;
         case 4: war_bar->SetLineCount(FilledWar() - kWarRows + 1); break;
         default: break;
     }
@@ -269,6 +272,10 @@ int MenuOrg::FilledMembers() const {
 
 int MenuOrg::FilledApplicants() const {
     return int(std::count_if(applicants.begin(), applicants.end(), [](const OrgApplicant& a) { return a.id != 0; }));
+}
+
+int MenuOrg::FilledSkills() const {
+    return int(std::count_if(skills.begin(), skills.end(), [](const OrgSkillEntry& e) { return e.id != 0; }));
 }
 
 int MenuOrg::FilledWar() const {
@@ -293,7 +300,6 @@ void MenuOrg::RankSavings() {
 
 void MenuOrg::FillSavingsList() {
     savings_box->Clear();
-    int lines = 0;
     for (uint8_t index : ranking) {
         if (index == kRankEnd || index >= kMembers) break;
         const OrgMember& m = members[index];
@@ -304,9 +310,8 @@ void MenuOrg::FillSavingsList() {
         char line[256];
         std::snprintf(line, sizeof line, "%s%s%d%s", name, GetTextLine(2113), m.savings, GetTextLine(2114));
         savings_box->AddText(line);
-        ++lines;
-        savings_bar->SetLineCount(lines);
     }
-    savings_box->ScrollToLine(0);
-    if (lines < 12) savings_bar->SetLineCount(0);
+    // One line for each first line a page can show: the end shows a full page.
+    savings_bar->SetLineCount(savings_box->PageStarts());
+    savings_bar->SetLine(0);
 }

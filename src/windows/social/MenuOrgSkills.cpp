@@ -31,7 +31,6 @@ constexpr int32_t kFixedSkillIds[MenuOrg::kFixedSkills] = {104, 109, 401, 404, 4
 constexpr int kFirstSkillNameLine = 1982;
 constexpr int kAskAgainSeconds = 10;
 constexpr int kMaxSkillLevel = 150;
-constexpr int kShownSkills = 6;
 
 int32_t NowSeconds() { return int32_t(timeGetTime() / 1000); }
 
@@ -92,6 +91,7 @@ void MenuOrg::ApplySkillRecord(RecordView r) {
                     }
             if (!slot) return;
             slot->id = id;
+            UpdateListScroll(3);
             slot->level = r.I16(3);
             slot->points = r.I32(5);
             ReadText(r, 9, 199, slot->name);
@@ -171,7 +171,7 @@ int MenuOrg::SkillsLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (rx < 18 || rx > 196 || ry < 68 || ry > 172) return -1;
-    const int row = RowAt(ry, 68, skill_first, kSkills, kShownSkills);
+    const int row = RowAt(ry, 68, skill_first, kSkills, kSkillRows);
     if (row >= 0 && skills[size_t(row)].id > 0) skill_selected = row;
     if (skill_selected >= 0 && skill_selected < kSkills && skills[size_t(skill_selected)].id > 0)
         AskSkillDesc(skills[size_t(skill_selected)]);
@@ -181,7 +181,7 @@ int MenuOrg::SkillsLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
 
 int MenuOrg::SkillsRightDown(int rx, int ry, LPARAM lParam) {
     if (rx < 18 || rx > 196 || ry < 68 || ry > 172) return -1;
-    const int row = RowAt(ry, 68, skill_first, kSkills, kShownSkills);
+    const int row = RowAt(ry, 68, skill_first, kSkills, kSkillRows);
     if (row < 0 || skills[size_t(row)].id == 0) return 0;
     skill_selected = row;
     if (own_rank >= 8) {
@@ -201,7 +201,7 @@ int MenuOrg::SkillsRightDown(int rx, int ry, LPARAM lParam) {
 
 void MenuOrg::DrawSkillsPage(WCanvas* canvas) {
     skill_bar->Draw(canvas);
-    for (int k = 0; k < kShownSkills; ++k) {
+    for (int k = 0; k < kSkillRows; ++k) {
         const int i = skill_first + k;
         if (i < 0 || i >= kSkills || skills[size_t(i)].id == 0) break;
         const OrgSkillEntry& e = skills[size_t(i)];

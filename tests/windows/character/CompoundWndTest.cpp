@@ -288,7 +288,8 @@ TEST_F(CompoundWndTest, GenderChoiceAndButtons) {
     Choose(Recipe());
     EXPECT_EQ(Craft().gender, 1);
     EXPECT_EQ(Craft().active_count, 7);
-    EXPECT_EQ(Craft().material_bar->GetLineCount(), 2);
+    // Six materials fill the boxes: nothing to scroll.
+    EXPECT_LE(Craft().material_bar->GetLineCount(), 1);
     Craft().gender_button->on_click();
     EXPECT_EQ(Craft().gender, 2);
     Craft().gender_button->on_click();

@@ -129,7 +129,9 @@ TEST_F(MenuOrgTest, FullMemberListDropsWhoSortsLastAndPushesOutTheLast) {
     Feed(Member(501, "帮主", 0, 0));
     EXPECT_EQ(org->members.front().id, 501u);
     EXPECT_EQ(org->members.back().id, uint32_t(MenuOrg::kMembers - 1));
-    EXPECT_EQ(org->member_bar->GetLineCount(), MenuOrg::kMembers - 10);
+    // One line for each first row the shown rows can start at: the last page
+    // shows the last member.
+    EXPECT_EQ(org->member_bar->GetLineCount(), MenuOrg::kMembers - MenuOrg::kMemberRows + 1);
 }
 
 TEST_F(MenuOrgTest, RemovalMovesLaterMembersUpAndClearsTheDetail) {
