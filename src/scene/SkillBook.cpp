@@ -42,15 +42,25 @@ SkillBook::SkillEntry* SkillBook::KeySlotSkill(const KeySlot& slot) {
 }
 
 void SkillBook::TickCooldowns() {
+    if (cooling_stale_) {
+        cooling_count_ = 0;
+        for (int i = 0; i < 2 * kTableEntries; ++i) {
+            const SkillEntry& e = EntryAt(i);
+            if (e.cd_total != 0 || e.cd_end != 0) cooling_[cooling_count_++] = uint16_t(i);
+        }
+        cooling_stale_ = false;
+    }
     const uint32_t now = timeGetTime();
-    for (SkillList* list : {&sect, &assistant})
-        for (SkillGroup& g : list->groups)
-            for (SkillEntry& e : g.skills) {
-                if (e.cd_total != 0 && e.cd_end == 0) {
-                    e.cd_end = now + e.cd_total;
-                    if (e.cd_end == 0) e.cd_end = 1;  // 0 would read as not started
-                } else if (e.cd_end != 0 && int32_t(e.cd_end - now) <= 0) {
-                    e.cd_total = e.cd_end = 0;
-                }
-            }
+    int kept = 0;
+    for (int k = 0; k < cooling_count_; ++k) {
+        SkillEntry& e = EntryAt(cooling_[k]);
+        if (e.cd_total != 0 && e.cd_end == 0) {
+            e.cd_end = now + e.cd_total;
+            if (e.cd_end == 0) e.cd_end = 1;  // 0 would read as not started
+        } else if (e.cd_end != 0 && int32_t(e.cd_end - now) <= 0) {
+            e.cd_total = e.cd_end = 0;
+        }
+        if (e.cd_total != 0 || e.cd_end != 0) cooling_[kept++] = cooling_[k];
+    }
+    cooling_count_ = kept;
 }

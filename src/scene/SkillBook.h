@@ -36,8 +36,14 @@ struct SkillBook {
     // The record a key slot's pos names (table by its type), or null.
     SkillEntry* KeySlotSkill(const KeySlot& slot);
 
-    // A pending cooldown starts its run; a run-out one ends.
+    // A pending cooldown starts its run; a run-out one ends. Only the entries
+    // found cooling are walked: whoever starts an entry's cooldown or moves
+    // entries of the two tables calls CooldownsChanged, so that the next tick
+    // looks for them again (an ended or cleared cooldown needs no call).
     void TickCooldowns();
+    void CooldownsChanged() { cooling_stale_ = true; }
+    // How many entries the last tick left cooling.
+    int CoolingCount() const { return cooling_count_; }
 
     SkillList& List(int table) { return table == 1 ? assistant : sect; }
     const SkillList& List(int table) const { return table == 1 ? assistant : sect; }
@@ -50,4 +56,15 @@ struct SkillBook {
     KeySlot key_slots[kKeySlots];
     // The page a skill is dragged from: 1 the sect table, 2 the assistant table.
     int page_kind = 1;
+
+private:
+    static constexpr int kTableEntries = kGroups * kGroupSkills;
+    SkillEntry& EntryAt(int index) {
+        return List(index / kTableEntries).groups[index % kTableEntries / kGroupSkills].skills[index % kGroupSkills];
+    }
+    // Places (table x kTableEntries + group x kGroupSkills + skill) of the
+    // entries with a cooldown pending or running, as of the last tick.
+    uint16_t cooling_[2 * kTableEntries] = {};
+    int cooling_count_ = 0;
+    bool cooling_stale_ = true;
 };

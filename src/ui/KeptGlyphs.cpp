@@ -16,6 +16,32 @@ constexpr int kRetryAfter = 32;
 constexpr int kFewestPlaced = 3;
 // A picture far larger than a text's is not kept (its records are drawn).
 constexpr int kMaxSide = 1024;
+
+// The inked box of a glyph record drawn at (dx, dy), as DrawGlyphRecord draws
+// it; false where it draws nothing.
+struct InkBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+bool InkOf(const WGlyph& g, int dx, int dy, InkBox& box) {
+    if (!g.coverage || g.w <= 0 || g.h <= 0) return false;
+    if (g.ink_stale) g.FindInk();
+    const int bw = g.ink_x1 - g.ink_x0, bh = g.ink_y1 - g.ink_y0;
+    if (bw <= 0 || bh <= 0 || g.ink_stride < bw + WCanvas::kMaskPad ||
+        g.ink_mask.size() < size_t(WCanvas::kMaskPad) + size_t(bh) * size_t(g.ink_stride))
+        return false;
+    box.x0 = dx + g.left + g.ink_x0;
+    box.y0 = dy + g.top + g.ink_y0;
+    box.x1 = box.x0 + bw;
+    box.y1 = box.y0 + bh;
+    return true;
+}
+// The glyph's alpha at (x, y) inside its inked box `box`.
+uint8_t InkAt(const WGlyph& g, const InkBox& box, int x, int y) {
+    return g.ink_mask[size_t(WCanvas::kMaskPad) + size_t(y - box.y0) * size_t(g.ink_stride) + size_t(x - box.x0)];
+}
+// A block of alphas wider than this many times its glyphs' own inks is cut
+// (its blank would cost more to record than the draws it saves).
+constexpr int64_t kBlockSlack = 2;
 }  // namespace
 
 void KeptGlyphs::Start(int maxPieces) {
@@ -28,6 +54,7 @@ void KeptGlyphs::Clear() {
     count_ = -1;
     moved_ = false;
     composed_ = false;
+    blocked_ = false;
     refused_count_ = refused_next_ = refused_draws_ = 0;
     picture_.Clear();
 }
@@ -64,6 +91,12 @@ bool KeptGlyphs::Current() const {
 void KeptGlyphs::Draw(WCanvas& canvas, int x, int y) {
     if (count_ >= 0 && count_ < kFewestPlaced) {
         if (canvas.IsValid()) DrawPieces(canvas, x, y);
+    } else if (count_ >= 0 && canvas.IsValid() && canvas.Deferring()) {
+        if (!blocked_) {
+            MakeBlocks();
+            blocked_ = true;
+        }
+        DrawBlocks(canvas, x, y);
     } else if (count_ >= 0 && canvas.IsValid()) {
         if (!composed_) {
             Compose();
@@ -104,6 +137,101 @@ void KeptGlyphs::DrawPieces(WCanvas& canvas, int x, int y) const {
         const Piece& p = pieces_[size_t(i)];
         canvas.BeginDraw();
         DrawGlyphRecord(canvas, *p.rec, x + p.dx, y + p.dy, p.pixel, 255);
+    }
+}
+
+bool KeptGlyphs::Overlap(const Piece& a, const Piece& b) const {
+    InkBox ba, bb;
+    if (!InkOf(*a.rec, a.dx, a.dy, ba) || !InkOf(*b.rec, b.dx, b.dy, bb)) return false;
+    const int x0 = std::max(ba.x0, bb.x0), x1 = std::min(ba.x1, bb.x1);
+    const int y0 = std::max(ba.y0, bb.y0), y1 = std::min(ba.y1, bb.y1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (InkAt(*a.rec, ba, x, y) != 0 && InkAt(*b.rec, bb, x, y) != 0) return true;
+    return false;
+}
+
+void KeptGlyphs::MakeBlocks() {
+    blocks_.clear();
+    block_alphas_.clear();
+    // Each glyph joins the latest block of its colour that it can be drawn in
+    // at that block's turn: one whose glyphs, and those of every block after
+    // it, ink none of its pixels (drawn earlier than its own turn, it then
+    // changes no pixel another glyph draws on before it), while the block stays
+    // mostly inked; else it starts a block of its own.
+    struct Forming {
+        InkBox box;
+        int64_t inked;
+        uint16_t pixel;
+        int first, last;  // its glyphs, chained by next[]
+    };
+    std::vector<Forming> forming;
+    std::vector<int> next(size_t(count_), -1);
+    for (int i = 0; i < count_; ++i) {
+        const Piece& p = pieces_[size_t(i)];
+        InkBox b;
+        if (!InkOf(*p.rec, p.dx, p.dy, b)) continue;  // draws nothing
+        const int64_t own = int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
+        int into = -1;
+        for (int k = int(forming.size()) - 1; k >= 0 && into < 0; --k) {
+            Forming& f = forming[size_t(k)];
+            bool shared = false;
+            for (int j = f.first; j >= 0 && !shared; j = next[size_t(j)]) shared = Overlap(pieces_[size_t(j)], p);
+            if (shared) break;
+            if (f.pixel != p.pixel) continue;
+            const InkBox grown{std::min(f.box.x0, b.x0), std::min(f.box.y0, b.y0), std::max(f.box.x1, b.x1),
+                               std::max(f.box.y1, b.y1)};
+            if (int64_t(grown.x1 - grown.x0) * (grown.y1 - grown.y0) > kBlockSlack * (f.inked + own) ||
+                grown.x1 - grown.x0 > kMaxSide || grown.y1 - grown.y0 > kMaxSide)
+                continue;
+            f.box = grown;
+            f.inked += own;
+            next[size_t(f.last)] = i;
+            f.last = i;
+            into = k;
+        }
+        if (into < 0) forming.push_back(Forming{b, own, p.pixel, i, i});
+    }
+    const int pad = WCanvas::kMaskPad;
+    for (const Forming& f : forming) {
+        Block block{f.box.x0,
+                    f.box.y0,
+                    f.box.x1 - f.box.x0,
+                    f.box.y1 - f.box.y0,
+                    0,
+                    block_alphas_.size(),
+                    f.pixel,
+                    WGlyph::NewInkName()};
+        block.stride = block.w + pad;
+        block_alphas_.resize(block_alphas_.size() + size_t(pad) + size_t(block.h) * size_t(block.stride), 0);
+        uint8_t* rows = block_alphas_.data() + block.at + pad;
+        for (int j = f.first; j >= 0; j = next[size_t(j)]) {
+            const Piece& p = pieces_[size_t(j)];
+            InkBox b;
+            InkOf(*p.rec, p.dx, p.dy, b);
+            for (int y = b.y0; y < b.y1; ++y)
+                for (int x = b.x0; x < b.x1; ++x)
+                    if (const uint8_t a = InkAt(*p.rec, b, x, y))
+                        rows[size_t(y - f.box.y0) * size_t(block.stride) + size_t(x - f.box.x0)] = a;
+        }
+        blocks_.push_back(block);
+    }
+}
+
+void KeptGlyphs::DrawBlocks(WCanvas& canvas, int x, int y) const {
+    // A watcher of the glyphs drawn sees them one by one, as DrawGlyphRecord shows them.
+    if (g_glyphDrawObserver)
+        for (int i = 0; i < count_; ++i) {
+            const Piece& p = pieces_[size_t(i)];
+            const WGlyph& g = *p.rec;
+            if (g.coverage && g.w > 0 && g.h > 0) g_glyphDrawObserver(canvas, g, x + p.dx, y + p.dy, p.pixel);
+        }
+    canvas.BeginDraw();
+    for (const Block& b : blocks_) {
+        const int64_t bx = int64_t(x) + b.dx, by = int64_t(y) + b.dy;
+        if (bx >= canvas.GetW() || by >= canvas.GetH() || bx + b.w <= 0 || by + b.h <= 0) continue;
+        canvas.ComposeMask(int(bx), int(by), b.w, b.h,
+                           {block_alphas_.data() + b.at + WCanvas::kMaskPad, b.stride, b.name}, b.pixel, 255);
     }
 }
 

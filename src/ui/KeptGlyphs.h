@@ -2,7 +2,8 @@
 // their records and places, so that the text is drawn again from them without
 // walking it: composed once into a picture of its own and placed whole where the
 // canvas lets that give the same pixels (WCanvas::PlaceComposed), record by
-// record elsewhere. KeptTexts keeps such runs for the text drawers that hold no
+// record elsewhere; on a canvas that records its frame, as a few blocks of
+// alphas that each draw many glyphs. KeptTexts keeps such runs for the text drawers that hold no
 // state of their own, found again by everything that decides their glyphs.
 #pragma once
 #include <cstddef>
@@ -76,6 +77,20 @@ private:
     };
     // Composes the kept records into the picture (none when nothing shows).
     void Compose();
+    // A canvas that records its frame takes no picture (WCanvas::Deferring):
+    // there the glyphs go as a few alpha blocks, each the inks of consecutive
+    // glyphs of one colour on one line that share no pixel, so that a block
+    // draws exactly the pixels its glyphs would, one recorded draw for many.
+    struct Block {
+        int dx, dy, w, h, stride;
+        size_t at;  // its first row's padding in block_alphas_
+        uint16_t pixel;
+        uint64_t name;  // the blocks' alphas are made once under a fresh name
+    };
+    void MakeBlocks();
+    void DrawBlocks(WCanvas& canvas, int x, int y) const;
+    // Whether pieces a and b both ink a pixel at their places.
+    bool Overlap(const Piece& a, const Piece& b) const;
     void DrawPieces(WCanvas& canvas, int x, int y) const;
     // Places the picture at (x, y), its glyphs drawn where it meets partly
     // covered pixels; false, with nothing drawn, when they take much of it.
@@ -92,6 +107,9 @@ private:
     int end_dx_ = 0, end_dy_ = 0;
     bool composed_ = false;
     ComposedPicture picture_;
+    bool blocked_ = false;  // blocks_ made for the pieces kept
+    std::vector<Block> blocks_;
+    std::vector<uint8_t> block_alphas_;
     // The last places where the picture could not be placed whole: drawn there
     // record by record straight away until it is tried again (a text and its
     // shadow or rim one pixel off meet each other's partly covered pixels in

@@ -204,6 +204,72 @@ TEST_F(SkillTableRecordTest, CooldownFormsAndTheClock) {
     EXPECT_LE(sect.cd_total, 65535000u);
 }
 
+// The tick walks only the entries found cooling: each cooldown set by a record
+// starts at the next tick and ends at its own time, also when its entry moved
+// since (a skill before it in its group removed, a group before its group
+// removed) and when another entry's cooldown ended in the same tick.
+TEST_F(SkillTableRecordTest, CooldownsEndOnTimeWhereverTheirEntriesMoved) {
+    struct Move {
+        const char* name;
+        RecordBuilder record;
+    } moves[] = {
+        {"nothing moves", RecordBuilder::Short(80).U16(0xFFFF).U16(1999)},
+        {"a skill before them removed", RecordBuilder::Short(80).U16(0xFFFF).U16(1201)},
+        {"a group before theirs removed", RecordBuilder::Short(83).U16(0xFFFF).U16(110)},
+    };
+    const auto cooling = [] {
+        std::vector<int> ids;
+        for (const int id : {1202, 1203, 1301, 1401}) {
+            const auto at = S().FindSkill(id);
+            if (at && S().SkillAt(at->table, at->group, at->skill)->cd_total != 0) ids.push_back(id);
+        }
+        return ids;
+    };
+    struct Step {
+        uint32_t after;  // ms from the first tick
+        std::vector<int> cooling;
+    } steps[] = {
+        {1000, {1202, 1203, 1301, 1401}},
+        {2999, {1202, 1203, 1301, 1401}},
+        {3000, {1202, 1203, 1301}},
+        {4000, {1203, 1301}},
+        {5000, {1203}},
+        {6000, {}},
+    };
+    for (Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        S().Open(0);
+        SectGroup(110);
+        SectGroup(120);
+        SectGroup(130);
+        AssistantGroup(140);
+        Skill(1101, 1);
+        Skill(1201, 1);
+        Skill(1202, 1, 0, 4);  // cooling 4 s
+        Skill(1203, 1, 0, 6);
+        Skill(1301, 1, 0, 5);
+        Skill(1401, 1, 1, 2);  // assistant: (2 + 1) s
+        const uint32_t start = g_fakeNow;
+        S().TickCooldowns();
+        EXPECT_EQ(S().CoolingCount(), 4);
+        Feed(move.record);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.after);
+            g_fakeNow = start + step.after;
+            S().TickCooldowns();
+            EXPECT_EQ(cooling(), step.cooling);
+            EXPECT_EQ(S().CoolingCount(), int(step.cooling.size()));
+        }
+        // A cooldown started again runs from the next tick.
+        Feed(RecordBuilder::Short(80).U16(1301).U8(0xFF).I16(2).I16(0));
+        S().TickCooldowns();
+        EXPECT_EQ(cooling(), std::vector<int>{1301});
+        g_fakeNow += 2000;
+        S().TickCooldowns();
+        EXPECT_EQ(cooling(), std::vector<int>{});
+    }
+}
+
 TEST_F(SkillTableRecordTest, IconsComeFromTheirPathsOrTheFallback) {
     auto solid = [](int w) {
         RgbaImage img(w, w);

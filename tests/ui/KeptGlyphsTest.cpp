@@ -1,8 +1,9 @@
 // Texts drawn again unchanged are drawn from their kept glyphs (placed whole as
 // one picture where the canvas allows it, record by record elsewhere): every
 // text drawer, drawn again and again, at its place or another, over open,
-// covered and partly covered pixels, gives the pixels, shares, canvas position
-// and glyphs seen that walking the text gives.
+// covered and partly covered pixels, on a canvas that composes as it goes and
+// on one that records its frame, gives the pixels, shares, canvas position and
+// glyphs seen that walking the text gives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -90,8 +91,14 @@ const Place kPlaces[] = {
     {"past the groups", 170, 30, PartlyCovered},
 };
 
-Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background, bool watched = true) {
+// How the canvas takes the draws: composed as they come, or recorded (as the
+// game's frame is) and composed when the recording ends.
+enum class Taken { kComposed, kRecorded };
+
+Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background, bool watched = true,
+           Taken taken = Taken::kComposed) {
     WCanvas c(kW, kH);
+    c.SetDeferred(taken == Taken::kRecorded);
     background(c);
     c.SetPos(-100, -100);
     Drawn out;
@@ -101,6 +108,7 @@ Drawn Draw(const std::function<void(WCanvas&)>& draw, Background background, boo
     draw(c);
     g_glyphDrawObserver = before;
     g_seen = nullptr;
+    c.SetDeferred(false);  // what was recorded is composed
     out.pos_x = c.PosX();
     out.pos_y = c.PosY();
     // The shares before anything goes beneath, then the pixels with it.
@@ -129,14 +137,19 @@ protected:
     }
     void TearDown() override { SharedKeptTexts().Release(); }
     // Drawn `frames` times from nothing kept (the first walks and keeps, the
-    // next ones draw what was kept), each as the walk draws it.
+    // next ones draw what was kept), each as the walk draws it on a canvas that
+    // composes as it goes; on one that records, every frame and its pixels
+    // too.
     static void ExpectDrawnAsTheWalk(const std::function<void(WCanvas&)>& draw, Background background, int frames = 4) {
         const Drawn walked = Walked(draw, background);
         EXPECT_FALSE(walked.glyphs.empty());
-        SharedKeptTexts().Release();
-        for (int frame = 0; frame < frames; ++frame) {
-            const Drawn drawn = Draw(draw, background);
-            ASSERT_EQ(drawn, walked) << "frame " << frame << ": " << Difference(drawn, walked);
+        for (const Taken taken : {Taken::kComposed, Taken::kRecorded}) {
+            SCOPED_TRACE(taken == Taken::kRecorded ? "recorded" : "composed");
+            SharedKeptTexts().Release();
+            for (int frame = 0; frame < frames; ++frame) {
+                const Drawn drawn = Draw(draw, background, true, taken);
+                ASSERT_EQ(drawn, walked) << "frame " << frame << ": " << Difference(drawn, walked);
+            }
         }
     }
     std::unique_ptr<WFont> font, measure;
@@ -222,6 +235,7 @@ TEST_F(KeptGlyphsTest, EveryTextDrawerDrawsWhatWasKeptAsTheWalk) {
         Draw([&](WCanvas& c) { k.draw(c, 8, 6); }, Open);
         const auto moved = [&](WCanvas& c) { k.draw(c, 17, 20); };
         EXPECT_EQ(Draw(moved, PartlyCovered), Walked(moved, PartlyCovered));
+        EXPECT_EQ(Draw(moved, PartlyCovered, true, Taken::kRecorded), Walked(moved, PartlyCovered));
     }
 }
 
@@ -267,12 +281,15 @@ TEST_F(KeptGlyphsTest, ATextWithItsShadowsIsKeptAsOnePictureOfItsTexts) {
                 DrawShadowedText(&c, font.get(), p.x, p.y, k.text, 0x00FF00, 0x000000, k.offsets, k.count);
             };
             const Drawn walked = Walked(draw, p.background, false);
-            SharedKeptTexts().Release();
-            for (int frame = 0; frame < 4; ++frame) {
-                const Drawn drawn = Draw(draw, p.background, false);
-                ASSERT_EQ(drawn, walked) << "frame " << frame << ": " << Difference(drawn, walked);
+            for (const Taken taken : {Taken::kComposed, Taken::kRecorded}) {
+                SCOPED_TRACE(taken == Taken::kRecorded ? "recorded" : "composed");
+                SharedKeptTexts().Release();
+                for (int frame = 0; frame < 4; ++frame) {
+                    const Drawn drawn = Draw(draw, p.background, false, taken);
+                    ASSERT_EQ(drawn, walked) << "frame " << frame << ": " << Difference(drawn, walked);
+                }
+                EXPECT_EQ(Draw(draw, p.background, true, taken), Walked(draw, p.background));
             }
-            EXPECT_EQ(Draw(draw, p.background), Walked(draw, p.background));
         }
 }
 

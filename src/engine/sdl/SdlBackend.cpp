@@ -86,6 +86,7 @@ public:
         free_ = reinterpret_cast<decltype(free_)>(dlsym(lib_, "XFree"));
         move_resize_ = reinterpret_cast<decltype(move_resize_)>(dlsym(lib_, "XMoveResizeWindow"));
         sync_ = reinterpret_cast<decltype(sync_)>(dlsym(lib_, "XSync"));
+        query_extension_ = reinterpret_cast<decltype(query_extension_)>(dlsym(lib_, "XQueryExtension"));
     }
     ~XWindowView() {
         if (lib_) dlclose(lib_);  // SDL still holds it
@@ -114,6 +115,17 @@ public:
         if (children && free_) free_(children);
         return parent != root;
     }
+    // The server hands OpenGL to no graphics driver (it offers neither DRI
+    // nor NVIDIA's GLX, as a virtual display such as Xvfb): there OpenGL runs
+    // on a rasteriser on the processor. False when that is not known.
+    bool WithoutGraphicsDriver() const {
+        if (!display_ || !query_extension_) return false;
+        for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (query_extension_(display_, name, &opcode, &event, &error)) return false;
+        }
+        return true;
+    }
     void MoveResize(int x, int y, int w, int h) const {
         if (!display_ || !move_resize_ || !sync_ || w <= 0 || h <= 0) return;
         move_resize_(display_, window_, x, y, unsigned(w), unsigned(h));
@@ -128,6 +140,7 @@ private:
                      unsigned*) = nullptr;
     int (*tree_)(::Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
     int (*free_)(void*) = nullptr;
+    int (*query_extension_)(::Display*, const char*, int*, int*, int*) = nullptr;
     int (*move_resize_)(::Display*, ::Window, int, int, unsigned, unsigned) = nullptr;
     int (*sync_)(::Display*, int) = nullptr;
 };
@@ -204,7 +217,11 @@ public:
             std::fprintf(stderr, "engine: cannot open the window: %s\n", SDL_GetError());
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // OpenGL is not tried where it would surely run on the processor: a
+        // renderer tried and dropped there leaves its rasteriser's threads
+        // behind for the rest of the run.
+        if (!XWindowView(window_).WithoutGraphicsDriver())
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer_ && DrawsOnSoftwareGl(renderer_)) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;

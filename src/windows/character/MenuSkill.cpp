@@ -106,6 +106,7 @@ int MenuSkill::Open(int arg) {
     for (SkillEntry& a : actions) a = SkillEntry{};
     set_top = set_first = set_selected = 0;
     highlighted_cell = 0;
+    CooldownsChanged();
     GameWindow::Open(arg);
     ResetWindow();
     return 0;
@@ -215,6 +216,7 @@ bool MenuSkill::ApplySkill(SkillList& list, bool assistant_list, int g, RecordVi
     const uint8_t form = rec.U8(kLevelAt);
     const int32_t tail = rec.I16(kTailAt);
     const int32_t cooldown = rec.I16(kCooldownAt);
+    CooldownsChanged();  // a cooldown may be set below
     for (SkillEntry& e : group.skills) {
         if (e.id != id) continue;
         if (form == kCooldownStartForm) {
@@ -266,6 +268,7 @@ bool MenuSkill::RemoveSkillFrom(SkillList& list, int skill_id) {
             if (group.skills[s].id != skill_id) continue;
             for (int t = s; t + 1 < kGroupSkills; ++t) group.skills[t] = group.skills[t + 1];
             group.skills[kGroupSkills - 1] = SkillEntry{};
+            CooldownsChanged();  // the later entries moved up
             for (int k = 0; k < kLinkedKeySlots; ++k)
                 if (key_slots[k].id == skill_id) {
                     EmptyLink(key_slots[k]);
@@ -383,6 +386,7 @@ void MenuSkill::RemoveGroup(SkillList& list, int group_id, int table) {
         for (KeySlot& k : key_slots)
             if (intoList(k) && (k.pos - 1) / kPosGroupStride == g) EmptyLink(k);
         for (int i = g; i + 1 < kGroups; ++i) MoveGroup(list.groups[i], list.groups[i + 1]);
+        CooldownsChanged();  // the later groups' entries moved up
         for (KeySlot& k : key_slots)
             if (intoList(k) && (k.pos - 1) / kPosGroupStride > g) k.pos -= kPosGroupStride;
         list.groups[kGroups - 1] = SkillGroup{};
