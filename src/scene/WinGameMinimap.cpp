@@ -138,7 +138,7 @@ void WinGame::RepaintMinimapRect(int x0, int y0, int x1, int y1, const std::vect
     if (!whole) minimap_canvas.Paint(minimap_patch, x0, y0);
 }
 
-void WinGame::PaintMinimapMarks() {
+bool WinGame::PaintMinimapMarks(bool refresh) {
     const bool tcb = minimap_tcb.HasPicture();
     const int pic_w = tcb ? minimap_tcb.sprite.GetW() : minimap_picture.GetW();
     const int pic_h = tcb ? minimap_tcb.sprite.GetH() : minimap_picture.GetH();
@@ -189,12 +189,17 @@ void WinGame::PaintMinimapMarks() {
     const minimap::Point hero = g_hero ? at(g_hero->x, g_hero->y) : at(0, 0);
     if (minimap_hero.count > 0) {
         if (++hero_mark_frame >= minimap_hero.count) hero_mark_frame = 0;
-        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_frame)) marks.push_back({f, hero.x, hero.y});
+        // The pulse runs every frame; the picture shows it when it counts as changed.
+        if (refresh || !minimap_painted) hero_mark_shown = hero_mark_frame;
+        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_shown)) marks.push_back({f, hero.x, hero.y});
     }
 
+    const int offset_x = mask_round.GetW() / 2 - hero.x, offset_y = mask_round.GetH() / 2 - hero.y;
+    bool repainted = offset_x != minimap_offset_x || offset_y != minimap_offset_y;
     if (!minimap_painted) {
         RepaintMinimapRect(0, 0, minimap_canvas.GetW(), minimap_canvas.GetH(), marks);
         minimap_painted = true;
+        repainted = true;
     } else {
         // What differs from the last frame lies within the boxes of the marks
         // that differ, where they were and where they are.
@@ -207,10 +212,12 @@ void WinGame::PaintMinimapMarks() {
             if (is) Grow(dirty, MarkBox(marks[i]));
         }
         RepaintMinimapRect(dirty.x0, dirty.y0, dirty.x1, dirty.y1, marks);
+        repainted = repainted || (dirty.x0 < dirty.x1 && dirty.y0 < dirty.y1);
     }
     minimap_marks.swap(marks);
-    minimap_offset_x = mask_round.GetW() / 2 - hero.x;
-    minimap_offset_y = mask_round.GetH() / 2 - hero.y;
+    minimap_offset_x = offset_x;
+    minimap_offset_y = offset_y;
+    return repainted;
 }
 
 void WinGame::DrawLocationPanel(WCanvas* canvas) {
@@ -262,13 +269,16 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
         const int circle_w = map_circle.HasPicture() ? PictureWidth(map_circle) : mask_round.GetW() + 12;
         if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
         if (mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid())) {
-            // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
-            std::memset(mask_round.Pixels(), 0,
-                        size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
-            PaintMinimapMarks();
-            mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
-            mask_round.Paint(minimap_canvas, 0, 0);
-            mask_round.SetOrigin(0, 0);
+            // The round window is painted anew only when what it shows moved or changed.
+            if (PaintMinimapMarks(canvas->change != 0 || canvas->all_change) || !minimap_window_painted) {
+                // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
+                std::memset(mask_round.Pixels(), 0,
+                            size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
+                mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
+                mask_round.Paint(minimap_canvas, 0, 0);
+                mask_round.SetOrigin(0, 0);
+                minimap_window_painted = true;
+            }
             mask_round.SetUserData(panel_toggle_b == 1 ? 150 : 255);
             DrawAt(*canvas, mask_round, ox + 806 - circle_w, oy + 34, 3);
         }
