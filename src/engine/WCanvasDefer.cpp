@@ -17,6 +17,7 @@ constexpr size_t kNone = ~size_t(0);
 
 std::atomic<int> g_checkEvery{0};
 std::atomic<int> g_plantedSkip{-1};
+std::atomic<bool> g_plantedKeep{false};
 
 inline uint64_t Mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0xFF51AFD7ED558CCDull;
@@ -77,6 +78,7 @@ TileSpan TilesOf(int x0, int y0, int x1, int y1) {
 
 void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
 void WCanvas::PlantSkippedDraw(int nth) { g_plantedSkip.store(nth); }
+void WCanvas::PlantKeptParts(bool on) { g_plantedKeep.store(on); }
 
 void WCanvas::SetDeferred(bool on) {
     if (on == defer_) return;
@@ -331,14 +333,17 @@ void WCanvas::DeferLines(int x, int y, const Line* lines, int count, unsigned al
 
 // ---------------------------------------------------------------- composing
 
+thread_local WCanvasReplayRows g_replayRows;
+
 bool WCanvas::ReplayCuts(const DeferOp& op) {
-    return op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage || op.kind == kDeferMask ||
-           op.kind == kDeferLines;
+    return op.kind == kDeferSprite || op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage ||
+           op.kind == kDeferMask || op.kind == kDeferLines;
 }
 
 // Each draw composes its pixels independently of the others around them, so a
 // draw cut to a box leaves exactly the pixels in that box that drawing it whole
-// would (masks and lines are cut to rows only: their rows keep their padding).
+// would (sprites, masks and lines are cut to rows only: their rows keep their
+// padding).
 void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     Deferral& d = *deferral_;
     // rows y0..y1 - 1 of the draw's own rows from `top` on, h of them, cut to the clip
@@ -349,10 +354,14 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     };
     int y0 = 0, y1 = 0;
     switch (op.kind) {
-        case kDeferSprite:
+        case kDeferSprite: {
             SetPos(op.x, op.y);
+            const WCanvasReplayRows outer = g_replayRows;
+            g_replayRows = {this, clip.y0, clip.y1};
             Draw(d.sprites[op.index], op.mode);
+            g_replayRows = outer;
             break;
+        }
         case kDeferCanvas: {
             const bool done = op.canvas->source_done_.load(std::memory_order_relaxed);
             SetPos(op.x, op.y);
@@ -563,8 +572,9 @@ WCanvas::Part::Part(WCanvas* canvas, uint64_t id, uint64_t key) : id_(id), key_(
     arena0_ = d.arena_used;
     parts0_ = d.parts.size();
     if (!canvas->recorded_whole_ || !d.changes_known) return;
+    const bool planted = g_plantedKeep.load(std::memory_order_relaxed);
     for (const WCanvasRecord::Part& p : d.last.parts)
-        if (p.id == id && p.key == key) {
+        if (p.id == id && (p.key == key || planted)) {
             kept_ = &p;
             break;
         }

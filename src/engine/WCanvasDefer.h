@@ -36,6 +36,15 @@ struct WCanvas::DeferOp {
     uint64_t sig = 0;
 };
 
+// While a recorded sprite is replayed cut to a row of tiles: the canvas and
+// its rows y0..y1 - 1 that the sprite's lines compose (the other rows are the
+// other tile rows' replays).
+struct WCanvasReplayRows {
+    const WCanvas* canvas = nullptr;
+    int y0 = 0, y1 = 0;
+};
+extern thread_local WCanvasReplayRows g_replayRows;
+
 // A frame's record: its draws, the sprites they keep and the copies they
 // draw from, and the kept parts among them (WCanvas::Part).
 struct WCanvasRecord {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -230,21 +232,29 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
     else if (!canvas->all_change)
         canvas->change = 0;
 
-    // The map's name and the player's goal cell, shadowed.
+    // The map's name and the player's goal cell, shadowed: drawn anew only
+    // when they, the view or the font change (see WCanvas::Part).
     const char* name = g_roleAttr->map_name;
     const size_t name_bytes = strnlen(name, sizeof g_roleAttr->map_name);
     char text[sizeof g_roleAttr->map_name + 1];
     std::memcpy(text, name, name_bytes);
     text[name_bytes] = '\0';
-    DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
-    if (panel_toggle_a != 0 && g_hero) {
-        char coords[32];
-        minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
-        // Rimmed whole in black: the light cyan reads on the pale ground too.
-        DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
-        static constexpr int kRim[7][2] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}};
-        for (const auto& d : kRim)
-            DrawHudText(*canvas, HudFont::kWrapped, 700 + d[0], 63 + d[1], coords, kBlack, false);
+    char coords[32] = "";
+    if (panel_toggle_a != 0 && g_hero) minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
+    uint64_t key = std::hash<std::string_view>{}(std::string_view(text, name_bytes));
+    key = key * 1000003u ^ std::hash<std::string_view>{}(coords);
+    for (const uintptr_t v :
+         {uintptr_t(uint32_t(ox)), uintptr_t(uint32_t(oy)), reinterpret_cast<uintptr_t>(g_hudText.wrapped)})
+        key = (key ^ v) * 0x9FB21C651E98DF25ull;
+    if (const WCanvas::Part texts(canvas, reinterpret_cast<uintptr_t>(&map_frame), key); !texts.Skip()) {
+        DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
+        if (coords[0]) {
+            // Rimmed whole in black: the light cyan reads on the pale ground too.
+            DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
+            static constexpr int kRim[7][2] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}};
+            for (const auto& d : kRim)
+                DrawHudText(*canvas, HudFont::kWrapped, 700 + d[0], 63 + d[1], coords, kBlack, false);
+        }
     }
     {
         DrawScope scope(canvas);
