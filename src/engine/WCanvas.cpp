@@ -559,6 +559,7 @@ void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8
     if (n > 0 && a != 0 && Deferring()) return DeferSpan(x, y, n, src, 0, alpha, a, key);
     Touch();
     if (n <= 0 || a == 0) return;
+    if (g_replayRows.canvas == this && (y < g_replayRows.y0 || y >= g_replayRows.y1)) return;
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, alpha, a, key);
     a = std::min(a, 255u);

@@ -335,14 +335,48 @@ public:
     // signed by it).
     uint64_t Version() const { return version_.load(std::memory_order_relaxed); }
 
+    // A part of the frame (a window, the scene) whose draws follow from `key`,
+    // the caller's signature of all it reads. While deferring, a part named
+    // `id` (unique in the frame) whose key is the last frame's takes the last
+    // frame's draws as they were recorded, and Skip() tells the caller to draw
+    // nothing. In the frames the whole check compares, the caller draws it
+    // anyway (into the whole composition) while the canvas composes the kept
+    // draws: a key that misses something the part reads shows as a pixel that
+    // differs from the whole recompose.
+    class Part {
+    public:
+        Part(WCanvas* canvas, uint64_t id, uint64_t key);
+        ~Part();
+        Part(const Part&) = delete;
+        Part& operator=(const Part&) = delete;
+        bool Skip() const { return skip_; }
+
+    private:
+        WCanvas* canvas_ = nullptr;  // null: not recorded (not deferring)
+        uint64_t id_ = 0, key_ = 0;
+        size_t op0_ = 0, sprite0_ = 0, arena0_ = 0, parts0_ = 0;
+        const void* kept_ = nullptr;  // the last frame's part, when its key matched
+        bool skip_ = false;
+    };
+    // Parts taken from the last frame (whether or not drawn anyway), counted
+    // over the canvas's life.
+    uint64_t PartsKept() const { return parts_kept_; }
+    // Tests: every part the last frame had is kept whatever its key, as a
+    // fault that leaves a change out of a key would.
+    static void PlantKeptParts(bool on);
+
 private:
     struct Deferral;
     struct DeferOp;
+    friend struct WCanvasRecord;
     std::unique_ptr<Deferral> deferral_;
     bool defer_ = false;
     bool replaying_ = false;
     bool recorded_whole_ = false;  // the pixels are the composition of the last recorded frame
     WholeCheck whole_check_;
+    uint64_t parts_kept_ = 0;
+    // Appends the last frame's part (a WCanvasRecord::Part) to this frame's record.
+    void KeepPart(const void* part);
     std::atomic<uint64_t> version_{0};
     void Touch() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     // The recording side of each drawing call (WCanvasDefer.cpp).

@@ -17,6 +17,7 @@ constexpr size_t kNone = ~size_t(0);
 
 std::atomic<int> g_checkEvery{0};
 std::atomic<int> g_plantedSkip{-1};
+std::atomic<bool> g_plantedKeep{false};
 
 inline uint64_t Mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0xFF51AFD7ED558CCDull;
@@ -77,6 +78,7 @@ TileSpan TilesOf(int x0, int y0, int x1, int y1) {
 
 void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
 void WCanvas::PlantSkippedDraw(int nth) { g_plantedSkip.store(nth); }
+void WCanvas::PlantKeptParts(bool on) { g_plantedKeep.store(on); }
 
 void WCanvas::SetDeferred(bool on) {
     if (on == defer_) return;
@@ -331,14 +333,17 @@ void WCanvas::DeferLines(int x, int y, const Line* lines, int count, unsigned al
 
 // ---------------------------------------------------------------- composing
 
+thread_local WCanvasReplayRows g_replayRows;
+
 bool WCanvas::ReplayCuts(const DeferOp& op) {
-    return op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage || op.kind == kDeferMask ||
-           op.kind == kDeferLines;
+    return op.kind == kDeferSprite || op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage ||
+           op.kind == kDeferMask || op.kind == kDeferLines;
 }
 
 // Each draw composes its pixels independently of the others around them, so a
 // draw cut to a box leaves exactly the pixels in that box that drawing it whole
-// would (masks and lines are cut to rows only: their rows keep their padding).
+// would (sprites, masks and lines are cut to rows only: their rows keep their
+// padding).
 void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     Deferral& d = *deferral_;
     // rows y0..y1 - 1 of the draw's own rows from `top` on, h of them, cut to the clip
@@ -349,10 +354,14 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     };
     int y0 = 0, y1 = 0;
     switch (op.kind) {
-        case kDeferSprite:
+        case kDeferSprite: {
             SetPos(op.x, op.y);
+            const WCanvasReplayRows outer = g_replayRows;
+            g_replayRows = {this, clip.y0, clip.y1};
             Draw(d.sprites[op.index], op.mode);
+            g_replayRows = outer;
             break;
+        }
         case kDeferCanvas: {
             const bool done = op.canvas->source_done_.load(std::memory_order_relaxed);
             SetPos(op.x, op.y);
@@ -413,7 +422,7 @@ void WCanvas::ReplayAll() {
     replaying_ = false;
     pos_x_ = px;
     pos_y_ = py;
-    d.Drop();
+    d.DropBoth();
     d.mirroring = false;
 }
 
@@ -447,14 +456,15 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
     std::fill(d.hash.begin(), d.hash.end(), 0x7E11ull);
     const int planted = g_plantedSkip.load(std::memory_order_relaxed);
     for (size_t i = 0; i < d.ops.size(); ++i) {
-        DeferOp& op = d.ops[i];
-        if (op.kind == kDeferCanvas) op.sig = Mix(op.sig, op.canvas->Version());
+        const DeferOp& op = d.ops[i];
         if (int(i) == planted || (planted == kPlantSprites && op.kind == kDeferSprite)) continue;
         if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+        // (a kept canvas draw is signed by the source's pixels of this frame)
+        const uint64_t sig = op.kind == kDeferCanvas ? Mix(op.sig, op.canvas->Version()) : op.sig;
         const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
         for (int r = t.r0; r <= t.r1; ++r) {
             uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
-            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], op.sig);
+            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], sig);
         }
     }
     bool any = false;
@@ -526,7 +536,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         FillUncovered(pixel);
         OpenAll();
     }
-    d.Drop();
+    d.Done();
     d.changes_known = true;
     recorded_whole_ = true;
     d.last_pixel = pixel;
@@ -549,4 +559,95 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
             whole_check_.whole = B[i];
         }
     }
+}
+
+// ---------------------------------------------------------------- kept parts
+
+WCanvas::Part::Part(WCanvas* canvas, uint64_t id, uint64_t key) : id_(id), key_(key) {
+    if (!canvas || !canvas->Deferring()) return;
+    canvas_ = canvas;
+    Deferral& d = *canvas->deferral_;
+    op0_ = d.ops.size();
+    sprite0_ = d.sprite_count;
+    arena0_ = d.arena_used;
+    parts0_ = d.parts.size();
+    if (!canvas->recorded_whole_ || !d.changes_known) return;
+    const bool planted = g_plantedKeep.load(std::memory_order_relaxed);
+    for (const WCanvasRecord::Part& p : d.last.parts)
+        if (p.id == id && (p.key == key || planted)) {
+            kept_ = &p;
+            break;
+        }
+    if (!kept_) return;
+    if (canvas->MirrorForFrame()) return;  // drawn anyway, into the whole composition; kept at the end
+    canvas->KeepPart(kept_);
+    skip_ = true;
+}
+
+WCanvas::Part::~Part() {
+    if (!canvas_ || skip_) return;
+    Deferral& d = *canvas_->deferral_;
+    if (kept_) {
+        // A compared frame: what the caller drew went to the whole
+        // composition; this frame composes the kept draws in their place.
+        d.ops.resize(op0_);
+        for (size_t i = sprite0_; i < d.sprite_count; ++i) d.sprites[i] = WSprite();
+        d.sprite_count = sprite0_;
+        d.arena_used = arena0_;
+        d.parts.resize(parts0_);
+        canvas_->KeepPart(kept_);
+        return;
+    }
+    d.parts.push_back({id_, key_, op0_, d.ops.size(), sprite0_, d.sprite_count, arena0_, d.arena_used});
+}
+
+void WCanvas::KeepPart(const void* part) {
+    Deferral& d = *deferral_;
+    WCanvasRecord& last = d.last;
+    const WCanvasRecord::Part& p = *static_cast<const WCanvasRecord::Part*>(part);
+    ++parts_kept_;
+    const size_t op0 = d.ops.size(), sprite0 = d.sprite_count;
+    const size_t arena0 = d.Take(p.arena1 - p.arena0);
+    if (p.arena1 > p.arena0) std::memcpy(d.At(arena0), last.At(p.arena0), p.arena1 - p.arena0);
+    // Offsets into the arena move with the copy; the sprites get this frame's slots.
+    const size_t shift = arena0 - p.arena0;
+    const auto moved = [shift](size_t at) { return at == kNone ? kNone : at + shift; };
+    for (size_t i = p.op0; i < p.op1; ++i) {
+        DeferOp& op = d.ops.emplace_back(last.ops[i]);
+        switch (op.kind) {
+            case kDeferSprite:
+                op.index = d.sprite_count++;
+                if (op.index < d.sprites.size())
+                    d.sprites[op.index] = last.sprites[last.ops[i].index];
+                else
+                    d.sprites.push_back(last.sprites[last.ops[i].index]);
+                break;
+            case kDeferCanvas: op.canvas->source_done_.store(true, std::memory_order_relaxed); break;
+            case kDeferSpan:
+            case kDeferCoverage:
+            case kDeferMask:
+                op.data = moved(op.data);
+                op.data2 = moved(op.data2);
+                break;
+            case kDeferLines:
+                op.data = moved(op.data);
+                for (int r = 0; r < op.w; ++r) {
+                    Line ln;
+                    uint8_t* at = d.At(op.data) + sizeof(Line) * size_t(r);
+                    std::memcpy(&ln, at, sizeof ln);
+                    ln.pixels = reinterpret_cast<const uint16_t*>(moved(reinterpret_cast<size_t>(ln.pixels)));
+                    ln.alphas = reinterpret_cast<const uint8_t*>(moved(reinterpret_cast<size_t>(ln.alphas)));
+                    std::memcpy(at, &ln, sizeof ln);
+                }
+                break;
+            default: break;
+        }
+    }
+    // The parts inside it are kept with it, so that they can be kept alone later.
+    for (const WCanvasRecord::Part& in : last.parts)
+        if (&in != &p && in.op0 >= p.op0 && in.op1 <= p.op1 && in.arena0 >= p.arena0 && in.arena1 <= p.arena1)
+            d.parts.push_back({in.id, in.key, in.op0 - p.op0 + op0, in.op1 - p.op0 + op0,
+                               in.sprite0 - p.sprite0 + sprite0, in.sprite1 - p.sprite0 + sprite0, in.arena0 + shift,
+                               in.arena1 + shift});
+    d.parts.push_back({p.id, p.key, op0, d.ops.size(), sprite0, d.sprite_count, arena0, d.arena_used});
 }

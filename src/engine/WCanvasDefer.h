@@ -3,6 +3,7 @@
 // a copy of the sprite; for a canvas, the canvas), the box it can change and
 // a signature of what it draws there. Only the engine's canvas files include it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -35,12 +36,50 @@ struct WCanvas::DeferOp {
     uint64_t sig = 0;
 };
 
-struct WCanvas::Deferral {
-    std::vector<DeferOp> ops;
+// While a recorded sprite is replayed cut to a row of tiles: the canvas and
+// its rows y0..y1 - 1 that the sprite's lines compose (the other rows are the
+// other tile rows' replays).
+struct WCanvasReplayRows {
+    const WCanvas* canvas = nullptr;
+    int y0 = 0, y1 = 0;
+};
+extern thread_local WCanvasReplayRows g_replayRows;
+
+// A frame's record: its draws, the sprites they keep and the copies they
+// draw from, and the kept parts among them (WCanvas::Part).
+struct WCanvasRecord {
+    std::vector<WCanvas::DeferOp> ops;
     std::vector<WSprite> sprites;  // the sprites drawn, slots reused frame to frame
     size_t sprite_count = 0;
     std::vector<uint64_t> arena;  // copies of what the spans, masks and lines draw
     size_t arena_used = 0;        // in bytes
+    struct Part {
+        uint64_t id = 0, key = 0;
+        size_t op0 = 0, op1 = 0, sprite0 = 0, sprite1 = 0, arena0 = 0, arena1 = 0;
+    };
+    std::vector<Part> parts;  // in the order they ended (an inner part before its outer one)
+
+    // Drops what the frame recorded (the sprites' hold on their lines too).
+    void Drop() {
+        ops.clear();
+        for (size_t i = 0; i < sprite_count; ++i) sprites[i] = WSprite();
+        sprite_count = 0;
+        arena_used = 0;
+        parts.clear();
+    }
+    // Room for `bytes` bytes (8-aligned) in the arena; returns its offset.
+    size_t Take(size_t bytes) {
+        const size_t at = arena_used;
+        arena_used += (bytes + 7) & ~size_t(7);
+        if (arena.size() * 8 < arena_used) arena.resize(std::max(arena.size() * 2, arena_used / 8 + 1024));
+        return at;
+    }
+    uint8_t* At(size_t offset) { return reinterpret_cast<uint8_t*>(arena.data()) + offset; }
+};
+
+struct WCanvas::Deferral : WCanvasRecord {
+    // The last composed frame's record, whose parts a frame may keep.
+    WCanvasRecord last;
     // tiles: this frame's and the last frame's signature of the draws over each
     int tiles_x = 0, tiles_y = 0;
     std::vector<uint64_t> hash, last_hash;
@@ -62,25 +101,22 @@ struct WCanvas::Deferral {
     bool mirroring = false;
 
     bool Recorded() const { return !ops.empty(); }
-    // Drops what the frame recorded (the sprites' hold on their lines too).
-    void Drop() {
-        ops.clear();
-        for (size_t i = 0; i < sprite_count; ++i) sprites[i] = WSprite();
-        sprite_count = 0;
-        arena_used = 0;
+    // The frame is composed: its record becomes the last one, whose parts the
+    // next frame may keep.
+    void Done() {
+        std::swap(static_cast<WCanvasRecord&>(*this), last);
+        Drop();
+        palette_at.fill(nullptr);
+    }
+    // Drops this frame's record and the last one's.
+    void DropBoth() {
+        Drop();
+        last.Drop();
         palette_at.fill(nullptr);
     }
     // The pixels are no longer the last recorded frame's.
     void Forget() {
-        Drop();
+        DropBoth();
         changes_known = false;
     }
-    // Room for `bytes` bytes (8-aligned) in the arena; returns its offset.
-    size_t Take(size_t bytes) {
-        const size_t at = arena_used;
-        arena_used += (bytes + 7) & ~size_t(7);
-        if (arena.size() * 8 < arena_used) arena.resize(std::max(arena.size() * 2, arena_used / 8 + 1024));
-        return at;
-    }
-    uint8_t* At(size_t offset) { return reinterpret_cast<uint8_t*>(arena.data()) + offset; }
 };

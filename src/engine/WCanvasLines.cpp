@@ -12,6 +12,7 @@
 
 #include "engine/CanvasVectors.h"
 #include "engine/WCanvas.h"
+#include "engine/WCanvasDefer.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -289,8 +290,12 @@ void WCanvas::ComposeLines(int x, int y, const Line* lines, int count, unsigned 
     if (Watcher* w = watch.Tell())
         for (int r = 0; r < count; ++r)
             w->Row(x + lines[r].offset, y + r, lines[r].length, lines[r].pixels, 0, lines[r].alphas, alpha, false);
-    const int r0 = int(std::clamp<int64_t>(-int64_t(y), 0, count));
-    const int r1 = int(std::clamp<int64_t>(int64_t(h_) - y, 0, count));
+    int r0 = int(std::clamp<int64_t>(-int64_t(y), 0, count));
+    int r1 = int(std::clamp<int64_t>(int64_t(h_) - y, 0, count));
+    if (g_replayRows.canvas == this) {
+        r0 = std::max(r0, int(std::clamp<int64_t>(int64_t(g_replayRows.y0) - y, 0, count)));
+        r1 = std::min(r1, int(std::clamp<int64_t>(int64_t(g_replayRows.y1) - y, 0, count)));
+    }
     if (r0 >= r1) return;
     rem_whole_ = false;
     const int grouped = groups_ * 8;

@@ -522,6 +522,9 @@ void WinGame::Draw(WCanvas* canvas) {
         else
             ground->DrawGround(*canvas, map->view_tx, map->view_ty, map->origin_px, map->origin_py);
     }
+    // A full redraw asked for is done: the next frame counts as changed only
+    // where something changes (the minimap's tenth frame, a panel's tick).
+    redraw = 0;
     EndFriendJump();
 }
 

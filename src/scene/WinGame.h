@@ -429,9 +429,11 @@ public:
     // once, not retried until the map changes); -1 = none yet.
     int minimap_map = -1;
     bool minimap_missing = false;
-    int minimap_tick = 0;        // the minimap counts as changed every tenth frame
-    int hero_mark_frame = 0;     // frame of minimap_hero
-    int minimap_load_count = 0;  // minimap pictures loaded (the load log counts them)
+    int minimap_tick = 0;                 // the minimap counts as changed every tenth frame
+    int hero_mark_frame = 0;              // frame of minimap_hero
+    int hero_mark_shown = 0;              // the frame the minimap shows (taken when it counts as changed)
+    bool minimap_window_painted = false;  // mask_round holds the minimap's last picture
+    int minimap_load_count = 0;           // minimap pictures loaded (the load log counts them)
     // A mark on minimap_canvas: its picture and the point it is anchored at.
     struct MinimapMark {
         const WSprite* sprite = nullptr;
@@ -785,7 +787,10 @@ public:
 private:
     void LoadMinimapPictures();  // the minimap's part of the screen's pictures
     void EnsureMinimapPicture();
-    void PaintMinimapMarks();
+    // Gathers the marks and paints minimap_canvas where they differ; with
+    // `refresh` (the minimap counts as changed) the player's mark shows the
+    // pulse's current frame. True when what the round window shows changed.
+    bool PaintMinimapMarks(bool refresh);
     // Paints the rectangle [x0, x1) x [y0, y1) of minimap_canvas anew: cleared,
     // the picture, then `marks` in order, each clipped to the rectangle.
     void RepaintMinimapRect(int x0, int y0, int x1, int y1, const std::vector<MinimapMark>& marks);

@@ -362,6 +362,34 @@ void WinGame::DrawChannelList(WCanvas* canvas) {
     DrawHudPicture(canvas, channel_frame, v.x + 23, v.y + 380);
 }
 
+namespace {
+
+// All that the chat box's lines look like: the box's text (counted by its
+// change flag), its place, panes and scroll, its font and the emotes' turn
+// (the separator's blink while scrolled back). A frame with the same key
+// keeps the lines drawn the last frame (see WCanvas::Part).
+uint64_t ChatPaneKey(const ChatBox& box, int dx, int dy) {
+    // Every change to the box raises its flag until the frame has drawn it.
+    static uint64_t changes = 0;
+    changes += box.changed;
+    uint64_t k = 0x43484154ull;
+    const auto mix = [&k](uint64_t v) { k = (k ^ v) * 0x9FB21C651E98DF25ull, k ^= k >> 29; };
+    mix(changes);
+    for (const int v :
+         {dx, dy, box.geom.x, box.geom.y, box.geom.w, box.geom.h, box.view, box.back_view, box.shown_rows,
+          box.back_rows, box.gap_rows, box.page_rows, box.shadow, box.line_h, int(box.scrolled_back),
+          int(box.default_colour), box.ring.cur, box.ring.line_count, box.scrolled_back ? g_chatBlinkCounter : -1})
+        mix(uint64_t(uint32_t(v)));
+    mix(reinterpret_cast<uintptr_t>(box.font));
+    if (const EmoteIconSet* icons = box.emotes ? box.emotes : g_emoteIcons) {
+        mix(reinterpret_cast<uintptr_t>(icons));
+        for (const int32_t f : icons->frames) mix(uint64_t(uint32_t(f)));
+    }
+    return k;
+}
+
+}  // namespace
+
 void WinGame::DrawChatArea(WCanvas* canvas) {
     if (!canvas) return;
     const ViewOrigin v = CurrentViewOrigin();
@@ -385,7 +413,8 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
                                     v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
         const TextHolderScope pane(v.x + box.geom.x - 5, top, (box.geom.w / kSquare + 1) * kSquare + 2, bottom - top,
                                    "chat pane");
-        chat_box->Draw(canvas, v.x, v.y);
+        const WCanvas::Part part(canvas, reinterpret_cast<uintptr_t>(chat_box.get()), ChatPaneKey(box, v.x, v.y));
+        if (!part.Skip()) chat_box->Draw(canvas, v.x, v.y);
         chat_box->changed = 0;
     }
     if (g_emoteIcons) g_emoteIcons->Tick();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -138,7 +140,7 @@ void WinGame::RepaintMinimapRect(int x0, int y0, int x1, int y1, const std::vect
     if (!whole) minimap_canvas.Paint(minimap_patch, x0, y0);
 }
 
-void WinGame::PaintMinimapMarks() {
+bool WinGame::PaintMinimapMarks(bool refresh) {
     const bool tcb = minimap_tcb.HasPicture();
     const int pic_w = tcb ? minimap_tcb.sprite.GetW() : minimap_picture.GetW();
     const int pic_h = tcb ? minimap_tcb.sprite.GetH() : minimap_picture.GetH();
@@ -189,12 +191,17 @@ void WinGame::PaintMinimapMarks() {
     const minimap::Point hero = g_hero ? at(g_hero->x, g_hero->y) : at(0, 0);
     if (minimap_hero.count > 0) {
         if (++hero_mark_frame >= minimap_hero.count) hero_mark_frame = 0;
-        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_frame)) marks.push_back({f, hero.x, hero.y});
+        // The pulse runs every frame; the picture shows it when it counts as changed.
+        if (refresh || !minimap_painted) hero_mark_shown = hero_mark_frame;
+        if (const FrameSprite* f = minimap_hero.Frame(hero_mark_shown)) marks.push_back({f, hero.x, hero.y});
     }
 
+    const int offset_x = mask_round.GetW() / 2 - hero.x, offset_y = mask_round.GetH() / 2 - hero.y;
+    bool repainted = offset_x != minimap_offset_x || offset_y != minimap_offset_y;
     if (!minimap_painted) {
         RepaintMinimapRect(0, 0, minimap_canvas.GetW(), minimap_canvas.GetH(), marks);
         minimap_painted = true;
+        repainted = true;
     } else {
         // What differs from the last frame lies within the boxes of the marks
         // that differ, where they were and where they are.
@@ -207,10 +214,12 @@ void WinGame::PaintMinimapMarks() {
             if (is) Grow(dirty, MarkBox(marks[i]));
         }
         RepaintMinimapRect(dirty.x0, dirty.y0, dirty.x1, dirty.y1, marks);
+        repainted = repainted || (dirty.x0 < dirty.x1 && dirty.y0 < dirty.y1);
     }
     minimap_marks.swap(marks);
-    minimap_offset_x = mask_round.GetW() / 2 - hero.x;
-    minimap_offset_y = mask_round.GetH() / 2 - hero.y;
+    minimap_offset_x = offset_x;
+    minimap_offset_y = offset_y;
+    return repainted;
 }
 
 void WinGame::DrawLocationPanel(WCanvas* canvas) {
@@ -223,21 +232,29 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
     else if (!canvas->all_change)
         canvas->change = 0;
 
-    // The map's name and the player's goal cell, shadowed.
+    // The map's name and the player's goal cell, shadowed: drawn anew only
+    // when they, the view or the font change (see WCanvas::Part).
     const char* name = g_roleAttr->map_name;
     const size_t name_bytes = strnlen(name, sizeof g_roleAttr->map_name);
     char text[sizeof g_roleAttr->map_name + 1];
     std::memcpy(text, name, name_bytes);
     text[name_bytes] = '\0';
-    DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
-    if (panel_toggle_a != 0 && g_hero) {
-        char coords[32];
-        minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
-        // Rimmed whole in black: the light cyan reads on the pale ground too.
-        DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
-        static constexpr int kRim[7][2] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}};
-        for (const auto& d : kRim)
-            DrawHudText(*canvas, HudFont::kWrapped, 700 + d[0], 63 + d[1], coords, kBlack, false);
+    char coords[32] = "";
+    if (panel_toggle_a != 0 && g_hero) minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
+    uint64_t key = std::hash<std::string_view>{}(std::string_view(text, name_bytes));
+    key = key * 1000003u ^ std::hash<std::string_view>{}(coords);
+    for (const uintptr_t v :
+         {uintptr_t(uint32_t(ox)), uintptr_t(uint32_t(oy)), reinterpret_cast<uintptr_t>(g_hudText.wrapped)})
+        key = (key ^ v) * 0x9FB21C651E98DF25ull;
+    if (const WCanvas::Part texts(canvas, reinterpret_cast<uintptr_t>(&map_frame), key); !texts.Skip()) {
+        DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
+        if (coords[0]) {
+            // Rimmed whole in black: the light cyan reads on the pale ground too.
+            DrawHudText(*canvas, HudFont::kWrapped, 700, 63, coords, kCoordsColour, true);
+            static constexpr int kRim[7][2] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}};
+            for (const auto& d : kRim)
+                DrawHudText(*canvas, HudFont::kWrapped, 700 + d[0], 63 + d[1], coords, kBlack, false);
+        }
     }
     {
         DrawScope scope(canvas);
@@ -262,13 +279,16 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
         const int circle_w = map_circle.HasPicture() ? PictureWidth(map_circle) : mask_round.GetW() + 12;
         if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
         if (mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid())) {
-            // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
-            std::memset(mask_round.Pixels(), 0,
-                        size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
-            PaintMinimapMarks();
-            mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
-            mask_round.Paint(minimap_canvas, 0, 0);
-            mask_round.SetOrigin(0, 0);
+            // The round window is painted anew only when what it shows moved or changed.
+            if (PaintMinimapMarks(canvas->change != 0 || canvas->all_change) || !minimap_window_painted) {
+                // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
+                std::memset(mask_round.Pixels(), 0,
+                            size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
+                mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
+                mask_round.Paint(minimap_canvas, 0, 0);
+                mask_round.SetOrigin(0, 0);
+                minimap_window_painted = true;
+            }
             mask_round.SetUserData(panel_toggle_b == 1 ? 150 : 255);
             DrawAt(*canvas, mask_round, ox + 806 - circle_w, oy + 34, 3);
         }

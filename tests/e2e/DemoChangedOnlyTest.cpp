@@ -9,6 +9,8 @@
 
 #include "DemoClientFixture.h"
 #include "engine/WCanvas.h"
+#include "scene/WinGame.h"
+#include "ui/ChatBox.h"
 
 namespace {
 
@@ -25,6 +27,31 @@ TEST_F(DemoChangedOnlyTest, TheWorldComposedFromItsChangesEqualsAWholeRecompose)
     EXPECT_TRUE(canvas.Deferred()) << "the plaza's frames are composed whole";
     EXPECT_GE(canvas.LastWholeCheck().frames, 30u);
     EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+}
+
+// Standing on the plaza, the chat's lines and the location panel's texts
+// are kept from frame to frame (their draws taken from the last frame) and
+// still agree with the whole recompose, which draws them anyway; a part kept
+// though it changed (planted: every part kept whatever its key) is found.
+TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    Frames(90);
+    const uint64_t kept = canvas.PartsKept();
+    Frames(30);
+    EXPECT_GE(canvas.PartsKept() - kept, 30u) << "the chat and the location panel are drawn anew every frame";
+    EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+
+    checks.report = false;  // the planted fault is looked for below
+    WCanvas::PlantKeptParts(true);
+    g_game->chat_box->AddMessage("A line the kept lines lack", 0);
+    Frames(2);
+    WCanvas::PlantKeptParts(false);
+    checks.report = true;
+    EXPECT_GT(canvas.LastWholeCheck().differing, 0u);
+    bool found = false;
+    for (const std::string& f : checks.Failures()) found = found || f.find("whole recompose") != std::string::npos;
+    EXPECT_TRUE(found) << "the checks do not report the part kept wrongly";
 }
 
 }  // namespace

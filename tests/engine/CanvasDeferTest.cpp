@@ -76,14 +76,37 @@ struct Scene {
         for (uint16_t& v : colours) v = next(3) ? uint16_t(next(65536)) : 0xF81F;
     }
 
+    // With `parts`, the pieces are drawn as kept parts of the frame (see
+    // WCanvas::Part), each keyed by the state it reads; `planted` leaves the
+    // walking figure's place out of its key, as a fault would.
+    bool parts = false, planted = false;
+    int drawn_parts = 0;  // parts the scene drew (not skipped)
+    template <class F>
+    void Part(WCanvas& c, uint64_t id, std::initializer_list<int> key, F&& draw) {
+        uint64_t k = 0x9E37;
+        for (int v : key) k = k * 1000003u + uint64_t(uint32_t(v));
+        WCanvas::Part part(parts ? &c : nullptr, id, k);
+        if (part.Skip()) return;
+        ++drawn_parts;
+        draw();
+    }
+
     void Draw(WCanvas& c) {
         // a banner over everything while shown, then the window-like pieces
-        if (banner) {
-            const int stride = 12 + 2 * WCanvas::kMaskPad;
-            c.ComposeMask(glyph_x, 10, 12, 6, {mask.data() + WCanvas::kMaskPad, stride}, 0xFFE0, 200);
-        }
-        c.SetPos(ovl_x, 160);
-        c.SetOvlRect(60, 20);
+        Part(c, 1, {banner, glyph_x, ovl_x}, [&] {
+            if (banner) {
+                const int stride = 12 + 2 * WCanvas::kMaskPad;
+                c.ComposeMask(glyph_x, 10, 12, 6, {mask.data() + WCanvas::kMaskPad, stride}, 0xFFE0, 200);
+            }
+            c.SetPos(ovl_x, 160);
+            c.SetOvlRect(60, 20);
+            Part(c, 2, {}, [&] { DrawPieces(c); });
+        });
+        Part(c, 3, {planted ? 0 : ax, ay, bx, by, anim}, [&] { DrawFigures(c); });
+        Part(c, 4, {int(name), source_colour}, [&] { DrawPictures(c); });
+        for (int y = 0; y < H; ++y) c.FillSpan(0, y, W, uint16_t(0x0841 * (1 + y % 5)));
+    }
+    void DrawPieces(WCanvas& c) {
         c.SetPos(5, 5);
         c.Draw(block);
         c.SetPos(250, 5);
@@ -96,6 +119,8 @@ struct Scene {
         c.ComposeCopy(230, 92, 50, colours.data(), 120);
         for (int y = 100; y < 103; ++y) c.FillSpan(-5, y, 60, 0x8410);
         c.Plot(298, 198, 0xF800, 90);
+    }
+    void DrawFigures(WCanvas& c) {
         // the figures: one walks, one animates its palette and alpha
         c.SetPos(ax, ay);
         c.Draw(a);
@@ -105,6 +130,8 @@ struct Scene {
         a.SetUserData(100 + 10 * (anim % 3));
         c.SetPos(ax + 60, ay);
         c.Draw(a, 3);
+    }
+    void DrawPictures(WCanvas& c) {
         c.ComposeMask(170, 60, 12, 6, {named.data() + WCanvas::kMaskPad, 12 + 2 * WCanvas::kMaskPad, name}, 0x07FF,
                       255);
         // a picture composed on a canvas of its own, then the ground
@@ -119,7 +146,6 @@ struct Scene {
         c.CoverOutside(0, 0, W - 12, H);  // the far right is never shown
         c.SetPos(-7, 13);
         c.Draw(ground, 3, 200);
-        for (int y = 0; y < H; ++y) c.FillSpan(0, y, W, uint16_t(0x0841 * (1 + y % 5)));
     }
 };
 
@@ -196,6 +222,42 @@ TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
     EXPECT_GT(nothing_changed, 3);
 }
 
+// Parts of the frame kept from the last one while their keys stay (the
+// canvas takes their recorded draws; the scene draws nothing for them), a part
+// kept inside one drawn anew, every kind of draw among them: the pixels equal
+// a whole recompose, and a frame like the last draws no part and composes
+// nothing.
+TEST(CanvasDefer, KeptPartsComposeAsTheirDrawsWould) {
+    Random next{29};
+    Scene scene(next);
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    int skipped = 0, inner_kept_alone = 0;
+    for (int f = 0; f < 30; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        Step(scene, f);
+        scene.parts = true;
+        scene.drawn_parts = 0;
+        const uint64_t kept = ours.PartsKept();
+        scene.Draw(ours);
+        const int drawn = scene.drawn_parts;
+        scene.parts = false;
+        scene.Draw(whole);
+        ours.Clear(f < 20 ? 0 : 0x4208);
+        whole.Clear(f < 20 ? 0 : 0x4208);
+        ExpectSamePixels(ours, whole, f);
+        skipped += drawn < 4;
+        inner_kept_alone += f % 6 == 3 && drawn == 1;  // the banner moved, the pieces under it did not
+        if (f > 0 && f % 6 == 2) {
+            EXPECT_EQ(drawn, 0);
+            EXPECT_EQ(ours.PartsKept() - kept, 3u);
+            if (f != 20) EXPECT_EQ(DirtyTiles(ours), 0);  // (frame 20 fills with a new colour)
+        }
+    }
+    EXPECT_GT(skipped, 10);
+    EXPECT_GE(inner_kept_alone, 4);
+}
+
 TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
     Random next{5};
     Scene scene(next);
@@ -254,6 +316,35 @@ TEST_F(CanvasDeferCheck, TheWholeCheckPassesAndCatchesADrawWronglySkipped) {
     }
     EXPECT_GT(ours.LastWholeCheck().differing, 0u);
     EXPECT_GE(ours.LastWholeCheck().x, 0);
+}
+
+// In the frames the whole check compares, a kept part is drawn anyway (into
+// the whole composition) while the canvas composes the kept draws: a key that
+// misses what the part reads (the walking figure's place) is found.
+TEST_F(CanvasDeferCheck, AKeptPartWhoseKeyMissesAChangeIsFound) {
+    Random next{43};
+    Scene scene(next);
+    scene.parts = true;
+    WCanvas ours(W, H);
+    ours.SetDeferred(true);
+    WCanvas::SetWholeCheckEvery(1);
+    for (int f = 0; f < 12; ++f) {
+        Step(scene, f);
+        scene.drawn_parts = 0;
+        scene.Draw(ours);
+        ours.Clear(0);
+        EXPECT_EQ(scene.drawn_parts, 4) << f;  // every part drawn, the kept ones too
+    }
+    EXPECT_GT(ours.PartsKept(), 5u);
+    EXPECT_EQ(ours.LastWholeCheck().frames, 12u);
+    EXPECT_EQ(ours.LastWholeCheck().differing, 0u);
+    scene.planted = true;
+    scene.Draw(ours);
+    ours.Clear(0);
+    scene.ax += 5;
+    scene.Draw(ours);
+    ours.Clear(0);
+    EXPECT_EQ(ours.LastWholeCheck().differing, 1u);
 }
 
 TEST_F(CanvasDeferCheck, EveryNthFrameIsChecked) {

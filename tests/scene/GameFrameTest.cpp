@@ -55,6 +55,19 @@ TEST_F(GameFrameTest, WindowsLieOverTheGroundWhichFollowsTheView) {
     EXPECT_GE(g_game->ground->Flips(), 1);
 }
 
+// A full redraw asked for (focus back, a key) lasts one frame: the frames
+// after it count as changed only where something changes.
+TEST_F(GameFrameTest, AFullRedrawAskedForLastsOneFrame) {
+    WCanvas back(992, 728);
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        g_game->redraw = f == 1 ? 1 : g_game->redraw;
+        g_game->Draw(&back);
+        back.Clear(0);
+        EXPECT_EQ(g_game->redraw, 0);
+    }
+}
+
 TEST_F(GameFrameTest, AMapLoadStopsTheBackgroundRenderFirst) {
     GameMap& m = *g_game->map;
     ASSERT_TRUE(m.Load(map_test::MapPath(91).c_str()));

@@ -430,6 +430,50 @@ TEST_F(MinimapPanelTest, AFrameRepaintsWhereMarksChangedAsAWholePaintWould) {
     }
 }
 
+// The minimap counts as changed every tenth frame: while the player stands,
+// its picture (the pulsing mark of the player included) changes only then,
+// and the frames between leave the canvas's tiles there as they were. A step
+// moves the mark at once.
+TEST_F(MinimapPanelTest, StandingStillItsPictureChangesOnlyEveryTenthFrame) {
+    MountMinimap(90, {{"map/090/090.tcb", BuildTcb(Solid(300, 250, kMinimapRgb))}});
+    // A pulse of three colours, so that each of its frames shows.
+    ASSERT_TRUE(picture_test::MountMemoryPack(
+        "menu/pulse.dat",
+        {{"menu/pulse/heropos.tca",
+          BuildTca({Solid(6, 6, 0xFF4040), Solid(6, 6, 0x40FF40), Solid(6, 6, 0x4040FF)}, false, 3, 3)}}));
+    ASSERT_EQ(g_game->minimap_hero.Load("menu/pulse/heropos.tca"), 0);
+    g_game->map->SetWalkSize(400, 300);
+    g_roleAttr->map_id = 90;
+    g_hero->x = 200, g_hero->y = 150;
+    g_game->redraw = 0;  // as a frame of the game leaves it
+    WCanvas canvas(800, 600);
+    canvas.SetDeferred(true);
+    std::vector<int> changed;  // the frames whose minimap tiles were composed anew
+    const WCanvas::Box window{674, 34, 674 + 120, 34 + 120};
+    for (int f = 0; f < 40; ++f) {
+        g_game->DrawLocationPanel(&canvas);
+        canvas.Clear(0);
+        const WCanvas::ChangedTiles t = canvas.LastChanged();
+        bool any = !t.known;
+        for (int r = window.y0 / WCanvas::kTile; r * WCanvas::kTile < window.y1; ++r)
+            for (int c = window.x0 / WCanvas::kTile; c * WCanvas::kTile < window.x1; ++c)
+                any = any || t.dirty[size_t(r) * size_t(t.tiles_x) + size_t(c)];
+        if (f > 0 && any) changed.push_back(f);
+    }
+    // A tenth frame shows the pulse's picture of that frame (the pulse still
+    // runs); the frames between change nothing.
+    ASSERT_GE(changed.size(), 2u) << ::testing::PrintToString(changed);
+    for (size_t i = 1; i < changed.size(); ++i) EXPECT_EQ((changed[i] - changed[0]) % 10, 0) << changed[i];
+    // A step moves the mark in the same frame.
+    g_hero->x += 4;
+    const int offset_x = g_game->minimap_offset_x;
+    g_game->DrawLocationPanel(&canvas);
+    canvas.Clear(0);
+    EXPECT_NE(g_game->minimap_offset_x, offset_x);
+    EXPECT_EQ(canvas.PixelAt(674 + 60, 34 + 60), canvas.PixelAt(674 + 61, 34 + 61));
+    EXPECT_NE(canvas.PixelAt(674 + 60, 34 + 60), WPixel(kMinimapRgb));
+}
+
 TEST_F(MinimapPanelTest, APlayerAtTheMapsEdgeStaysInTheMiddleOfTheWindow) {
     MountMinimap(90, {{"map/090/090.tcb", BuildTcb(Solid(300, 250, kMinimapRgb))}});
     g_game->map->SetWalkSize(400, 300);
