@@ -562,6 +562,7 @@ void ReleasePersonsOfPlay() {
     if (g_roleAttr) g_roleAttr->target_person = nullptr;
     g_autoHunt.Reset();
     Objects().persons.ResetAll();
+    ForgetKeptFigures();
 }
 
 // The figures' layer order goes too, unless the character list (which draws
