@@ -562,7 +562,6 @@ void ReleasePersonsOfPlay() {
     if (g_roleAttr) g_roleAttr->target_person = nullptr;
     g_autoHunt.Reset();
     Objects().persons.ResetAll();
-    ForgetKeptFigures();
 }
 
 // The figures' layer order goes too, unless the character list (which draws

@@ -94,11 +94,6 @@ public:
     // A second sprite over the same palette and data.
     bool Duplicate(WSprite& out) const;
     void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
-    // DrawFunc cut to the canvas columns x0..x1 - 1 and rows y0..y1 - 1. The
-    // columns must start and end on the canvas's groups of 8 (or past them),
-    // as the boxes of WCanvas::PartlyCoveredUnder do. Drawn straight onto the
-    // canvas: for a canvas that is not deferring.
-    void DrawIn(WCanvas& dst, int x, int y, int mode, int x0, int y0, int x1, int y1) const;
     const WSprite* AsSprite() const override { return this; }
 
     const uint8_t* Data() const { return data_; }

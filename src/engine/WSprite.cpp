@@ -418,16 +418,11 @@ const uint8_t* WSprite::LineStart(int y) const {
 }
 
 void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
-    DrawIn(dst, x, y, mode, 0, 0, dst.GetW(), dst.GetH());
-}
-
-void WSprite::DrawIn(WCanvas& dst, int x, int y, int mode, int bx0, int by0, int bx1, int by1) const {
     if (!data_ || !dst.IsValid()) return;
     int64_t left = int64_t(x) - ax_, top = int64_t(y) - ay_;
-    bx0 = std::max(bx0, 0), by0 = std::max(by0, 0);
-    bx1 = std::min(bx1, dst.GetW()), by1 = std::min(by1, dst.GetH());
-    int64_t lx0 = std::max<int64_t>(0, bx0 - left), lx1 = std::min<int64_t>(w_, bx1 - left);
-    int64_t ly0 = std::max<int64_t>(0, by0 - top), ly1 = std::min<int64_t>(h_, by1 - top);
+    int64_t cw = dst.GetW(), ch = dst.GetH();
+    int64_t lx0 = std::max<int64_t>(0, -left), lx1 = std::min<int64_t>(w_, cw - left);
+    int64_t ly0 = std::max<int64_t>(0, -top), ly1 = std::min<int64_t>(h_, ch - top);
     if (lx0 >= lx1 || ly0 >= ly1) return;
     // all four now lie within 0..8192
     int x0 = int(lx0), x1 = int(lx1), y0 = int(ly0), y1 = int(ly1);
@@ -450,29 +445,7 @@ void WSprite::DrawIn(WCanvas& dst, int x, int y, int mode, int bx0, int by0, int
         const int ix0 = std::max(x0, lines->ink_x0), ix1 = std::min(x1, lines->ink_x1);
         const int iy0 = std::max(y0, lines->ink_y0), iy1 = std::min(y1, lines->ink_y1);
         if (ix0 >= ix1 || iy0 >= iy1 || dst.RectCovered(int(left + ix0), int(top + iy0), ix1 - ix0, iy1 - iy0)) return;
-        if (ix0 == lines->ink_x0 && ix1 == lines->ink_x1) return DrawLines(dst, *lines, left, top, iy0, iy1, ua);
-        // Cut to the columns: each line's colours, alphas and opaque stretch
-        // from the first column on. The cut lies on group edges, so no group
-        // is read across it.
-        static thread_local std::vector<WCanvas::Line> cut;
-        cut.resize(size_t(iy1 - iy0));
-        for (int r = iy0; r < iy1; ++r) {
-            WCanvas::Line ln = lines->rows[size_t(r)];
-            const int a = std::max(ln.offset, ix0), b = std::min(ln.offset + std::max(ln.length, 0), ix1);
-            if (a >= b) {
-                ln.length = 0;
-            } else {
-                const int shift = a - ln.offset;
-                ln.pixels += shift;
-                ln.alphas += shift;
-                ln.length = b - a;
-                ln.offset = a;
-                ln.solid_from = std::clamp(ln.solid_from - shift, 0, ln.length);
-                ln.solid_to = std::clamp(ln.solid_to - shift, 0, ln.length);
-            }
-            cut[size_t(r - iy0)] = ln;
-        }
-        dst.ComposeLines(int(left), int(top + iy0), cut.data(), iy1 - iy0, ua);
+        DrawLines(dst, *lines, left, top, iy0, iy1, ua);
         return;
     }
     // the line buffers start at the group of the first column, so that the

@@ -3,9 +3,6 @@
 // rings. The canvas composes front to back, so each sequence starts with what
 // lies on top.
 #include <algorithm>
-#include <cstring>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/WCanvas.h"
 #include "platform/Random.h"
@@ -17,7 +14,6 @@
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
-#include "ui/KeptGlyphs.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
@@ -55,153 +51,8 @@ bool FrameRule(WCanvas& c, const Person& p, int v, int r) {
 int HeroX(const Person& p) { return g_hero ? g_hero->x : p.x; }
 int HeroY(const Person& p) { return g_hero ? g_hero->y : p.y; }
 
-// A figure's layers drawn in their palettes, composed once into one picture
-// and placed whole wherever the same layers' sprites in the same palettes are
-// drawn again: a walker shows each frame for several, a stander for long, and
-// a crowd shares its looks (figures of one kind, the same gear).
-struct FigureLayer {
-    const WSprite* sprite;
-    const uint8_t* data;
-    size_t size;
-    bool operator==(const FigureLayer&) const = default;
-};
-struct KeptFigure {
-    std::vector<FigureLayer> layers;
-    std::vector<uint16_t> palettes;  // 256 colours for each layer, in order
-    ComposedPicture picture;
-    uint64_t used = 0;
-    size_t bytes = 0;
-};
-// A figure far larger than any body is not kept; the kept ones take at most
-// kFigureBytes, the least recently placed going first.
-constexpr int kMaxFigureSide = 512;
-constexpr size_t kFigureBytes = size_t(24) << 20;
-struct KeptFigures {
-    std::unordered_multimap<uint64_t, KeptFigure> by_key;
-    size_t bytes = 0;
-    uint64_t clock = 0;
-};
-KeptFigures& Figures() {
-    static KeptFigures kept;
-    return kept;
-}
-
-uint64_t MixKey(uint64_t h, uint64_t v) {
-    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 32);
-}
-
-// Drops the least recently placed figures until `need` more bytes fit.
-void MakeRoom(KeptFigures& all, size_t need) {
-    while (all.bytes + need > kFigureBytes && !all.by_key.empty()) {
-        auto oldest = all.by_key.begin();
-        for (auto it = all.by_key.begin(); it != all.by_key.end(); ++it)
-            if (it->second.used < oldest->second.used) oldest = it;
-        all.bytes -= oldest->second.bytes;
-        all.by_key.erase(oldest);
-    }
-}
-
-// The picture of the layers DrawLayers would draw in their palettes, composed
-// when first met; null where there is none to place.
-// The layers go to now and pals, n of them.
-const ComposedPicture* FigurePicture(const Person& p, int frame, bool skipLast, FigureLayer* now, const uint16_t** pals,
-                                     int& n) {
-    n = 0;
-    uint64_t key = 0x6F16;
-    for (int e = 0; e < Person::kLayers; ++e) {
-        const int L = p.order[e];
-        if (L < 0 || L >= Person::kLayers || p.counts[L] == 0) continue;
-        if (skipLast && L == Person::kLayers - 1) continue;
-        const TcpSpriteSet* set = p.LayerSet(L);
-        if (!set || !set->frames) continue;
-        const WSprite* f = set->Frame(p.cur_dir, frame);
-        if (!f || !f->IsValid()) continue;
-        now[n] = {f, f->Data(), f->Size()};
-        pals[n] = p.palette[L];
-        key = MixKey(MixKey(MixKey(key, uint64_t(reinterpret_cast<uintptr_t>(f))),
-                            uint64_t(reinterpret_cast<uintptr_t>(f->Data()))),
-                     f->Size());
-        // a palette is signed by a few of its colours; the whole is compared
-        uint64_t some;
-        std::memcpy(&some, pals[n] + 1, sizeof some);
-        key = MixKey(key, some);
-        ++n;
-    }
-    if (n == 0) return nullptr;
-    KeptFigures& all = Figures();
-    ++all.clock;
-    const auto range = all.by_key.equal_range(key);
-    for (auto it = range.first; it != range.second; ++it) {
-        KeptFigure& k = it->second;
-        if (k.layers.size() != size_t(n)) continue;
-        bool same = true;
-        for (int i = 0; same && i < n; ++i)
-            same = k.layers[size_t(i)] == now[i] &&
-                   std::memcmp(&k.palettes[size_t(i) * 256], pals[i], 256 * sizeof(uint16_t)) == 0;
-        if (!same) continue;
-        k.used = all.clock;
-        return k.picture.Empty() ? nullptr : &k.picture;
-    }
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int i = 0; i < n; ++i) {
-        const WSprite& f = *now[i].sprite;
-        const int left = -f.AnchorX(), top = -f.AnchorY();
-        if (i == 0) {
-            x0 = left, y0 = top, x1 = left + f.GetW(), y1 = top + f.GetH();
-        } else {
-            x0 = std::min(x0, left), y0 = std::min(y0, top);
-            x1 = std::max(x1, left + f.GetW()), y1 = std::max(y1, top + f.GetH());
-        }
-    }
-    if (x1 - x0 > kMaxFigureSide || y1 - y0 > kMaxFigureSide) return nullptr;
-    WCanvas scratch(x1 - x0, y1 - y0);
-    if (!scratch.IsValid()) return nullptr;
-    for (int i = 0; i < n; ++i) DrawSpritePalette(scratch, now[i].sprite, -x0, -y0, pals[i]);
-    KeptFigure k;
-    k.layers.assign(now, now + n);
-    k.palettes.resize(size_t(n) * 256);
-    for (int i = 0; i < n; ++i) std::memcpy(&k.palettes[size_t(i) * 256], pals[i], 256 * sizeof(uint16_t));
-    k.picture.Take(scratch, x0, y0);
-    k.used = all.clock;
-    k.bytes = k.palettes.size() * 2 + size_t(std::max<int64_t>(k.picture.Area(), 0)) * 3 + 256;
-    MakeRoom(all, k.bytes);
-    all.bytes += k.bytes;
-    KeptFigure& kept = all.by_key.emplace(key, std::move(k))->second;
-    return kept.picture.Empty() ? nullptr : &kept.picture;
-}
-
-// Places a figure's picture with its place at (x, y); where it meets partly
-// covered pixels its layers are drawn, cut to the box of those: while that box
-// is no more than half the picture (past that, drawing them whole costs no
-// more). False when nothing was drawn.
-bool PlaceFigure(WCanvas& c, const ComposedPicture& figure, int x, int y, const FigureLayer* layers,
-                 const uint16_t* const* pals, int n) {
-    if (figure.Place(c, x, y)) return true;
-    const WCanvas::Box box = figure.PartlyCoveredUnder(c, x, y);
-    if (2 * int64_t(box.x1 - box.x0) * (box.y1 - box.y0) > figure.Area()) return false;
-    figure.PlaceOutside(c, x, y, box);
-    if (box.Empty()) return true;
-    for (int i = 0; i < n; ++i) {
-        WSprite copy(*layers[i].sprite);
-        copy.SetUserData(pals[i]);
-        copy.DrawIn(c, x, y, 5, box.x0, box.y0, box.x1, box.y1);
-    }
-    return true;
-}
-
 // Every layer of the body in layer order with frame (cur_dir, frame).
 void DrawLayers(WCanvas& c, const Person& p, int x, int y, int frame, BodyMode mode, int alpha, bool skipLast) {
-    // Placed whole where it lands on open or covered pixels only (there it is
-    // exactly what drawing the layers gives), the layers drawn where it meets
-    // partly covered ones; a recorded frame keeps the layers.
-    if (mode == BodyMode::kPalette && !c.Deferring()) {
-        FigureLayer layers[Person::kLayers];
-        const uint16_t* pals[Person::kLayers];
-        int n = 0;
-        if (const ComposedPicture* figure = FigurePicture(p, frame, skipLast, layers, pals, n))
-            if (PlaceFigure(c, *figure, x, y, layers, pals, n)) return;
-    }
     for (int e = 0; e < Person::kLayers; ++e) {
         const int L = p.order[e];
         if (L < 0 || L >= Person::kLayers || p.counts[L] == 0) continue;
@@ -462,11 +313,6 @@ void DrawActor(WCanvas& c, Person& p) {
 }
 
 }  // namespace
-
-void ForgetKeptFigures() {
-    Figures().by_key.clear();
-    Figures().bytes = 0;
-}
 
 void Person::Draw(WCanvas* canvas) {
     if (!canvas) return;

@@ -123,8 +123,6 @@ inline void LowerChange(WCanvas& c) {
 void DrawSprite(WCanvas& c, const WSprite* s, int x, int y);
 void DrawSpriteAlpha(WCanvas& c, const WSprite* s, int x, int y, int alpha);
 void DrawSpritePalette(WCanvas& c, const WSprite* s, int x, int y, const uint16_t* palette);
-// Drops the figures composed whole for placing (leaving the world).
-void ForgetKeptFigures();
 // Frame `k` of an animation (null when absent) and its frame count (0 for null).
 const WSprite* AnimFrame(const TcaAnimation* a, int k);
 int AnimFrames(const TcaAnimation* a);
