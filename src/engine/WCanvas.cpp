@@ -267,6 +267,7 @@ void WCanvas::Destroy() {
     Touch();
     recorded_whole_ = false;
     if (deferral_) deferral_->Forget();
+    held_ = HeldCopy{};
     pix_.Free();
     rem_.Free();
     full_.clear();
@@ -288,6 +289,8 @@ void WCanvas::Destroy() {
 // each row get their shares back.
 void WCanvas::OpenAll() {
     Touch();
+    // opened by any other way than a frame's end, the groups may hold other pixels
+    held_.state = HeldCopy::kNone;
     rem_whole_ = false;
     std::fill(band_full_.begin(), band_full_.end(), 0);
     std::fill(band_stale_.begin(), band_stale_.end(), 0);
@@ -669,7 +672,50 @@ void WCanvas::Draw(const WCanvas& src, int mode, int src_alpha) {
     BeginDraw();
     const WatchPicture picture(*this);
     src.source_done_.store(true, std::memory_order_relaxed);
+    if (mode == 0 && !watcher_ && !replaying_) return DrawCanvasHeld(src);
     DrawCanvasIn(src, mode, src_alpha, Box{0, 0, w_, h_});
+}
+
+void WCanvas::DrawCanvasHeld(const WCanvas& src) {
+    const int x0 = std::max(pos_x_, 0), y0 = std::max(pos_y_, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(pos_x_) + src.w_, w_));
+    const int y1 = int(std::min<int64_t>(int64_t(pos_y_) + src.h_, h_));
+    const size_t words = size_t(row_words_) * size_t(h_);
+    const bool reuse = held_.state == HeldCopy::kCleared && held_.src == &src && held_.version == src.Version() &&
+                       held_.x == pos_x_ && held_.y == pos_y_ && held_.groups.size() == words;
+    held_.state = HeldCopy::kNone;
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!reuse) held_.groups.assign(words, 0);
+    // the groups wholly inside the columns drawn: [g0, g1)
+    const int g0 = std::min((x0 + kGroup - 1) >> kGroupShift, groups_), g1 = std::min(x1 >> kGroupShift, groups_);
+    for (int y = y0; y < y1; ++y) {
+        const auto [P, R, F, O] = RowAt(y);
+        uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
+        bool grew = false;
+        for (int k = 0; k < row_words_; ++k) {
+            const int a = std::max(g0, k << 6), b = std::min(g1, (k + 1) << 6);
+            const uint64_t range =
+                a >= b ? 0 : (b - a == 64 ? ~uint64_t(0) : ((uint64_t(1) << (b - a)) - 1) << (a & 63));
+            const uint64_t open = O[k] & range;
+            if (reuse) {
+                const uint64_t kept = open & H[k];
+                F[k] |= kept;
+                O[k] &= ~kept;
+                grew = grew || kept;
+            }
+            H[k] = open;  // each open group takes the source's pixels whole
+        }
+        if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+        const uint16_t* s = src.pix_.data() + size_t(y - pos_y_) * size_t(src.w_) + size_t(x0 - pos_x_);
+        ComposeCopy(x0, y, x1 - x0, s, 255);
+    }
+    Touch();
+    rem_whole_ = false;
+    held_.state = HeldCopy::kDrawn;
+    held_.src = &src;
+    held_.version = src.Version();
+    held_.x = pos_x_;
+    held_.y = pos_y_;
 }
 
 void WCanvas::DrawCanvasIn(const WCanvas& src, int mode, int src_alpha, const Box& clip) {
@@ -741,9 +787,14 @@ void WCanvas::Clear(uint16_t pixel) {
     source_done_.store(false, std::memory_order_relaxed);
     if (!IsValid()) return;
     if (watcher_) watcher_->Cleared(pixel);
-    if (defer_) return ComposeRecorded(pixel);
+    if (defer_) {
+        held_.state = HeldCopy::kNone;
+        return ComposeRecorded(pixel);
+    }
+    const HeldCopy::State held = held_.state;
     FillUncovered(pixel);
     OpenAll();
+    held_.state = held == HeldCopy::kDrawn ? HeldCopy::kCleared : HeldCopy::kNone;
 }
 
 // Whatever is still uncovered takes `pixel`.

@@ -127,6 +127,7 @@ public:
     uint16_t* Pixels() {
         Touch();
         recorded_whole_ = false;
+        held_.state = HeldCopy::kNone;
         return pix_.data();
     }
     const uint16_t* Pixels() const { return pix_.data(); }
@@ -399,6 +400,22 @@ private:
     static bool ReplayCuts(const DeferOp& op);
     // Draw(src, mode, src_alpha) at the current position, cut to `clip`.
     void DrawCanvasIn(const WCanvas& src, int mode, int src_alpha, const Box& clip);
+    // The last canvas drawn whole and opaque straight onto this one (the
+    // pre-rendered ground, under everything): the groups of 8 it filled whole.
+    // Until the next frame's end they stay covered; after it, where such a
+    // group is open again nothing has been drawn there since, so it still
+    // holds the source's pixels. Drawing the same source, unchanged, at the
+    // same place the next frame then only marks those groups covered.
+    struct HeldCopy {
+        enum State : uint8_t { kNone, kDrawn, kCleared };
+        State state = kNone;  // kDrawn this frame, kCleared: the frame after
+        const WCanvas* src = nullptr;
+        uint64_t version = 0;
+        int x = 0, y = 0;
+        std::vector<uint64_t> groups;  // row_words_ words a row
+    };
+    HeldCopy held_;
+    void DrawCanvasHeld(const WCanvas& src);
     void ReplayAll();
     // Composes the recorded frame (the part of Clear a deferring canvas adds).
     void ComposeRecorded(uint16_t pixel);

@@ -337,3 +337,55 @@ TEST(Pixel, ConvertsBothWays) {
 }
 
 }  // namespace
+
+// A canvas drawn whole under everything each frame (the pre-rendered ground)
+// is only marked covered where its groups still hold its pixels from the last
+// frame: every frame must still equal the same frame composed on a fresh
+// canvas, whatever happened between the frames.
+TEST(Canvas, AGroundDrawnAgainEachFrameEqualsAFreshComposition) {
+    enum Between { kNothing, kGroundRedrawn, kGroundMoved, kPixelsWritten, kResetBeforeClear, kBlendedGround };
+    const struct {
+        const char* name;
+        Between between;
+    } cases[] = {{"nothing changes", kNothing},
+                 {"the ground is drawn anew", kGroundRedrawn},
+                 {"the ground moves", kGroundMoved},
+                 {"the pixels are written", kPixelsWritten},
+                 {"a reset ends the frame before its clear", kResetBeforeClear},
+                 {"the ground is drawn blended", kBlendedGround}};
+    WBitmap opaque = Solid(12, 5, kBlue), blended = Solid(9, 7, kGreen);
+    blended.SetUserData(128);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WCanvas ground(72, 30), kept(80, 40);
+        const auto paint_ground = [&](int frame) {
+            for (int k = 0; k < 6; ++k) {
+                WBitmap b = Solid(12, 30, uint16_t(0x1234 * (k + 1) + 0x0841 * frame));
+                DrawAt(ground, b, 12 * k, 0);
+            }
+            ground.Clear(0);
+        };
+        paint_ground(0);
+        for (int frame = 0; frame < 6; ++frame) {
+            SCOPED_TRACE(frame);
+            const int gx = c.between == kGroundMoved ? 8 * (frame % 2) : 0;
+            const int mode = c.between == kBlendedGround && frame % 2 ? 3 : 0;
+            if (c.between == kGroundRedrawn && frame > 0) paint_ground(frame);
+            if (c.between == kPixelsWritten && frame > 0) std::fill_n(kept.Pixels(), 80 * 40, kRed);
+            const auto compose = [&](WCanvas& on, bool reset) {
+                DrawAt(on, opaque, 3 + 7 * frame, 4 + frame);
+                DrawAt(on, blended, 30 - 3 * frame, 10, 3);
+                on.SetPos(gx, 5);
+                on.Draw(ground, mode, 200);
+                if (reset) on.Reset(32);
+                on.Clear(0);
+            };
+            compose(kept, c.between == kResetBeforeClear);
+            WCanvas fresh(80, 40);
+            compose(fresh, c.between == kResetBeforeClear);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 80; ++x)
+                    ASSERT_EQ(kept.PixelAt(x, y), fresh.PixelAt(x, y)) << "at " << x << ", " << y;
+        }
+    }
+}
