@@ -28,6 +28,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/IcmpPing.h"
 #include "platform/WebLink.h"
+#include "support/ThreadCount.h"
 
 namespace {
 
@@ -485,26 +486,15 @@ TEST(PingChainTest, RealPingStoppedMidwayEndsQuickly) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
 }
 
-// The threads of this process.
-int ThreadCount() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
+int ThreadCount() { return thread_count::Now(); }
 
 // What the server list owns: one download and one ping chain, ended together
 // with the screen while both are still waiting.
 TEST(ServerStatusJobs, EndingTheOwnerMidwayLeavesNoThread) {
     TinyHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n1.2.", true);
     // A thread an earlier test ended may still be on its way out on a busy
-    // machine: counted once the count holds still for a moment.
-    int before = ThreadCount();
-    for (int held = 0, tries = 0; held < 20 && tries < 400; ++tries) {
-        std::this_thread::sleep_for(10ms);
-        const int now = ThreadCount();
-        held = now == before ? held + 1 : 0;
-        before = now;
-    }
+    // machine.
+    const int before = thread_count::Settled();
     std::atomic<bool> pinging{false};
     struct Screen {
         Screen(const std::string& url, PingChain::Measure measure)

@@ -10,6 +10,7 @@
 
 #include "MapDrawFixture.h"
 #include "support/NetTestUtil.h"
+#include "support/ThreadCount.h"
 
 namespace {
 
@@ -151,18 +152,14 @@ TEST_F(MapRenderThreadTest, CellWithoutAPictureStaysEmpty) {
     EXPECT_EQ(target.RemainingAt(x, y), 0);
 }
 
-// The threads of this process.
-int ThreadCount() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
-}
+int ThreadCount() { return thread_count::Now(); }
 
 TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
     // The thread sanitizer's runtime starts a helper thread of its own with the
-    // process's first thread: count once one has come and gone.
+    // process's first thread: count once one has come and gone (and left the
+    // process's list of threads, a moment after the join).
     std::thread([] {}).join();
-    const int before = ThreadCount();
+    const int before = thread_count::Settled();
     for (int k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
         MapRenderThread g(*map, *tiles, *scenery, true);
