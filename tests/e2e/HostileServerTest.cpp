@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+
 #include "DemoTexts.h"
 #include "ScriptedClientFixture.h"
 #include "ScriptedRecords.h"
@@ -143,15 +145,21 @@ Bytes EveryTypeScrambled(uint32_t& seed) {
     return out;
 }
 
-// The client's anonymous resident size (MiB) once a second of the every-type
-// flood: its server's thread reads it beside the client's frames.
+// Once a second of the every-type flood, the client's anonymous resident size
+// and the memory its allocations hold (MiB): its server's thread reads them
+// beside the client's frames. The resident size also holds what the allocator
+// keeps after a free and pages first touched late, which come in steps of
+// megabytes at no fixed second; what is allocated is what the client holds.
 std::mutex flood_readings_mutex;
 std::vector<double> flood_readings;
+std::vector<double> flood_heap;
 
 void ReadFloodResidence() {
     const double mib = double(resident_size::ReadResidence().Held()) / double(1 << 20);
+    const struct mallinfo2 mi = mallinfo2();
     std::lock_guard<std::mutex> lock(flood_readings_mutex);
     flood_readings.push_back(mib);
+    flood_heap.push_back(double(mi.uordblks + mi.hblkhd) / double(1 << 20));
 }
 
 // Floods records of every type, ten thousand a second for `seconds`.
@@ -159,6 +167,7 @@ bool FloodEveryType(TestServer& s, int seconds) {
     {
         std::lock_guard<std::mutex> lock(flood_readings_mutex);
         flood_readings.clear();
+        flood_heap.clear();
     }
     uint32_t seed = 2027;
     constexpr int kBlocksPerSecond = 40;
@@ -628,20 +637,28 @@ TEST_F(HostileServerTest, AFloodOfEveryRecordTypeLeavesTheHeldMemoryLevel) {
     const std::vector<Row> rows = HostileRows(1);
     ASSERT_NO_FATAL_FAILURE(Run(rows[0], false));
     ASSERT_NO_FATAL_FAILURE(Run(EveryTypeFloodRow(seconds), false));
-    std::vector<double> mib;
+    std::vector<double> mib, heap;
     {
         std::lock_guard<std::mutex> lock(flood_readings_mutex);
         mib = flood_readings;
+        heap = flood_heap;
     }
     std::string trace;
     for (double m : mib) trace += " " + std::to_string(int(m + 0.5));
     std::printf("every-type flood: anonymous resident size once a second (MiB):%s\n", trace.c_str());
-    ASSERT_GE(mib.size(), size_t(seconds)) << "the flood's readings are missing";
+    trace.clear();
+    for (double m : heap) trace += " " + std::to_string(int(m + 0.5));
+    std::printf("every-type flood: memory allocated once a second (MiB):%s\n", trace.c_str());
+    ASSERT_GE(heap.size(), size_t(seconds)) << "the flood's readings are missing";
     if (!resident_size::kMeaningful) return;
     // The first half fills what the records fill once (pictures, windows,
-    // the fonts' glyphs, the figures' pools); the second adds little.
-    const double half = mib[mib.size() / 2], last = mib.back();
-    EXPECT_LE(last, half * 1.05 + 3.0) << "the held memory still grows: " << half << " MiB half-way, " << last
+    // the figures' pools) and most of the capped caches (glyphs, kept texts:
+    // the flood's texts are new every block, and how many get drawn depends on
+    // the frame rate); the second adds about 2 MiB here. A store that grows
+    // with the records (the flood brings 10,000 a second) adds megabytes a
+    // second.
+    const double half = heap[heap.size() / 2], last = heap.back();
+    EXPECT_LE(last, half * 1.05 + 6.0) << "the held memory still grows: " << half << " MiB half-way, " << last
                                        << " MiB at the flood's end";
 }
 
