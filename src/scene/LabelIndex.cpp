@@ -18,7 +18,7 @@ int LabelIndex::Column(int x) {
 }
 
 void LabelIndex::Clear() {
-    for (std::vector<int>& c : columns_) c.clear();
+    for (std::vector<Entry>& c : columns_) c.clear();
     std::fill(owners_.begin(), owners_.end(), 0);
     count_ = 0;
 }
@@ -47,9 +47,8 @@ void LabelIndex::PutOwner(const std::vector<LabelBox>& boxes, int index) {
 void LabelIndex::Add(const std::vector<LabelBox>& boxes, int index) {
     const LabelBox& b = boxes[size_t(index)];
     const int first = Column(b.left), last = std::max(first, Column(b.right - 1));
-    for (int c = first; c <= last; ++c) columns_[size_t(c)].push_back(index);
+    for (int c = first; c <= last; ++c) columns_[size_t(c)].push_back({b.left, b.top, b.right, b.bottom, first});
     AddOwner(boxes, index);
-    if (seen_.size() < boxes.size()) seen_.resize(boxes.size(), visit_);
     ++count_;
 }
 
@@ -63,30 +62,39 @@ int LabelIndex::Find(const std::vector<LabelBox>& boxes, const void* owner) cons
     return -1;
 }
 
-int LabelIndex::LiftClear(const std::vector<LabelBox>& boxes, const LabelBox& box) {
+int LabelIndex::LiftClear(const LabelBox& box) {
     // The box meets a listed box o that shares columns with it while its
     // bottom lies strictly between o.top and o.bottom + its height: each such
     // band is closed to its bottom. The answer is the highest bottom at or
-    // under its own that no band holds.
-    if (++visit_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        visit_ = 1;
-    }
+    // under its own that no band holds. A band whose top is not under the
+    // box's bottom can never hold it, as the bottom only goes up.
     const int h = box.bottom - box.top;
     bands_.clear();
     const int first = Column(box.left), last = std::max(first, Column(box.right - 1));
     for (int c = first; c <= last; ++c)
-        for (int k : columns_[size_t(c)]) {
-            if (seen_[size_t(k)] == visit_) continue;
-            seen_[size_t(k)] = visit_;
-            const LabelBox& o = boxes[size_t(k)];
-            if (box.left < o.right && o.left < box.right && o.top + 1 < o.bottom + h)
+        for (const Entry& o : columns_[size_t(c)]) {
+            // a box that lies in this column and the one before was met there
+            if (o.first < c && c > first) continue;
+            if (box.left < o.right && o.left < box.right && o.top + 1 < o.bottom + h && o.top < box.bottom)
                 bands_.push_back({o.top, o.bottom + h});
         }
-    std::sort(bands_.begin(), bands_.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+    // A band that holds the bottom sends it to the band's top; where that lies
+    // in no band the bottom stays. A crowd's labels stack a few deep, so a few
+    // passes over the bands settle it; a deeper stack is sorted.
+    int bottom = box.bottom;
+    constexpr int kPasses = 2;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        bool moved = false;
+        for (const Band& b : bands_)
+            if (b.lo < bottom && bottom < b.hi) {
+                bottom = b.lo;
+                moved = true;
+            }
+        if (!moved) return box.bottom - bottom;
+    }
     // Bands that touch or overlap close one run of bottoms (lo, hi): its lo
     // itself is open, as no other band holds it.
-    int bottom = box.bottom;
+    std::sort(bands_.begin(), bands_.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
     for (size_t k = 0; k < bands_.size();) {
         int lo = bands_[k].lo, hi = bands_[k].hi;
         for (++k; k < bands_.size() && bands_[k].lo < hi; ++k) hi = std::max(hi, bands_[k].hi);

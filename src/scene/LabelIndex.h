@@ -2,7 +2,8 @@
 // by the columns of the view they span and by owner, so that placing and
 // looking up a crowd's names costs about the same per actor however many
 // there are. It holds positions into the frame's list of boxes, which stays
-// the list the painters read.
+// the list the painters read, and beside them, by column, copies of the
+// boxes' corners for placing.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -26,7 +27,7 @@ public:
     int Find(const std::vector<LabelBox>& boxes, const void* owner) const;
     // How far `box` must go up, from where it is, to meet none of the listed
     // boxes: the least lift that leaves it clear of them all.
-    int LiftClear(const std::vector<LabelBox>& boxes, const LabelBox& box);
+    int LiftClear(const LabelBox& box);
 
 private:
     // Columns of 64 pixels from x = -512 to 1536; a box past either end is
@@ -38,13 +39,14 @@ private:
     void AddOwner(const std::vector<LabelBox>& boxes, int index);
     void PutOwner(const std::vector<LabelBox>& boxes, int index);
 
-    std::array<std::vector<int>, kColumns> columns_;
+    // Each column's boxes as the placing reads them, side by side, with the
+    // first column a box lies in (where a box of several columns counts).
+    struct Entry {
+        int left, top, right, bottom, first;
+    };
+    std::array<std::vector<Entry>, kColumns> columns_;
     // Open addressing by owner: list position + 1, 0 for an empty slot.
     std::vector<int> owners_;
-    // The box's last visit in LiftClear, so that a box of several columns
-    // counts once.
-    std::vector<uint32_t> seen_;
-    uint32_t visit_ = 0;
     // The bands a box must not end in, reused from one placement to the next.
     struct Band {
         int lo, hi;

@@ -23,7 +23,7 @@ int PersonPaint::PlaceLabel(LabelBox box) {
         std::erase_if(labels_placed, [&](const LabelBox& o) { return o.owner == box.owner; });
         labels_index.Rebuild(labels_placed);
     }
-    box.lift = labels_index.LiftClear(labels_placed, box);
+    box.lift = labels_index.LiftClear(box);
     box.top -= box.lift;
     box.bottom -= box.lift;
     labels_placed.push_back(box);

@@ -366,8 +366,9 @@ TEST_F(CanvasDeferCheck, EveryNthFrameIsChecked) {
 
 // A view whose tiles mostly change frame after frame is composed directly for
 // a second, then from its changes again; a busy frame now and then changes
-// nothing. The pixels stay a whole recompose's throughout.
+// nothing; a view that stays busy is tried again less and less often. The pixels stay a whole recompose's throughout.
 TEST(CanvasDefer, ABusyViewIsComposedDirectlyForASecond) {
+    const auto B = [](int n) { return std::string(size_t(n), 'b'); };
     struct Case {
         const char* what;
         std::string frames;  // b: every tile changes (a new fill colour), q: like the last
@@ -379,6 +380,16 @@ TEST(CanvasDefer, ABusyViewIsComposedDirectlyForASecond) {
         {"busy three frames in a row", "qqbbb", false},
         {"busy, then a second of direct frames", "qqbbb" + std::string(WComposeChoice::kDirectFrames, 'q'), true},
         {"busy on and on", "bbb" + std::string(WComposeChoice::kDirectFrames, 'b') + "bbb", false},
+        // each try that is busy again waits twice as long for the next
+        {"busy on and on: a second stretch twice as long",
+         "bbb" + B(WComposeChoice::kDirectFrames) + "bbb" + B(WComposeChoice::kDirectFrames), false},
+        {"busy on and on: tried again after the second stretch",
+         "bbb" + B(WComposeChoice::kDirectFrames) + "bbb" + B(2 * WComposeChoice::kDirectFrames), true},
+        {"a calm frame: the next stretch a second again",
+         "bbb" + B(WComposeChoice::kDirectFrames) + "bqbbb" + B(WComposeChoice::kDirectFrames), true},
+        {"the stretches stop growing at their longest",
+         "bbb" + B(30) + "bbb" + B(60) + "bbb" + B(120) + "bbb" + B(240) + "bbb" + B(WComposeChoice::kMostDirectFrames),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
