@@ -22,6 +22,8 @@
 #include "ui/TcbImage.h"
 
 class ChatBox;
+struct SkillBook;
+struct ViewOrigin;
 class TextBox;
 class DescPopup;
 class GameCursor;
@@ -339,6 +341,9 @@ public:
     void DrawChannelList(WCanvas* canvas);
     void DrawChatArea(WCanvas* canvas);
     void DrawHotkeyBar(WCanvas* canvas);
+    // The bar's keys, page number and cooldown clocks (the part DrawHotkeyBar keeps).
+    void DrawHotkeyKeys(WCanvas* canvas, const ViewOrigin& v, int page, SkillBook* skills);
+    KeptDrawMemo hotkey_bar_memo;
     // Toggles the channel list (the channel button) and picks entry `i` of it.
     void ToggleChannelList();
     void PickChannelEntry(int i);

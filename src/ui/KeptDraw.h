@@ -13,11 +13,15 @@
 void NoteShownStateChanged();
 // Counts the notes, the messages dispatched and the windows made.
 uint64_t ShownStateVersion();
+// The drawing under way moves by itself from frame to frame (a caret's blink,
+// a pulse counted in frames): it is drawn again the next frame, as one that
+// read the clock is.
+void NoteDrawAnimates();
 
 // What a kept drawing remembers from frame to frame.
 struct KeptDrawMemo {
     uint64_t draws = 0;  // drawings made (not kept)
-    bool timed = true;   // the last drawing read the clock (or was never made)
+    bool timed = true;   // the last drawing read the clock or animates (or was never made)
 };
 
 class KeptDraw {

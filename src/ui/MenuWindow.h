@@ -48,10 +48,12 @@ public:
     int DrawOffset(WCanvas* canvas, int dx, int dy);
     // DrawOffset, or the last frame's drawing kept where nothing the window
     // shows changed (see KeptDraw): its place, size, repaint flag and
-    // shown_version, the input, the records. A window whose look moves by
-    // itself without reading the clock says so by KeepsDraws.
+    // shown_version, the input, the records. Only a window that says so by
+    // KeepsDraws is kept: one whose look moves by itself only where it reads
+    // the clock or says NoteDrawAnimates (many count their animations in
+    // frames drawn).
     int DrawKept(WCanvas* canvas, int dx, int dy);
-    virtual bool KeepsDraws() const { return true; }
+    virtual bool KeepsDraws() const { return false; }
     // Draw under the window's class name as the asker of the missing-data
     // report; behind a window drawn on a plain frame, that frame.
     void DrawNamed(WCanvas* canvas);

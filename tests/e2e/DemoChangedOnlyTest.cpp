@@ -13,10 +13,6 @@
 #include "ui/ChatBox.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
-#include "windows/character/MenuSkill.h"
-#include "windows/info/MenuQuest.h"
-#include "windows/info/MenuSetting.h"
-#include "windows/social/MenuFriend.h"
 #include "windows/trade/MenuItemWnd.h"
 
 namespace {
@@ -61,10 +57,10 @@ TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound)
     EXPECT_TRUE(found) << "the checks do not report the part kept wrongly";
 }
 
-// Each window, open and standing, is kept from frame to frame; the input that
-// changes what it shows (the mouse over it, resting there, a press inside it,
-// a key) must make it drawn anew: the whole recompose of every frame, which
-// draws it anyway, finds one kept stale.
+// Each window that keeps its drawing, open and standing, is kept from frame
+// to frame; the input that changes what it shows (the mouse over it, resting
+// there, a press inside it, a key) must make it drawn anew: the whole
+// recompose of every frame, which draws it anyway, finds one kept stale.
 TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChangesThem) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
@@ -77,10 +73,6 @@ TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChanges
     const Case cases[] = {
         {"sheet", 'W', [](GameWindows& g) -> MenuWindow* { return g.person.get(); }},
         {"bag", 'E', [](GameWindows& g) -> MenuWindow* { return g.item_wnd.get(); }},
-        {"skills", 'V', [](GameWindows& g) -> MenuWindow* { return g.skill.get(); }},
-        {"quest log", 'Q', [](GameWindows& g) -> MenuWindow* { return g.quest.get(); }},
-        {"friends", 'F', [](GameWindows& g) -> MenuWindow* { return g.friends.get(); }},
-        {"settings", 'S', [](GameWindows& g) -> MenuWindow* { return g.setting.get(); }},
     };
     Frames(60);
     for (const Case& c : cases) {
