@@ -13,7 +13,6 @@
 #include "ui/ChatBox.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
-#include "windows/trade/MenuItemWnd.h"
 
 namespace {
 
@@ -72,7 +71,6 @@ TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChanges
     };
     const Case cases[] = {
         {"sheet", 'W', [](GameWindows& g) -> MenuWindow* { return g.person.get(); }},
-        {"bag", 'E', [](GameWindows& g) -> MenuWindow* { return g.item_wnd.get(); }},
     };
     Frames(60);
     for (const Case& c : cases) {

@@ -41,8 +41,6 @@ public:
 
     void Show(bool flag) override;
     void Draw(WCanvas* canvas) override;
-    // Its cells change with the input and the records only (the cooldown wipe reads the clock).
-    bool KeepsDraws() const override { return true; }
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
