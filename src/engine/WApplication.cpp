@@ -321,6 +321,7 @@ void PostQuitMessage(int code) {
 bool WApplication::CreateMainWindow() { return window_.Create("vdclient", kGameAreaW, kGameAreaH); }
 
 int WApplication::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
+    ++messages_sent_;
     int result = 0;
     bool handled = false;
     for (const WMessageMap* map = GetMessageEntries(); map && !handled; map = map->base) {

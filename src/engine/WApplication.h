@@ -122,6 +122,9 @@ public:
     // Dispatches one message to the message map now. Returns the handler's result
     // (0 when none handled it); applies the default handling for WM_CLOSE.
     int SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
+    // Messages dispatched so far, by every application (input changes what
+    // windows show).
+    static uint64_t MessagesSent() { return messages_sent_; }
     // Queues a message for the next frame (thread-safe).
     void PostMessage(uint32_t msg, WPARAM wParam, LPARAM lParam);
     // Ends the loop after the current frame; Excute returns `exitCode`.
@@ -150,6 +153,7 @@ protected:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    static inline uint64_t messages_sent_ = 0;
 };
 
 // Frame pacing: frame n is due at start + n * 1000 / rate milliseconds. A loop

@@ -6,6 +6,7 @@
 
 namespace {
 std::atomic<uint32_t (*)()> g_clockSource{nullptr};
+constinit thread_local uint64_t g_clockReads = 0;
 
 uint32_t RealClock() {
     using namespace std::chrono;
@@ -14,9 +15,12 @@ uint32_t RealClock() {
 }  // namespace
 
 uint32_t timeGetTime() {
+    ++g_clockReads;
     auto fn = g_clockSource.load(std::memory_order_acquire);
     return fn ? fn() : RealClock();
 }
+
+uint64_t ClockReadsHere() { return g_clockReads; }
 
 void SetClockSource(uint32_t (*source)()) { g_clockSource.store(source, std::memory_order_release); }
 

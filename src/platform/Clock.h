@@ -5,6 +5,9 @@
 #include <cstdint>
 
 uint32_t timeGetTime();
+// How many times the calling thread read the clock: a drawing that read it
+// may look different at another time.
+uint64_t ClockReadsHere();
 // Replaces the clock (nullptr restores the real one).
 void SetClockSource(uint32_t (*source)());
 // Signed difference a - b of two clock values, right across the wrap.

@@ -15,6 +15,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "ui/KeptDraw.h"
 #include "ui/MenuWindow.h"
 
 Watched<int32_t> g_echoTraffic = 0;
@@ -245,6 +246,7 @@ size_t CopyTaskFlags(RecordView rec, uint8_t* flags, size_t capacity) {
 
 void DispatchServerMsg(uint8_t* record, size_t size) {
     if (!record || size == 0) return;
+    NoteShownStateChanged();
     RecordView rec = RecordView::Of(record, size);
     if (rec.IsLong()) return DispatchLong(rec);
     DispatchShort(rec);
@@ -415,6 +417,7 @@ int DispatchQueuedRecords(NetLink& link, int maxRecords, size_t maxBytes, bool r
                       : g_net == &link ? TakeAndDispatch<false, true>(link, maxRecords, maxBytes)
                                        : TakeAndDispatch<false, false>(link, maxRecords, maxBytes);
     g_recordsTaken += uint64_t(taken);
+    if (taken > 0) NoteShownStateChanged();
     return taken;
 }
 

@@ -156,6 +156,9 @@ void WinGame::RouteHover(uint32_t now) {
         MenuWindow* w = window_stack[i];
         if (!w || !w->IsShown()) continue;
         if (!(w->x < mouse_x && mouse_x < w->x + w->w && w->y < mouse_y && mouse_y < w->y + w->h)) continue;
+        // A hover where the last one was changes nothing the window shows.
+        if (w != hover_routed.window || mouse_x != hover_routed.x || mouse_y != hover_routed.y) ++w->shown_version;
+        hover_routed = {w, mouse_x, mouse_y};
         w->OnHover(mouse_x, mouse_y);
         if (desc_popup) desc_popup->subject = w;
         return;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/Clock.h"
 #include "scene/SkillBook.h"
 
 namespace hud_bars {
@@ -37,5 +38,24 @@ struct SkillClock {
     int frame = 0;
 };
 SkillClock SkillClockAt(uint32_t now, uint32_t length_ms, uint32_t lead_s, uint32_t end);
+
+// The clock read when first asked: a drawing that shows no running clock
+// reads none, and so can be kept from frame to frame (see KeptDraw).
+class LazyNow {
+public:
+    uint32_t operator()() {
+        if (!read_) now_ = timeGetTime();
+        read_ = true;
+        return now_;
+    }
+
+private:
+    uint32_t now_ = 0;
+    bool read_ = false;
+};
+// SkillClockAt, reading the clock only for a cooldown with a length and an end.
+inline SkillClock SkillClockAt(LazyNow& now, uint32_t length_ms, uint32_t lead_s, uint32_t end) {
+    return length_ms == 0 || end == 0 ? SkillClock{} : SkillClockAt(now(), length_ms, lead_s, end);
+}
 
 }  // namespace hud_bars

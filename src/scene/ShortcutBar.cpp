@@ -258,7 +258,7 @@ void ShortcutBar::Draw(WCanvas* canvas) {
     else if (!canvas->all_change)
         canvas->change = 0;
     const ViewOrigin v = CurrentViewOrigin();
-    const uint32_t now = timeGetTime();
+    hud_bars::LazyNow now;
     SkillBook* skills = Skills();
     ItemBag* bag = Bag();
     int first = 0, end = 0;
@@ -285,7 +285,7 @@ void ShortcutBar::Draw(WCanvas* canvas) {
                 }
                 if (bag && g_game && bag->HasCooldown(bag_slot[i])) {
                     const hud_bars::ItemClock clock =
-                        hud_bars::ItemClockAt(now, bag->GetCooldownStart(bag_slot[i]),
+                        hud_bars::ItemClockAt(now(), bag->GetCooldownStart(bag_slot[i]),
                                               uint32_t(bag->GetCooldown(bag_slot[i])), g_game->freeze_anim.count);
                     DrawHudFrame(canvas, g_game->freeze_anim, clock.frame, X, Y + 1, kItemWipeAlpha, kBlend);
                     canvas->Change();

@@ -484,7 +484,7 @@ void WinGame::Draw(WCanvas* canvas) {
         MenuWindow* w = window_stack[i];
         if (!w || !w->IsShown()) continue;
         if (force_redraw || redraw == 1) w->redraw = 1;
-        w->DrawOffset(canvas, origin.x, origin.y);
+        w->DrawKept(canvas, origin.x, origin.y);
     }
     // The server's tip comes by itself: behind the open windows, so that a
     // window the player opens (the quest log it names) stands in front of it.

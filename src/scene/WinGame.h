@@ -22,6 +22,8 @@
 #include "ui/TcbImage.h"
 
 class ChatBox;
+struct SkillBook;
+struct ViewOrigin;
 class TextBox;
 class DescPopup;
 class GameCursor;
@@ -339,6 +341,9 @@ public:
     void DrawChannelList(WCanvas* canvas);
     void DrawChatArea(WCanvas* canvas);
     void DrawHotkeyBar(WCanvas* canvas);
+    // The bar's keys, page number and cooldown clocks (the part DrawHotkeyBar keeps).
+    void DrawHotkeyKeys(WCanvas* canvas, const ViewOrigin& v, int page, SkillBook* skills);
+    KeptDrawMemo hotkey_bar_memo;
     // Toggles the channel list (the channel button) and picks entry `i` of it.
     void ToggleChannelList();
     void PickChannelEntry(int i);
@@ -499,6 +504,10 @@ public:
     static constexpr int kFriendButton = 7;                           // main_bar_buttons entry of the friend window
     static constexpr int32_t kNoCloseSquare = -1000;                  // hint_box close point while no box is drawn
     uint32_t last_mouse_move_at = 0;  // timeGetTime of the last mouse move on the game screen
+    struct HoverRouted {
+        const MenuWindow* window = nullptr;
+        int x = 0, y = 0;
+    } hover_routed;  // the last hover RouteHover handed on
     int mail_blink_tick = 0, friend_jump_tick = 0;
     uint8_t mail_lit = 0;       // the blinking left the mail button lit
     uint8_t friend_jumped = 0;  // the friend button stands 2 pixels up and left this frame

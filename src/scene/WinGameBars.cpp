@@ -29,6 +29,7 @@
 #include "ui/DrawingWindow.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/FrameSprite.h"
+#include "ui/KeptDraw.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
 #include "ui/PictureButton.h"
@@ -447,16 +448,32 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
     SkillBook* skills = g_gameHooks.skill_book ? g_gameHooks.skill_book() : nullptr;
     if (skills) skills->TickCooldowns();
     if (redraw == 1) shortcut_bar.dirty = 1;
+    // The bar and its keys drawn anew only when what they show may have
+    // changed (see KeptDraw); a casting ring turns every frame.
+    const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
+    uint64_t key = KeptDraw::Mix(uint64_t(uint32_t(v.x)) | uint64_t(uint32_t(v.y)) << 32, uint64_t(page));
+    for (const int f : {redraw, shortcut_bar.dirty, shortcut_bar.hovered, int(g_checkMap), hotkey_selected,
+                        int(chat_first), int(skills != nullptr), int(item_bag != nullptr)})
+        key = KeptDraw::Mix(key, uint64_t(uint32_t(f)));
+    if (const KeptDraw kept(canvas, &shortcut_bar, key, hotkey_bar_memo, !casting_shown); !kept.Skip())
+        DrawHotkeyKeys(canvas, v, page, skills);
+    if (redraw || BarSlideRuns())
+        canvas->Change();
+    else
+        LowerUnlessAll(canvas);
+    DrawHudPicture(canvas, hotkey_bar_picture, v.x, v.y + kScreenH - hotkey_bar_picture.h);
+}
+
+void WinGame::DrawHotkeyKeys(WCanvas* canvas, const ViewOrigin& v, int page, SkillBook* skills) {
     shortcut_bar.Draw(canvas);
 
     canvas->Change();
-    const int page = bound_number < 0 ? 0 : (bound_number >= kHotkeyPages ? kHotkeyPages - 1 : bound_number);
     char text[16];
     std::snprintf(text, sizeof text, "%d", page + 1);
     ::DrawText(canvas, g_hudText.label_bold, v.x + 359, v.y + 575, text, kWhite, 0);
 
     if (!g_checkMap && skills) {
-        const uint32_t now = timeGetTime();
+        hud_bars::LazyNow now;
         for (int k = 0; k < kHotkeysPerPage; ++k) {
             const int s = page * kHotkeysPerPage + k;
             SkillBook::KeySlot& slot = skills->key_slots[s];
@@ -491,7 +508,7 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 TcbImage* icon = LoadItemIcon(slot.item_icon);  // loaded on first use, then kept
                 if (item_bag && item_bag->HasCooldown(slot.pos)) {
                     const hud_bars::ItemClock clock =
-                        hud_bars::ItemClockAt(now, item_bag->GetCooldownStart(slot.pos),
+                        hud_bars::ItemClockAt(now(), item_bag->GetCooldownStart(slot.pos),
                                               uint32_t(item_bag->GetCooldown(slot.pos)), freeze_anim.count);
                     if (clock.seconds != 0) drawCount(clock.seconds, x + 19, v.y + 565, kWhite);
                     DrawHudFrame(canvas, freeze_anim, clock.frame, x, v.y + 565, 230, 3);
@@ -528,12 +545,6 @@ void WinGame::DrawHotkeyBar(WCanvas* canvas) {
                 DrawCellHover(canvas, select_ring2, x + kCellIconSize / 2, y + kCellIconSize / 2);
         }
     }
-
-    if (redraw || BarSlideRuns())
-        canvas->Change();
-    else
-        LowerUnlessAll(canvas);
-    DrawHudPicture(canvas, hotkey_bar_picture, v.x, v.y + kScreenH - hotkey_bar_picture.h);
 }
 
 MenuButton* WinGame::MinimapLiveButton() const {

@@ -14,6 +14,7 @@
 #include "ui/DrawingWindow.h"
 #include "ui/GlyphEdge.h"
 #include "ui/GlyphWalker.h"
+#include "ui/KeptDraw.h"
 #include "ui/TextDraw.h"
 #include "ui/TextFont.h"
 
@@ -342,6 +343,7 @@ void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute)
     const int n = Length();
     const int start = GetScrollStart();
     const bool showCaret = focused && blink < kBlinkShown;
+    if (focused) NoteDrawAnimates();
     const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
     const uint16_t edge = RgbToPixel(OutlineColour(colour));
 

@@ -15,6 +15,7 @@
 #include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
 #include "ui/GlyphEdge.h"
+#include "ui/KeptDraw.h"
 #include "ui/TextDraw.h"
 #include "ui/WordWrap.h"
 
@@ -377,6 +378,7 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
     // of the line below, where a tall letter starts.
     const int caretRow = kFontHeight - 1;
     const bool showCaret = focused && blink < kBlinkShown;
+    if (focused) NoteDrawAnimates();
     const uint16_t pixel = RgbToPixel(colour & 0xFFFFFF);
     const uint16_t edge = RgbToPixel(OutlineColour(colour & 0xFFFFFF));
     WFont* f = Font();

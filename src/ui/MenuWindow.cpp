@@ -47,6 +47,16 @@ int MenuWindow::DrawOffset(WCanvas* canvas, int dx, int dy) {
     return 1;
 }
 
+int MenuWindow::DrawKept(WCanvas* canvas, int dx, int dy) {
+    uint64_t key = KeptDraw::Mix(uint64_t(uint32_t(x)) | uint64_t(uint32_t(y)) << 32, shown_version);
+    key = KeptDraw::Mix(key, uint64_t(uint32_t(dx)) | uint64_t(uint32_t(dy)) << 32);
+    key = KeptDraw::Mix(key, uint64_t(uint32_t(w)) | uint64_t(uint32_t(h)) << 32);
+    key = KeptDraw::Mix(key, uint64_t(uint32_t(redraw)) | uint64_t(plain_frame) << 32);
+    const KeptDraw kept(canvas, this, key, kept_memo, KeepsDraws());
+    if (kept.Skip()) return 1;
+    return DrawOffset(canvas, dx, dy);
+}
+
 namespace {
 constinit thread_local const MenuWindow* g_drawingWindow = nullptr;
 constinit thread_local bool g_drawingInactive = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/WTypes.h"
+#include "ui/KeptDraw.h"
 
 class TcbImage;
 class WCanvas;
@@ -45,6 +46,14 @@ public:
     // Draws the window shifted by (dx, dy) and puts its position back; returns 1.
     // A window whose home is still unset takes the shifted position as its home.
     int DrawOffset(WCanvas* canvas, int dx, int dy);
+    // DrawOffset, or the last frame's drawing kept where nothing the window
+    // shows changed (see KeptDraw): its place, size, repaint flag and
+    // shown_version, the input, the records. Only a window that says so by
+    // KeepsDraws is kept: one whose look moves by itself only where it reads
+    // the clock or says NoteDrawAnimates (many count their animations in
+    // frames drawn).
+    int DrawKept(WCanvas* canvas, int dx, int dy);
+    virtual bool KeepsDraws() const { return false; }
     // Draw under the window's class name as the asker of the missing-data
     // report; behind a window drawn on a plain frame, that frame.
     void DrawNamed(WCanvas* canvas);
@@ -87,6 +96,10 @@ public:
     int home_x = kHomeUnset;
     int home_y = kHomeUnset;
     int redraw = 1;  // the next Draw repaints all it draws
+    // Raised wherever what the window shows changes other than by the input
+    // and the records (the hover routed to it).
+    uint64_t shown_version = 0;
+    KeptDrawMemo kept_memo;
     uint8_t movable = 1;
     uint8_t plain_frame =
         0;  // 1 = the frame picture is missing: DrawNamed draws a plain frame  // 1 = a drag moves the window; 0 = the drag's moves go to OnMouseMove

@@ -9,6 +9,7 @@
 #include "engine/WFont.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
+#include "ui/KeptDraw.h"
 #include "ui/TextDraw.h"
 
 namespace {
@@ -130,6 +131,7 @@ int UiTextField::Render(WCanvas* canvas, int mode, int a) {
     box.blink = (box.blink + 1) % kBlinkPeriod;
     if (box.text[0] == 0 && box.numeric) SetLabelText("0");
     if (box.focused) ColorPulse::Step();
+    if (box.focused) NoteDrawAnimates();
     return UiShadowLabel::Render(canvas, mode, a);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/WCanvas.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "windows/GameWindows.h"
+#include "windows/character/MenuPerson.h"
 
 namespace {
 
@@ -52,6 +54,50 @@ TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound)
     bool found = false;
     for (const std::string& f : checks.Failures()) found = found || f.find("whole recompose") != std::string::npos;
     EXPECT_TRUE(found) << "the checks do not report the part kept wrongly";
+}
+
+// Each window that keeps its drawing, open and standing, is kept from frame
+// to frame; the input that changes what it shows (the mouse over it, resting
+// there, a press inside it, a key) must make it drawn anew: the whole
+// recompose of every frame, which draws it anyway, finds one kept stale.
+TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChangesThem) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    GameWindows& w = *g_game->windows;
+    struct Case {
+        const char* name;
+        char key;
+        MenuWindow* (*window)(GameWindows&);
+    };
+    const Case cases[] = {
+        {"sheet", 'W', [](GameWindows& g) -> MenuWindow* { return g.person.get(); }},
+    };
+    Frames(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AltKey(c.key);
+        Frames(10);
+        MenuWindow* win = c.window(w);
+        ASSERT_TRUE(win && win->IsShown());
+        const uint64_t kept = canvas.PartsKept();
+        Frames(10);
+        EXPECT_GE(canvas.PartsKept() - kept, 10u) << "the window is drawn anew every frame while it stands";
+        // Across the window in steps, resting at each (the hover comes after a pause).
+        for (int i = 1; i < 6; ++i) {
+            Move(win->x + win->w * i / 6, win->y + win->h * i / 6);
+            Frames(9);
+        }
+        Click(win->x + win->w / 3, win->y + win->h / 4, 6);
+        Click(win->x + win->w * 2 / 3, win->y + win->h * 3 / 4, 6);
+        Key(0x28, 0);  // down
+        Frames(5);
+        EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+        Move(5, 300);
+        Frames(5);
+        if (win->IsShown()) AltKey(c.key);
+        Frames(5);
+    }
+    EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
 }
 
 }  // namespace

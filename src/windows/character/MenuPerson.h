@@ -91,6 +91,9 @@ public:
 
     void Show(bool flag) override;
     void Draw(WCanvas* canvas) override;
+    // The hero's page changes with the input and the records only (its
+    // cooldown wipe reads the clock); the pets' figures move by themselves.
+    bool KeepsDraws() const override { return page == 0; }
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;

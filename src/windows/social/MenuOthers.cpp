@@ -15,6 +15,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
+#include "ui/KeptDraw.h"
 #include "ui/MenuButton.h"
 #include "ui/TcaAnimation.h"
 #include "ui/ViewOrigin.h"
@@ -213,6 +214,7 @@ void MenuOthers::Draw(WCanvas* canvas) {
         // Mail from the system: the log button blinks, frames 1 and 2.
         DrawHudFrame(canvas, *log->image, blink_count < 10 ? 1 : 2, ox + log->geom.x, oy + log->geom.y);
         blink_count = (blink_count + 1) % 20;
+        NoteDrawAnimates();
         canvas->Change();
         redraw = 1;
         return;
