@@ -374,7 +374,7 @@ uint64_t ChatPaneKey(const ChatBox& box, int dx, int dy) {
     static uint64_t changes = 0;
     changes += box.changed;
     uint64_t k = 0x43484154ull;
-    const auto mix = [&k](uint64_t v) { k = (k ^ v) * 0x9FB21C651E98DF25ull, k ^= k >> 29; };
+    const auto mix = [&k](uint64_t v) { k = KeptDraw::Mix(k, v); };
     mix(changes);
     for (const int v :
          {dx, dy, box.geom.x, box.geom.y, box.geom.w, box.geom.h, box.view, box.back_view, box.shown_rows,

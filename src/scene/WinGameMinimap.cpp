@@ -24,6 +24,7 @@
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/DrawScope.h"
+#include "ui/KeptDraw.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -245,7 +246,7 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
     key = key * 1000003u ^ std::hash<std::string_view>{}(coords);
     for (const uintptr_t v :
          {uintptr_t(uint32_t(ox)), uintptr_t(uint32_t(oy)), reinterpret_cast<uintptr_t>(g_hudText.wrapped)})
-        key = (key ^ v) * 0x9FB21C651E98DF25ull;
+        key = KeptDraw::Mix(key, v);
     if (const WCanvas::Part texts(canvas, reinterpret_cast<uintptr_t>(&map_frame), key); !texts.Skip()) {
         DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
         if (coords[0]) {
