@@ -73,15 +73,24 @@ TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChanges
         {"sheet", 'W', [](GameWindows& g) -> MenuWindow* { return g.person.get(); }},
     };
     Frames(60);
+    // Parts kept in twenty standing frames: the HUD's own (chat box, location
+    // texts, hotkey bar: not every one in every frame), and with the window
+    // open, its own besides.
+    const auto kept_in_twenty = [&] {
+        const uint64_t kept = canvas.PartsKept();
+        Frames(20);
+        return canvas.PartsKept() - kept;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const uint64_t hud = kept_in_twenty();
         AltKey(c.key);
         Frames(10);
         MenuWindow* win = c.window(w);
         ASSERT_TRUE(win && win->IsShown());
-        const uint64_t kept = canvas.PartsKept();
-        Frames(10);
-        EXPECT_GE(canvas.PartsKept() - kept, 10u) << "the window is drawn anew every frame while it stands";
+        const uint64_t with_window = kept_in_twenty();
+        EXPECT_GE(with_window, hud + 15) << "the window is drawn anew while it stands (" << hud
+                                         << " parts kept without it, " << with_window << " with it)";
         // Across the window in steps, resting at each (the hover comes after a pause).
         for (int i = 1; i < 6; ++i) {
             Move(win->x + win->w * i / 6, win->y + win->h * i / 6);
