@@ -362,6 +362,9 @@ public:
     // Parts taken from the last frame (whether or not drawn anyway), counted
     // over the canvas's life.
     uint64_t PartsKept() const { return parts_kept_; }
+    // The parts the frame under way recorded so far, kept ones and those
+    // inside them counted.
+    size_t PartsRecorded() const;
     // Tests: every part the last frame had is kept whatever its key, as a
     // fault that leaves a change out of a key would.
     static void PlantKeptParts(bool on);

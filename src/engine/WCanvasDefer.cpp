@@ -598,8 +598,10 @@ WCanvas::Part::~Part() {
         canvas_->KeepPart(kept_);
         return;
     }
-    d.parts.push_back({id_, key_, op0_, d.ops.size(), sprite0_, d.sprite_count, arena0_, d.arena_used});
+    d.parts.push_back({id_, key_, op0_, d.ops.size(), sprite0_, d.sprite_count, arena0_, d.arena_used, parts0_});
 }
+
+size_t WCanvas::PartsRecorded() const { return deferral_ ? deferral_->parts.size() : 0; }
 
 void WCanvas::KeepPart(const void* part) {
     Deferral& d = *deferral_;
@@ -643,11 +645,16 @@ void WCanvas::KeepPart(const void* part) {
             default: break;
         }
     }
-    // The parts inside it are kept with it, so that they can be kept alone later.
-    for (const WCanvasRecord::Part& in : last.parts)
-        if (&in != &p && in.op0 >= p.op0 && in.op1 <= p.op1 && in.arena0 >= p.arena0 && in.arena1 <= p.arena1)
-            d.parts.push_back({in.id, in.key, in.op0 - p.op0 + op0, in.op1 - p.op0 + op0,
-                               in.sprite0 - p.sprite0 + sprite0, in.sprite1 - p.sprite0 + sprite0, in.arena0 + shift,
-                               in.arena1 + shift});
-    d.parts.push_back({p.id, p.key, op0, d.ops.size(), sprite0, d.sprite_count, arena0, d.arena_used});
+    // The parts inside it (those that began after it and ended before it) are
+    // kept with it, so that they can be kept alone later. (Telling them by
+    // their ranges alone would count an empty neighbour at its edge as inside,
+    // and copy it again every frame.)
+    const size_t inner0 = d.parts.size(), at = size_t(&p - last.parts.data());
+    for (size_t k = p.inner0; k < at; ++k) {
+        const WCanvasRecord::Part& in = last.parts[k];
+        d.parts.push_back({in.id, in.key, in.op0 - p.op0 + op0, in.op1 - p.op0 + op0, in.sprite0 - p.sprite0 + sprite0,
+                           in.sprite1 - p.sprite0 + sprite0, in.arena0 + shift, in.arena1 + shift,
+                           in.inner0 - p.inner0 + inner0});
+    }
+    d.parts.push_back({p.id, p.key, op0, d.ops.size(), sprite0, d.sprite_count, arena0, d.arena_used, inner0});
 }

@@ -56,6 +56,7 @@ struct WCanvasRecord {
     struct Part {
         uint64_t id = 0, key = 0;
         size_t op0 = 0, op1 = 0, sprite0 = 0, sprite1 = 0, arena0 = 0, arena1 = 0;
+        size_t inner0 = 0;  // the parts inside it are parts[inner0] up to itself
     };
     std::vector<Part> parts;  // in the order they ended (an inner part before its outer one)
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/WCanvas.h"
@@ -16,6 +17,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/SceneryCache.h"
 #include "ui/FrameSprite.h"
+#include "ui/KeptDraw.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
@@ -85,7 +87,7 @@ void MapScene::DrawMarker(WCanvas& canvas, int x, int y) {
     canvas.Draw(*image);
 }
 
-void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
+void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y, MapSceneRows::Row* row) {
     const uint32_t word = map.GetObjWord(ti, tj);
     const int group = GameMap::ObjectGroup(word), image = GameMap::ObjectImage(word);
     if (group == 0 || image == 0 || scenery.IsFlat(group, image)) return;
@@ -105,6 +107,10 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
     const SceneryCache::Descriptor* d = scenery.Find(group, image);
     const SceneryCache::Slot& slot = scenery.SlotAt(d->slot);
     const bool animated = slot.animation && slot.animation->count > 1;
+    if (row) {
+        row->pictures.push_back({d->slot, slot.generation});
+        row->animated = row->animated || animated;
+    }
     if (animated)
         canvas.change = 2;
     else
@@ -116,6 +122,23 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y) {
                         g_debugConsole.draw_colour);
     canvas.SetPos(x - 1, y + 15);
     canvas.Draw(*frame);
+}
+
+uint64_t MapScene::RowKey(int r, uint64_t base, const MapSceneRows::Row& row) const {
+    const int q = r / 2, m = r - 2 * q;
+    uint64_t key = KeptDraw::Mix(base, uint64_t(uint32_t(r)));
+    for (int c = kFirstCol; c >= kLastCol; --c) {
+        const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
+        if (const CellList* list = map.DrawCell(ti, tj); list && list->first) return 0;
+        if (!InTiles(map, ti, tj)) continue;
+        const uint32_t word = map.GetObjWord(ti, tj);
+        const int group = GameMap::ObjectGroup(word), image = GameMap::ObjectImage(word);
+        if (group == 0 || image == 0 || scenery.IsFlat(group, image)) continue;
+        key = KeptDraw::Mix(key, uint64_t(uint32_t(c)) << 32 | word);
+    }
+    // an animated picture shows the cache's clock
+    if (row.animated) key = KeptDraw::Mix(key, scenery.FrameClock());
+    return key | 1;
 }
 
 void MapScene::Draw(WCanvas& canvas) {
@@ -133,9 +156,30 @@ void MapScene::Draw(WCanvas& canvas) {
             for (int c = kFirstCol; c >= kLastCol; --c)
                 DrawMarker(canvas, map.view_cell_x + c, map.view_cell_y - r / 2);
 
+    // What every row's drawing reads besides its own cells.
+    uint64_t base = KeptDraw::Mix(scenery.Version(), reinterpret_cast<uintptr_t>(&map));
+    base = KeptDraw::Mix(base, uint64_t(uint32_t(map.origin_px)) | uint64_t(uint32_t(map.origin_py)) << 32);
+    base = KeptDraw::Mix(base, uint64_t(uint32_t(map.view_tx)) | uint64_t(uint32_t(map.view_ty)) << 32);
+    base = KeptDraw::Mix(base, uint64_t(g_debugConsole.show_anim_area) << 32 | g_debugConsole.draw_colour);
+    const int used_stamp = stamp > 0 ? stamp : 1;
+    static_assert(MapSceneRows::kRows == kFirstRow - kLastRow + 1);
     for (int r = kFirstRow; r >= kLastRow; --r) {
         const int q = r / 2;  // toward zero
         const int m = r - 2 * q;
+        MapSceneRows::Row* row = rows && scene_mode == 0 ? &rows->rows[size_t(kFirstRow - r)] : nullptr;
+        const uint64_t key = row ? RowKey(r, base, *row) : 0;
+        std::optional<WCanvas::Part> part;
+        if (key != 0) {
+            part.emplace(&canvas, uint64_t(reinterpret_cast<uintptr_t>(row)), key);
+            if (part->Skip()) {
+                scenery.Restamp(row->pictures.data(), row->pictures.size(), used_stamp);
+                continue;
+            }
+            row->pictures.clear();
+            row->animated = false;
+        } else {
+            row = nullptr;
+        }
         for (int c = kFirstCol; c >= kLastCol; --c) {
             const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
             const int x = map.origin_px + 64 * c + 32 * m + 48;
@@ -155,7 +199,7 @@ void MapScene::Draw(WCanvas& canvas) {
                     draw_actor(*p, canvas);
                 }
             }
-            if (InTiles(map, ti, tj)) DrawScenery(canvas, ti, tj, x, y);
+            if (InTiles(map, ti, tj)) DrawScenery(canvas, ti, tj, x, y, row);
         }
     }
     scenery.AdvanceFrameClock();

@@ -11,17 +11,33 @@
 // (origin_px, origin_py); the player's scroll (the application's view base) is
 // taken as a parameter.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "scene/SceneryCache.h"
 
 class GameMap;
 class GroundTiles;
 class MapRenderThread;
 struct MapOverlays;
 class Person;
-class SceneryCache;
 class WCanvas;
 class WObject;
+
+// What each row of the scene drew when it was last drawn, kept by the scene's
+// owner from frame to frame. A row without actors whose scenery, place and
+// pictures are as they were keeps its last drawing (see WCanvas::Part): its
+// pictures are only stamped as used, so the cache keeps them.
+struct MapSceneRows {
+    static constexpr int kRows = 137;
+    struct Row {
+        bool animated = false;                      // it showed an animated picture
+        std::vector<SceneryCache::InUse> pictures;  // the pictures it drew
+    };
+    std::array<Row, kRows> rows;
+};
 
 struct MapScene {
     GameMap& map;
@@ -41,6 +57,8 @@ struct MapScene {
     std::function<void(Person&, WCanvas&)> draw_actor;
     // Labels, bars and debug overlays over the actors (none when null).
     MapOverlays* overlays = nullptr;
+    // The rows' memory from frame to frame (null: every row is drawn).
+    MapSceneRows* rows = nullptr;
 
     // One frame of the scene, then the scenery frame clock.
     void Draw(WCanvas& canvas);
@@ -55,5 +73,9 @@ private:
     void DrawMarker(WCanvas& canvas, int x, int y);
     // A one-pixel frame round the w x h rectangle at (left, top).
     static void DrawAreaOutline(WCanvas& canvas, int left, int top, int w, int h, uint32_t colour);
-    void DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y);
+    void DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y, MapSceneRows::Row* row);
+    // The signature of all that row r of the view draws when it holds no
+    // actor, given `base` (the view's place and the cache); 0 when some cell
+    // of it holds one (it is drawn every frame).
+    uint64_t RowKey(int r, uint64_t base, const MapSceneRows::Row& row) const;
 };

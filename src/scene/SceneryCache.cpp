@@ -1,6 +1,7 @@
 #include "scene/SceneryCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,8 +43,16 @@ std::string PackName(int group) {
 
 }  // namespace
 
+namespace {
+// Each cache's versions start past every earlier cache's.
+std::atomic<uint64_t> g_versionBase{0};
+constexpr uint64_t kVersionsACache = uint64_t(1) << 40;
+}  // namespace
+
 SceneryCache::SceneryCache()
-    : descriptors_(std::make_unique<Descriptor[]>(kRecords)), slots_(std::make_unique<Slot[]>(kSlots)) {
+    : descriptors_(std::make_unique<Descriptor[]>(kRecords)),
+      slots_(std::make_unique<Slot[]>(kSlots)),
+      version_(g_versionBase.fetch_add(kVersionsACache) + 1) {
     ReadFlatFile();
     ReadIndexFile();
 }
@@ -124,6 +133,7 @@ int SceneryCache::Prepare(int group, int image, int stamp, int x, int y, int mod
         d->slot = chosen;
         slots_[chosen].stamp = stamp;
         if (slots_[chosen].animation) slots_[chosen].animation->Release();
+        Changed();
     }
     if (load) {
         Slot& s = slots_[d->slot];
@@ -131,6 +141,7 @@ int SceneryCache::Prepare(int group, int image, int stamp, int x, int y, int mod
         char name[32];
         std::snprintf(name, sizeof name, "object/%02d/%02d.tca", group, image);
         s.animation->Release();
+        Changed();
         if (s.animation->LoadFile(name, 1) != 0) {
             s.animation.reset();
             s.stamp = 0;
@@ -138,6 +149,7 @@ int SceneryCache::Prepare(int group, int image, int stamp, int x, int y, int mod
         }
         s.generation = d->generation = ++load_counter_;
         s.owner = int(d - descriptors_.get());
+        Changed();
     }
     slots_[d->slot].stamp = stamp;
     return mode == 1 && !onScreen ? 0 : 1;
@@ -152,8 +164,20 @@ const FrameSprite* SceneryCache::CurrentFrame(int group, int image) {
     return a.Frame(frame < a.count ? frame : 0);
 }
 
+void SceneryCache::Changed() { version_.fetch_add(1, std::memory_order_relaxed); }
+
+void SceneryCache::Restamp(const InUse* used, size_t count, int stamp) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (size_t i = 0; i < count; ++i) {
+        if (used[i].slot < 0 || used[i].slot >= kSlots) continue;
+        Slot& s = slots_[used[i].slot];
+        if (s.animation && s.generation == used[i].generation) s.stamp = stamp;
+    }
+}
+
 void SceneryCache::AdvanceFrameClock() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    frame_clock_.fetch_add(1, std::memory_order_relaxed);
     // A cached image's slot holds its animation, loaded by it: walking the
     // slots finds every cached descriptor without walking all of them.
     for (int k = 0; k < kSlots; ++k) {

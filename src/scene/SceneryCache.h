@@ -11,6 +11,7 @@
 // Prepare and the drawing, so that the other thread cannot replace the slot in
 // between.
 #pragma once
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,20 @@ public:
     const FrameSprite* CurrentFrame(int group, int image);
     // Advances the frame counter of every cached image (once per map drawing).
     void AdvanceFrameClock();
+    // Counts the calls of AdvanceFrameClock.
+    uint64_t FrameClock() const { return frame_clock_.load(std::memory_order_relaxed); }
+    // Counts every change of what a slot holds (an image loaded, replaced or
+    // failed); unique across caches, so a new cache never repeats an old
+    // cache's value.
+    uint64_t Version() const { return version_.load(std::memory_order_relaxed); }
+    // A picture drawn earlier (its slot and the slot's generation then) is
+    // still in use: its slot takes the stamp, as Prepare would give it, while
+    // it still holds that picture.
+    struct InUse {
+        int slot = 0;
+        int generation = 0;
+    };
+    void Restamp(const InUse* used, size_t count, int stamp);
     // Rebuilds the index file from the images the packs reach now.
     bool WriteCheckFile();
 
@@ -86,6 +101,9 @@ private:
     uint8_t flat_[kGroups][kImages] = {};
     std::unique_ptr<Slot[]> slots_;
     int load_counter_ = 0;
+    std::atomic<uint64_t> frame_clock_{0};
+    std::atomic<uint64_t> version_;
+    void Changed();
     // The packs this cache mounted (group - 1): closed when it goes.
     std::bitset<kGroups> opened_packs_;
 };

@@ -657,6 +657,8 @@ void WinGame::DrawMap(WCanvas* canvas) {
     scene.block_image = &block_image;
     scene.block2_image = &block2_image;
     scene.draw_actor = [](Person& p, WCanvas& c) { p.Draw(&c); };
+    if (!scene_rows) scene_rows = std::make_unique<MapSceneRows>();
+    scene.rows = scene_rows.get();
 
     if (!item_name_box.IsValid() && item_name_box.Create(8, 16)) item_name_box.Clear(0);
     MapOverlays overlays{*map};

@@ -31,6 +31,7 @@ class NoticeBanner;
 class GameMap;
 class GroundTiles;
 class SceneryCache;
+struct MapSceneRows;
 class MapRenderThread;
 class ItemBag;
 class ChatInput;
@@ -240,6 +241,8 @@ public:
     // stopped and joined before its canvases, the map and the caches go.
     std::unique_ptr<GroundTiles> ground_tiles;
     std::unique_ptr<SceneryCache> scenery;
+    // The scene's rows kept from frame to frame.
+    std::unique_ptr<MapSceneRows> scene_rows;
     std::unique_ptr<GameMap> map;
     std::unique_ptr<MapRenderThread> ground;
     int scene_mode = 0;  // 0 normal, 1 blocking markers in depth order, 2 markers on top

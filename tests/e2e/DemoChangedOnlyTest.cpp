@@ -9,6 +9,8 @@
 
 #include "DemoClientFixture.h"
 #include "engine/WCanvas.h"
+#include "scene/GameMap.h"
+#include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "windows/GameWindows.h"
@@ -54,6 +56,50 @@ TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound)
     bool found = false;
     for (const std::string& f : checks.Failures()) found = found || f.find("whole recompose") != std::string::npos;
     EXPECT_TRUE(found) << "the checks do not report the part kept wrongly";
+}
+
+// Standing on the plaza, the rows of the scene that hold no figure keep
+// their drawing from frame to frame (their scenery is not drawn again); a
+// picture taken off a kept row's cell, and one put back, are drawn at once:
+// the whole recompose of every frame agrees, and the changed tiles show it.
+TEST_F(DemoChangedOnlyTest, SceneRowsKeptWhileStandingAreDrawnAnewWhenTheirSceneryChanges) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    Frames(60);
+    const uint64_t kept = canvas.PartsKept();
+    Frames(20);
+    EXPECT_GE(canvas.PartsKept() - kept, 20u * 60u) << "the scene's rows are drawn anew every frame";
+
+    // A standing picture in view, away from the figures' cells.
+    GameMap& map = *g_game->map;
+    SceneryCache& scenery = *g_game->scenery;
+    int ti = -1, tj = -1;
+    for (int c = 2; c < 10 && ti < 0; ++c)
+        for (int r = 10; r < 40 && ti < 0; ++r) {
+            const int x = map.view_tx + c + r / 2 + r % 2, y = map.view_ty + c - r / 2;
+            const uint32_t word = map.GetObjWord(x, y);
+            const int group = GameMap::ObjectGroup(word), image = GameMap::ObjectImage(word);
+            if (group == 0 || image == 0 || scenery.IsFlat(group, image)) continue;
+            if (const CellList* list = map.DrawCell(x, y); list && list->first) continue;
+            ti = x;
+            tj = y;
+        }
+    ASSERT_GE(ti, 0) << "no standing picture in view";
+    const uint32_t word = map.GetObjWord(ti, tj);
+    const auto changed_tiles = [&] {
+        const WCanvas::ChangedTiles t = canvas.LastChanged();
+        int n = 0;
+        for (int k = 0; t.known && k < t.tiles_x * t.tiles_y; ++k) n += t.dirty[k];
+        return n;
+    };
+    for (const uint32_t now : {word & 0xFFFF0000u, word}) {
+        SCOPED_TRACE(now == word ? "put back" : "taken off");
+        map.SetObjWord(ti, tj, now);
+        Frames(1);
+        EXPECT_GT(changed_tiles(), 0) << "the row kept its old drawing";
+        Frames(3);
+        EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+    }
 }
 
 // Each window that keeps its drawing, open and standing, is kept from frame

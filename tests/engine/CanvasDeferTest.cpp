@@ -258,6 +258,47 @@ TEST(CanvasDefer, KeptPartsComposeAsTheirDrawsWould) {
     EXPECT_GE(inner_kept_alone, 4);
 }
 
+// Parts side by side, some drawing nothing (a row of the scene without
+// scenery), one holding others that draw nothing: however many frames keep
+// them, a frame records each part once, and a part that changes is drawn.
+TEST(CanvasDefer, PartsThatDrawNothingAreKeptOnceEach) {
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    WBitmap block{24, 10};
+    block.Clear(0x07E0);
+    int ids[6] = {};
+    int moved_x = 40;
+    const auto draw = [&](WCanvas& c, bool parts) {
+        const auto part = [&](int k, uint64_t key, auto&& body) {
+            if (!parts) return body();
+            const WCanvas::Part p(&c, uint64_t(reinterpret_cast<uintptr_t>(&ids[k])), key);
+            if (!p.Skip()) {
+                body();
+            }
+        };
+        part(0, 1, [] {});
+        part(1, 1, [] {});
+        part(2, 7, [&] {
+            part(3, 1, [] {});
+            part(4, 1, [] {});
+        });
+        part(5, uint64_t(moved_x), [&] {
+            c.SetPos(moved_x, 30);
+            c.Draw(block);
+        });
+    };
+    for (int f = 0; f < 40; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        if (f % 10 == 9) moved_x += 8;
+        draw(ours, true);
+        EXPECT_EQ(ours.PartsRecorded(), 6u);
+        draw(whole, false);
+        ours.Clear(0);
+        whole.Clear(0);
+        ExpectSamePixels(ours, whole, f);
+    }
+}
+
 TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
     Random next{5};
     Scene scene(next);
