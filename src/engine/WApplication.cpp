@@ -113,6 +113,20 @@ void WPresentRegion(const WCanvas& canvas, int x, int y) {
     // upload and a draw), and a standing player's frame changes in places (the
     // townsfolk walking) or not at all, when it is not handed over again. A
     // window that lost its picture (uncovered, resized) is shown it whole.
+    // The canvas's rows of tiles with a redrawn tile among the presented
+    // columns (past the first 64 rows of tiles every row is compared).
+    constexpr int kTileRowsKnown = 64;
+    std::array<bool, kTileRowsKnown> redrawn{};
+    if (known)
+        for (int ty = 0; ty < std::min(changed.tiles_y, kTileRowsKnown); ++ty) {
+            const uint8_t* D = changed.dirty + size_t(ty) * size_t(changed.tiles_x);
+            for (int t = (x + c0) / WCanvas::kTile; t * WCanvas::kTile < x + c1 && t < changed.tiles_x; ++t)
+                redrawn[size_t(ty)] = redrawn[size_t(ty)] || D[t];
+        }
+    const auto row_redrawn = [&](int cy) {
+        const int ty = cy / WCanvas::kTile;
+        return ty >= kTileRowsKnown || redrawn[size_t(ty)];
+    };
     int parts = 0;
     for (int band = 0; band < kGameAreaH; band += kBandRows) {
         int lo = kGameAreaW, hi = 0, top = -1, bottom = 0;
@@ -124,7 +138,7 @@ void WPresentRegion(const WCanvas& canvas, int x, int y) {
             bool differs = false;
             if (known) {
                 // the black outside the canvas stays; inside, the redrawn tiles' columns
-                if (!on) continue;
+                if (!on || !row_redrawn(cy)) continue;
                 const uint8_t* D = changed.dirty + size_t(cy / WCanvas::kTile) * size_t(changed.tiles_x);
                 for (int t = (x + c0) / WCanvas::kTile; t * WCanvas::kTile < x + c1; ++t) {
                     if (!D[t]) continue;

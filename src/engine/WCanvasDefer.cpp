@@ -573,9 +573,14 @@ WCanvas::Part::Part(WCanvas* canvas, uint64_t id, uint64_t key) : id_(id), key_(
     parts0_ = d.parts.size();
     if (!canvas->recorded_whole_ || !d.changes_known) return;
     const bool planted = g_plantedKeep.load(std::memory_order_relaxed);
-    for (const WCanvasRecord::Part& p : d.last.parts)
-        if (p.id == id && (p.key == key || planted)) {
-            kept_ = &p;
+    // Parts come in the same order frame after frame: the search starts after
+    // the last one found.
+    const std::vector<WCanvasRecord::Part>& last = d.last.parts;
+    const size_t n = last.size();
+    for (size_t i = 0, k = d.part_hint < n ? d.part_hint : 0; i < n; ++i, k = k + 1 < n ? k + 1 : 0)
+        if (last[k].id == id && (last[k].key == key || planted)) {
+            kept_ = &last[k];
+            d.part_hint = k + 1;
             break;
         }
     if (!kept_) return;

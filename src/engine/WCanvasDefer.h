@@ -92,6 +92,7 @@ struct WCanvas::Deferral : WCanvasRecord {
     std::array<const uint16_t*, 64> palette_at{};
     std::array<uint64_t, 64> palette_sig{};
     std::vector<uint64_t> kept;        // a row's kept groups, while composing
+    size_t part_hint = 0;              // where the search for the next kept part starts
     std::vector<WCanvas::Line> lines;  // a replayed picture's lines
     WCanvas::Line* LinesFor(size_t n) {
         if (lines.size() < n) lines.resize(n);

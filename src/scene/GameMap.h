@@ -88,6 +88,13 @@ public:
     // below change them.
     const CellList* Cell(int x, int y) const;
     const CellList* DrawCell(int x, int y) const;
+    // For walking many cells fast: the draw lists (null when there are none)
+    // and the object words of the cells x < kCols, y < kRows, the cell (x, y)
+    // at CellIndex(x, y). (Within the tile grid the object words are those
+    // GetObjWord reads.)
+    const CellList* DrawLists() const { return draw_lists_.empty() ? nullptr : draw_lists_.data(); }
+    const uint32_t* ObjectWords() const { return objects_.data(); }
+    static size_t CellIndex(int x, int y) { return Index(x, y); }
     // Mode 2 sets the cell's extra pointer; other modes append once.
     void AddToCell(int x, int y, Person* person, int mode);
     void RemoveFromCell(int x, int y, Person* person);

@@ -127,14 +127,30 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y, MapSce
 uint64_t MapScene::RowKey(int r, uint64_t base, const MapSceneRows::Row& row) const {
     const int q = r / 2, m = r - 2 * q;
     uint64_t key = KeptDraw::Mix(base, uint64_t(uint32_t(r)));
-    for (int c = kFirstCol; c >= kLastCol; --c) {
-        const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
-        if (const CellList* list = map.DrawCell(ti, tj); list && list->first) return 0;
-        if (!InTiles(map, ti, tj)) continue;
-        const uint32_t word = map.GetObjWord(ti, tj);
-        const int group = GameMap::ObjectGroup(word), image = GameMap::ObjectImage(word);
-        if (group == 0 || image == 0 || scenery.IsFlat(group, image)) continue;
-        key = KeptDraw::Mix(key, uint64_t(uint32_t(c)) << 32 | word);
+    // The row's cells are (bi + c, bj + c): one step of both coordinates a
+    // column, CellIndex(1, 1) apart. lo..hi: the columns whose cells lie
+    // within w x h from the origin.
+    const int bi = map.view_tx + q + m, bj = map.view_ty - q;
+    const auto columns = [&](int w, int h, int* lo, int* hi) {
+        *lo = std::max({kLastCol, -bi, -bj});
+        *hi = std::min({kFirstCol, w - 1 - bi, h - 1 - bj});
+        return *lo <= *hi;
+    };
+    const size_t step = GameMap::CellIndex(1, 1);
+    int lo = 0, hi = 0;
+    if (const CellList* lists = map.DrawLists(); lists && columns(GameMap::kCols, GameMap::kRows, &lo, &hi)) {
+        const CellList* cell = lists + GameMap::CellIndex(bi + lo, bj + lo);
+        for (int c = lo; c <= hi; ++c, cell += step)
+            if (cell->first) return 0;  // a figure: drawn every frame
+    }
+    if (map.tile_w > GameMap::kCols || map.tile_h > GameMap::kRows) return 0;
+    if (columns(map.tile_w, map.tile_h, &lo, &hi)) {
+        const uint32_t* word = map.ObjectWords() + GameMap::CellIndex(bi + lo, bj + lo);
+        for (int c = lo; c <= hi; ++c, word += step) {
+            const int group = GameMap::ObjectGroup(*word), image = GameMap::ObjectImage(*word);
+            if (group == 0 || image == 0 || scenery.IsFlat(group, image)) continue;
+            key = KeptDraw::Mix(key, uint64_t(uint32_t(c)) << 32 | *word);
+        }
     }
     // an animated picture shows the cache's clock
     if (row.animated) key = KeptDraw::Mix(key, scenery.FrameClock());
