@@ -182,7 +182,8 @@ void MapScene::Draw(WCanvas& canvas) {
     for (int r = kFirstRow; r >= kLastRow; --r) {
         const int q = r / 2;  // toward zero
         const int m = r - 2 * q;
-        MapSceneRows::Row* row = rows && scene_mode == 0 ? &rows->rows[size_t(kFirstRow - r)] : nullptr;
+        MapSceneRows::Row* row =
+            rows && scene_mode == 0 && canvas.Deferring() ? &rows->rows[size_t(kFirstRow - r)] : nullptr;
         const uint64_t key = row ? RowKey(r, base, *row) : 0;
         std::optional<WCanvas::Part> part;
         if (key != 0) {
