@@ -164,10 +164,10 @@ void GameMap::Append(CellList& list, Person* person, bool unique) {
     at->node = node;
 }
 
-void GameMap::Unlink(CellList& list, Person* person) {
+int GameMap::Unlink(CellList& list, Person* person) {
     if (list.extra == person) {
         list.extra = nullptr;
-        return;
+        return 0;
     }
     for (CellLink* at = &list.first; *at; at = &at->node->next)
         if (at->node->person == person) {
@@ -175,8 +175,9 @@ void GameMap::Unlink(CellList& list, Person* person) {
             *at = gone->next;
             gone->next.node = free_nodes_;
             free_nodes_ = gone;
-            return;
+            return 1;
         }
+    return 0;
 }
 
 void GameMap::ClearList(CellList& list) {
@@ -221,10 +222,12 @@ void GameMap::AddToDrawCell(int x, int y, Person* person, int mode) {
     CellList* cell = MutableDrawCell(i, j);
     if (!cell) return;
     NoteListed(i);
-    if (mode == 2)
+    if (mode == 2) {
         cell->extra = person;
-    else
+    } else {
         Append(*cell, person, false);
+        NoteDrawListed(i, j, 1);
+    }
 }
 
 void GameMap::AppendToDrawTile(int i, int j, Person* person) {
@@ -233,10 +236,11 @@ void GameMap::AppendToDrawTile(int i, int j, Person* person) {
     if (!cell || !person) return;
     NoteListed(i);
     Append(*cell, person, false);
+    NoteDrawListed(i, j, 1);
 }
 
 void GameMap::RemoveFromDrawCell(int x, int y, Person* person) {
-    if (CellList* cell = MutableDrawCell(x, y)) Unlink(*cell, person);
+    if (CellList* cell = MutableDrawCell(x, y)) NoteDrawListed(x, y, -Unlink(*cell, person));
 }
 
 bool GameMap::DumpPersonCell(int id) {
@@ -264,6 +268,7 @@ void GameMap::ClearAllLists() {
     }
     listed_lo_ = kCols;
     listed_hi_ = -1;
+    listed_on_diagonal_.fill(0);
 }
 
 void GameMap::ReleaseLists() {
@@ -273,6 +278,7 @@ void GameMap::ReleaseLists() {
     nodes_ = {};
     listed_lo_ = kCols;
     listed_hi_ = -1;
+    listed_on_diagonal_.fill(0);
 }
 
 // --- the package loader ---

@@ -18,6 +18,8 @@
 // Used from the main thread; the map render thread only reads the tile layers
 // (a load first stops a background render: MapRenderThread::CancelBackground).
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -67,7 +69,12 @@ public:
     // set - 1 (clamped to 0..31) into both set fields, index & 63 into bits 10-15.
     void SetGroundTile(int x, int y, int set, int index);
     uint32_t GetObjWord(int x, int y) const { return objects_[TileIndex(x, y)]; }
-    void SetObjWord(int x, int y, uint32_t word) { objects_[TileIndex(x, y)] = word; }
+    void SetObjWord(int x, int y, uint32_t word) {
+        objects_[TileIndex(x, y)] = word;
+        objects_version_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts the changes of the object words.
+    uint32_t ObjectsVersion() const { return objects_version_.load(std::memory_order_relaxed); }
     // The scenery image an object word names: group 0..255 and image 0..63.
     static int ObjectGroup(uint32_t word) {
         return int(((word >> 4) & 0x3F) | (((word >> 3) & 1) << 6) | (((word >> 2) & 1) << 7));
@@ -93,8 +100,13 @@ public:
     // at CellIndex(x, y). (Within the tile grid the object words are those
     // GetObjWord reads.)
     const CellList* DrawLists() const { return draw_lists_.empty() ? nullptr : draw_lists_.data(); }
-    const uint32_t* ObjectWords() const { return objects_.data(); }
     static size_t CellIndex(int x, int y) { return Index(x, y); }
+    // Whether some draw list of the cells (x, y) with x - y == d holds a
+    // Person in its order (not only as its extra one).
+    bool DiagonalListed(int d) const {
+        const int k = d + kRows - 1;
+        return k >= 0 && k < int(listed_on_diagonal_.size()) && listed_on_diagonal_[size_t(k)] > 0;
+    }
     // Mode 2 sets the cell's extra pointer; other modes append once.
     void AddToCell(int x, int y, Person* person, int mode);
     void RemoveFromCell(int x, int y, Person* person);
@@ -186,7 +198,12 @@ private:
     // A list's nodes: one for the person appended at its end (once when
     // `unique`), the person's node taken out, all of them given back.
     void Append(CellList& list, Person* person, bool unique);
-    void Unlink(CellList& list, Person* person);
+    // 1 when the Person was in the list's order, 0 otherwise (the extra one, or none).
+    int Unlink(CellList& list, Person* person);
+    // The Persons in the draw lists' orders, by diagonal (x - y + kRows - 1).
+    std::array<int32_t, kCols + kRows - 1> listed_on_diagonal_{};
+    void NoteDrawListed(int x, int y, int n) { listed_on_diagonal_[size_t(x - y + kRows - 1)] += n; }
+    std::atomic<uint32_t> objects_version_{0};
     void ClearList(CellList& list);
 
     bool ReadBody(const std::vector<uint8_t>& bytes, bool ground);

@@ -126,32 +126,17 @@ void MapScene::DrawScenery(WCanvas& canvas, int ti, int tj, int x, int y, MapSce
 
 uint64_t MapScene::RowKey(int r, uint64_t base, const MapSceneRows::Row& row) const {
     const int q = r / 2, m = r - 2 * q;
-    uint64_t key = KeptDraw::Mix(base, uint64_t(uint32_t(r)));
-    // The row's cells are (bi + c, bj + c): one step of both coordinates a
-    // column, CellIndex(1, 1) apart. lo..hi: the columns whose cells lie
-    // within w x h from the origin.
+    // The row's cells are (bi + c, bj + c), CellIndex(1, 1) apart: one
+    // diagonal of the map, whose lists are walked only when it holds a figure.
     const int bi = map.view_tx + q + m, bj = map.view_ty - q;
-    const auto columns = [&](int w, int h, int* lo, int* hi) {
-        *lo = std::max({kLastCol, -bi, -bj});
-        *hi = std::min({kFirstCol, w - 1 - bi, h - 1 - bj});
-        return *lo <= *hi;
-    };
-    const size_t step = GameMap::CellIndex(1, 1);
-    int lo = 0, hi = 0;
-    if (const CellList* lists = map.DrawLists(); lists && columns(GameMap::kCols, GameMap::kRows, &lo, &hi)) {
-        const CellList* cell = lists + GameMap::CellIndex(bi + lo, bj + lo);
-        for (int c = lo; c <= hi; ++c, cell += step)
-            if (cell->first) return 0;  // a figure: drawn every frame
+    if (const CellList* lists = map.DrawLists(); lists && map.DiagonalListed(bi - bj)) {
+        const int lo = std::max({kLastCol, -bi, -bj});
+        const int hi = std::min({kFirstCol, GameMap::kCols - 1 - bi, GameMap::kRows - 1 - bj});
+        for (int c = lo; c <= hi; ++c)
+            if (lists[GameMap::CellIndex(bi + c, bj + c)].first) return 0;  // a figure: drawn every frame
     }
-    if (map.tile_w > GameMap::kCols || map.tile_h > GameMap::kRows) return 0;
-    if (columns(map.tile_w, map.tile_h, &lo, &hi)) {
-        const uint32_t* word = map.ObjectWords() + GameMap::CellIndex(bi + lo, bj + lo);
-        for (int c = lo; c <= hi; ++c, word += step) {
-            const int group = GameMap::ObjectGroup(*word), image = GameMap::ObjectImage(*word);
-            if (group == 0 || image == 0 || scenery.IsFlat(group, image)) continue;
-            key = KeptDraw::Mix(key, uint64_t(uint32_t(c)) << 32 | *word);
-        }
-    }
+    // (the cells' scenery is signed by the map's object words' version in `base`)
+    uint64_t key = KeptDraw::Mix(base, uint64_t(uint32_t(r)));
     // an animated picture shows the cache's clock
     if (row.animated) key = KeptDraw::Mix(key, scenery.FrameClock());
     return key | 1;
@@ -174,6 +159,7 @@ void MapScene::Draw(WCanvas& canvas) {
 
     // What every row's drawing reads besides its own cells.
     uint64_t base = KeptDraw::Mix(scenery.Version(), reinterpret_cast<uintptr_t>(&map));
+    base = KeptDraw::Mix(base, map.ObjectsVersion());
     base = KeptDraw::Mix(base, uint64_t(uint32_t(map.origin_px)) | uint64_t(uint32_t(map.origin_py)) << 32);
     base = KeptDraw::Mix(base, uint64_t(uint32_t(map.view_tx)) | uint64_t(uint32_t(map.view_ty)) << 32);
     base = KeptDraw::Mix(base, uint64_t(g_debugConsole.show_anim_area) << 32 | g_debugConsole.draw_colour);

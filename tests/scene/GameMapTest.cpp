@@ -183,22 +183,35 @@ TEST(GameMapTest, CellListsKeepOneNodeAPersonAndTheExtraApart) {
 TEST(GameMapTest, DrawCellMovesEvenWhenTheNewCellIsOutOfRange) {
     GameMap& m = Map();
     m.SetSize(100, 100);
-    Person p;
+    Person p, q0;
     p.cur_x2 = -1;
     p.cur_y2 = -1;
     m.AddToDrawCell(2, 50, &p, 1);
     EXPECT_EQ(p.cur_x2, 1);
     EXPECT_EQ(p.cur_y2, 1);
     EXPECT_EQ(ListCount(m.DrawCell(1, 1), &p), 1);
+    // (the scene draws anew every frame the rows of the diagonals that list someone)
+    EXPECT_TRUE(m.DiagonalListed(0));
     m.AddToDrawCell(0, 51, &p, 1);  // tile (-1, 1): kept, but in no list
     EXPECT_EQ(p.cur_x2, -1);
     EXPECT_EQ(p.cur_y2, 1);
     EXPECT_EQ(ListCount(m.DrawCell(1, 1), &p), 0);
+    EXPECT_FALSE(m.DiagonalListed(0));
     m.AddToDrawCell(0, 50, &p, 2);
     EXPECT_EQ(m.DrawCell(0, 0)->extra, &p);
+    EXPECT_FALSE(m.DiagonalListed(0)) << "the extra one is not drawn in the cell's order";
     m.RemoveFromDrawCell(p.cur_x2, p.cur_y2, &p);
     EXPECT_EQ(m.DrawCell(0, 0)->extra, nullptr);
     m.RemoveFromDrawCell(700, 0, &p);  // outside the capacity: nothing
+    m.AppendToDrawTile(5, 2, &p);
+    m.AppendToDrawTile(5, 2, &q0);
+    EXPECT_TRUE(m.DiagonalListed(3));
+    m.RemoveFromDrawCell(5, 2, &p);
+    EXPECT_TRUE(m.DiagonalListed(3));
+    m.RemoveFromDrawCell(5, 2, &p);  // no longer there: counted once
+    m.RemoveFromDrawCell(5, 2, &q0);
+    EXPECT_FALSE(m.DiagonalListed(3));
+    m.AppendToDrawTile(5, 2, &q0);
 
     // Clearing reaches every column that took a person.
     Person q;
@@ -206,6 +219,7 @@ TEST(GameMapTest, DrawCellMovesEvenWhenTheNewCellIsOutOfRange) {
     m.AddToCell(0, 0, &q, 1);
     m.AddToCell(133, 100, &q, 2);
     m.ClearAllLists();
+    EXPECT_FALSE(m.DiagonalListed(3));
     EXPECT_EQ(ListCount(m.DrawCell(99, 99)), 0);
     EXPECT_EQ(ListCount(m.Cell(0, 0)), 0);
     EXPECT_EQ(m.Cell(133, 100)->extra, nullptr);
