@@ -507,11 +507,39 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         }
         const int px = pos_x_, py = pos_y_;
         const Box all{0, 0, w_, h_};
+        // The parts kept whole from the last frame, in the order of their
+        // draws (they never lie inside one another).
+        d.kept_parts.clear();
+        for (size_t k = 0; k < d.parts.size(); ++k)
+            if (d.parts[k].kept && d.parts[k].op1 > d.parts[k].op0) d.kept_parts.push_back(k);
+        size_t next_kept = 0;
+        const auto kept_part_at = [&](size_t i) -> const WCanvasRecord::Part* {
+            while (next_kept < d.kept_parts.size() && d.parts[d.kept_parts[next_kept]].op0 < i) ++next_kept;
+            if (next_kept < d.kept_parts.size() && d.parts[d.kept_parts[next_kept]].op0 == i)
+                return &d.parts[d.kept_parts[next_kept]];
+            return nullptr;
+        };
         replaying_ = true;
-        for (const DeferOp& op : d.ops) {
+        for (size_t i = 0; i < d.ops.size(); ++i) {
+            const DeferOp& op = d.ops[i];
             if (whole) {
                 ReplayOp(op, all);
                 continue;
+            }
+            // a part kept whole with no changed tile under its box has nothing to replay
+            if (const WCanvasRecord::Part* part = whole ? nullptr : kept_part_at(i)) {
+                bool changed = false;
+                if (part->bx0 < part->bx1 && part->by0 < part->by1) {
+                    const TileSpan t = TilesOf(part->bx0, part->by0, part->bx1, part->by1);
+                    for (int r = t.r0; r <= t.r1 && !changed; ++r) {
+                        const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
+                        for (int c = t.c0; c <= t.c1 && !changed; ++c) changed = D[c] != 0;
+                    }
+                }
+                if (!changed) {
+                    i = part->op1 - 1;
+                    continue;
+                }
             }
             if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
             // Only the changed tiles are open: a draw is cut to the changed
@@ -603,7 +631,18 @@ WCanvas::Part::~Part() {
         canvas_->KeepPart(kept_);
         return;
     }
-    d.parts.push_back({id_, key_, op0_, d.ops.size(), sprite0_, d.sprite_count, arena0_, d.arena_used, parts0_});
+    WCanvasRecord::Part& part = d.parts.emplace_back(
+        WCanvasRecord::Part{id_, key_, op0_, d.ops.size(), sprite0_, d.sprite_count, arena0_, d.arena_used, parts0_});
+    part.bx0 = canvas_->w_;
+    part.by0 = canvas_->h_;
+    for (size_t i = op0_; i < d.ops.size(); ++i) {
+        const DeferOp& op = d.ops[i];
+        if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+        part.bx0 = std::min(part.bx0, op.bx0);
+        part.by0 = std::min(part.by0, op.by0);
+        part.bx1 = std::max(part.bx1, op.bx1);
+        part.by1 = std::max(part.by1, op.by1);
+    }
 }
 
 size_t WCanvas::PartsRecorded() const { return deferral_ ? deferral_->parts.size() : 0; }
@@ -656,10 +695,23 @@ void WCanvas::KeepPart(const void* part) {
     // and copy it again every frame.)
     const size_t inner0 = d.parts.size(), at = size_t(&p - last.parts.data());
     for (size_t k = p.inner0; k < at; ++k) {
-        const WCanvasRecord::Part& in = last.parts[k];
-        d.parts.push_back({in.id, in.key, in.op0 - p.op0 + op0, in.op1 - p.op0 + op0, in.sprite0 - p.sprite0 + sprite0,
-                           in.sprite1 - p.sprite0 + sprite0, in.arena0 + shift, in.arena1 + shift,
-                           in.inner0 - p.inner0 + inner0});
+        WCanvasRecord::Part& in = d.parts.emplace_back(last.parts[k]);
+        in.op0 = in.op0 - p.op0 + op0;
+        in.op1 = in.op1 - p.op0 + op0;
+        in.sprite0 = in.sprite0 - p.sprite0 + sprite0;
+        in.sprite1 = in.sprite1 - p.sprite0 + sprite0;
+        in.arena0 += shift;
+        in.arena1 += shift;
+        in.inner0 = in.inner0 - p.inner0 + inner0;
+        in.kept = false;
     }
-    d.parts.push_back({p.id, p.key, op0, d.ops.size(), sprite0, d.sprite_count, arena0, d.arena_used, inner0});
+    WCanvasRecord::Part& kept = d.parts.emplace_back(p);
+    kept.op0 = op0;
+    kept.op1 = d.ops.size();
+    kept.sprite0 = sprite0;
+    kept.sprite1 = d.sprite_count;
+    kept.arena0 = arena0;
+    kept.arena1 = d.arena_used;
+    kept.inner0 = inner0;
+    kept.kept = true;
 }

@@ -56,7 +56,9 @@ struct WCanvasRecord {
     struct Part {
         uint64_t id = 0, key = 0;
         size_t op0 = 0, op1 = 0, sprite0 = 0, sprite1 = 0, arena0 = 0, arena1 = 0;
-        size_t inner0 = 0;  // the parts inside it are parts[inner0] up to itself
+        size_t inner0 = 0;                       // the parts inside it are parts[inner0] up to itself
+        int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the box its draws can change (empty: none)
+        bool kept = false;                       // taken whole from the last frame this frame
     };
     std::vector<Part> parts;  // in the order they ended (an inner part before its outer one)
 
@@ -93,6 +95,7 @@ struct WCanvas::Deferral : WCanvasRecord {
     std::array<uint64_t, 64> palette_sig{};
     std::vector<uint64_t> kept;        // a row's kept groups, while composing
     size_t part_hint = 0;              // where the search for the next kept part starts
+    std::vector<size_t> kept_parts;    // the parts kept whole, in the order of their draws, while composing
     std::vector<WCanvas::Line> lines;  // a replayed picture's lines
     WCanvas::Line* LinesFor(size_t n) {
         if (lines.size() < n) lines.resize(n);
