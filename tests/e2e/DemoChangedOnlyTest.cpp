@@ -12,6 +12,7 @@
 #include "DemoClientFixture.h"
 #include "engine/WCanvas.h"
 #include "scene/GameWindowSet.h"
+#include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -132,6 +133,7 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
     };
     const int max_hp = g_roleAttr->max_hp, hp = g_roleAttr->hp;
     const int rows = game.chat_shown_rows;
+    const int x0 = g_hero->x, y0 = g_hero->y;
     char label[sizeof game.channel_label];
     std::snprintf(label, sizeof label, "%s", game.channel_label);
     char title[sizeof game.window_set->screen.map_title];
@@ -161,6 +163,9 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
              std::snprintf(game.channel_label, sizeof label, "%s", step == 0 ? label : step == 1 ? "World" : "Team");
          },
          2},
+        // Last: the view follows the walk for a while after it.
+        {"minimap: its view moves (a step)", game.minimap_memo, 4,
+         [&](int step) { WalkTo(x0 + step, y0, "a step on the plaza"); }, 2},
     };
     Frames(60);
     for (const Case& c : cases) {
