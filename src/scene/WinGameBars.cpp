@@ -452,9 +452,9 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         key = KeptDraw::Mix(key, uint64_t(uint32_t(f)));
     for (const TcbImage& corner : minimap_corners) key = KeptDraw::MixPicture(key, corner);
     key = KeptDraw::MixBitmap(key, hud_bitmaps[1]);
-    if (const KeptDraw kept(canvas, &chat_backing_memo, key, chat_backing_memo, true, KeptDraw::Signs::kAll);
-        kept.Skip())
-        return;
+    // (Held to the end: the backings drawn below belong to it.)
+    const KeptDraw kept(canvas, &chat_backing_memo, key, chat_backing_memo, true, KeptDraw::Signs::kAll);
+    if (kept.Skip()) return;
     if (chat_shown_rows >= 1 && n >= -1)
         DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + box.geom.x - 3,
                     v.y + box.geom.y + kSquare * (a + b) + 15, cols, n + 2, 0, kChatFillAlpha);

@@ -129,7 +129,6 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
         int standing_draws;               // drawings made in 30 standing frames, at most
         std::function<void(int)> change;  // 1, 2: two changes to what it shows; 0: as it was
         int frames;                       // frames that show the change
-        bool planted_found = true;        // a planted keep of it is found by the whole check
     };
     const int max_hp = g_roleAttr->max_hp, hp = g_roleAttr->hp;
     const int rows = game.chat_shown_rows;
@@ -154,10 +153,8 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
                                        : "Greenvale Fair");
          },
          2},
-        {"chat backing: the rows shown", game.chat_backing_memo, 0,
-         [&](int step) { game.chat_shown_rows = step == 0 ? rows : 1 + 2 * step; }, 2,
-         // (the whole check does not find this one planted: not understood yet)
-         false},
+        {"chat backing: shown or not", game.chat_backing_memo, 0,
+         [&](int step) { game.chat_shown_rows = step == 0 ? rows : step - 1; }, 2},
         {"channel name", game.chat_bar_memo, 0,
          [&](int step) {
              std::snprintf(game.channel_label, sizeof label, "%s", step == 0 ? label : step == 1 ? "World" : "Team");
@@ -186,7 +183,7 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
         Frames(2);
         checks.report = true;
         const uint64_t planted = canvas.LastWholeCheck().differing;
-        if (c.planted_found) EXPECT_GT(planted, differing) << "the change does not show in the part";
+        EXPECT_GT(planted, differing) << "the change does not show in the part";
 
         const uint64_t before = c.memo.draws;
         c.change(2);
