@@ -156,8 +156,11 @@ uint64_t WinGame::RolePanelsKey(bool* animates) {
     uint64_t key = KeptDraw::Mix(0x524F4C45ull, uint64_t(uint32_t(o.x)) << 32 | uint32_t(o.y));
     const auto mix = [&key](int64_t v) { key = KeptDraw::Mix(key, uint64_t(v)); };
     for (const WFont* font : {g_hudText.wrapped, g_hudText.plain}) key = KeptDraw::MixFont(key, font);
-    for (int i = 0; i < 6; ++i) key = KeptDraw::MixBitmap(KeptDraw::MixBitmap(key, bar_images[i]), bar_work[i]);
-    for (int i = 0; i < 8; ++i) key = KeptDraw::MixBitmap(key, pet_bars[i]);
+    // The hero's bars as the records cut them (life, energy, experience), and
+    // the full pictures the pets' bars are cut from while drawing.
+    for (const int i : {0, 1, 5}) key = KeptDraw::MixBitmap(key, bar_images[i]);
+    for (const int i : {0, 3, 5}) key = KeptDraw::MixBitmap(key, bar_work[i]);
+    for (const int i : {0, 1, 4, 5}) key = KeptDraw::MixBitmap(key, pet_bars[i]);
     for (const TcbImage* p : {&leader_mark, &level_icons[0], &level_icons[1], &level_icons[2], &level_icons[3],
                               &pet_slot_marks[0], &pet_slot_marks[1]})
         key = KeptDraw::MixPicture(key, *p);
