@@ -441,7 +441,14 @@ public:
     int hero_mark_frame = 0;              // frame of minimap_hero
     int hero_mark_shown = 0;              // the frame the minimap shows (taken when it counts as changed)
     bool minimap_window_painted = false;  // mask_round holds the minimap's last picture
-    int minimap_load_count = 0;           // minimap pictures loaded (the load log counts them)
+    uint64_t minimap_window_paints = 0;   // mask_round painted (the kept window's key counts them)
+    KeptDrawMemo minimap_memo, map_title_memo, role_panels_memo, chat_bar_memo, chat_backing_memo;
+    // The signature of all the role and pet panels draw from; `animates` when
+    // they change from frame to frame by themselves (a pulse, the orb's turn).
+    uint64_t RolePanelsKey(bool* animates);
+    // Paints the round window (mask_round) from minimap_canvas at the last offset.
+    void PaintMinimapWindow();
+    int minimap_load_count = 0;  // minimap pictures loaded (the load log counts them)
     // A mark on minimap_canvas: its picture and the point it is anchored at.
     struct MinimapMark {
         const WSprite* sprite = nullptr;

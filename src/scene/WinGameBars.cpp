@@ -415,7 +415,10 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         const TextHolderScope pane(v.x + box.geom.x - 5, top, (box.geom.w / kSquare + 1) * kSquare + 2, bottom - top,
                                    "chat pane");
         const WCanvas::Part part(canvas, reinterpret_cast<uintptr_t>(chat_box.get()), ChatPaneKey(box, v.x, v.y));
-        if (!part.Skip()) chat_box->Draw(canvas, v.x, v.y);
+        if (!part.Skip()) {
+            AnchorKeptPart(canvas);
+            chat_box->Draw(canvas, v.x, v.y);
+        }
         chat_box->changed = 0;
     }
     if (g_emoteIcons) g_emoteIcons->Tick();
@@ -424,16 +427,34 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         chat_input->Draw(canvas, v.x, v.y);
     }
     if (channel_list_dirty) canvas->Change();
-    DrawPlainText(canvas, g_hudText.plain, v.x + 1, v.y + 539, channel_label, kWhite);
+    const uint64_t at = uint64_t(uint32_t(v.x)) << 32 | uint32_t(v.y);
+    // The channel's name and the chat bar's picture, kept while they and the view stay.
+    uint64_t key = KeptDraw::MixText(KeptDraw::Mix(0x4348414EULL, at), channel_label, sizeof channel_label);
+    key = KeptDraw::MixFont(key, g_hudText.plain);
+    key = KeptDraw::MixPicture(KeptDraw::MixPicture(key, chat_picture), hotkey_bar_picture);
+    if (const KeptDraw kept(canvas, &channel_label, key, chat_bar_memo, true, KeptDraw::Signs::kAll); !kept.Skip()) {
+        DrawPlainText(canvas, g_hudText.plain, v.x + 1, v.y + 539, channel_label, kWhite);
+        baseFlag();
+        DrawHudPicture(canvas, chat_picture, v.x, v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
+    }
     channel_list_dirty = 0;
     baseFlag();
-    DrawHudPicture(canvas, chat_picture, v.x, v.y + kScreenH - chat_picture.h - hotkey_bar_picture.h);
     if (text_box) text_box->Draw(canvas, v.x, v.y, -1);
 
     if (!channel_state_flag || !chat_box) return;
     const ChatBox& box = *chat_box;
     const int cols = box.geom.w / kSquare + 1;
     const int n = box.shown_rows, a = box.back_rows, b = box.gap_rows;
+    // The translucent backings under the lines, kept while the box's place and
+    // rows stay.
+    key = KeptDraw::Mix(0x4241434BULL, at);
+    for (const int f : {box.geom.x, box.geom.y, box.geom.w, n, a, b, int(box.scrolled_back), chat_shown_rows})
+        key = KeptDraw::Mix(key, uint64_t(uint32_t(f)));
+    for (const TcbImage& corner : minimap_corners) key = KeptDraw::MixPicture(key, corner);
+    key = KeptDraw::MixBitmap(key, hud_bitmaps[1]);
+    // (Held to the end: the backings drawn below belong to it.)
+    const KeptDraw kept(canvas, &chat_backing_memo, key, chat_backing_memo, true, KeptDraw::Signs::kAll);
+    if (kept.Skip()) return;
     if (chat_shown_rows >= 1 && n >= -1)
         DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + box.geom.x - 3,
                     v.y + box.geom.y + kSquare * (a + b) + 15, cols, n + 2, 0, kChatFillAlpha);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WPixel.h"
@@ -15,7 +16,9 @@
 #include "scene/HudPanels.h"
 #include "scene/Person.h"
 #include "scene/PersonPaint.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/KeptDraw.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -145,10 +148,75 @@ void WinGame::DrawCharacterPanels(WCanvas* canvas) {
     DrawTeamPanel(*this, *canvas);
 }
 
+uint64_t WinGame::RolePanelsKey(bool* animates) {
+    *animates = false;
+    const Person* hero = g_hero;
+    const RoleAttr* role = g_roleAttr;
+    const ViewOrigin o = CurrentViewOrigin();
+    uint64_t key = KeptDraw::Mix(0x524F4C45ull, uint64_t(uint32_t(o.x)) << 32 | uint32_t(o.y));
+    const auto mix = [&key](int64_t v) { key = KeptDraw::Mix(key, uint64_t(v)); };
+    for (const WFont* font : {g_hudText.wrapped, g_hudText.plain}) key = KeptDraw::MixFont(key, font);
+    // The hero's bars as the records cut them (life, energy, experience), and
+    // the full pictures the pets' bars are cut from while drawing.
+    for (const int i : {0, 1, 5}) key = KeptDraw::MixBitmap(key, bar_images[i]);
+    for (const int i : {0, 3, 5}) key = KeptDraw::MixBitmap(key, bar_work[i]);
+    for (const int i : {0, 1, 4, 5}) key = KeptDraw::MixBitmap(key, pet_bars[i]);
+    for (const TcbImage* p : {&leader_mark, &level_icons[0], &level_icons[1], &level_icons[2], &level_icons[3],
+                              &pet_slot_marks[0], &pet_slot_marks[1]})
+        key = KeptDraw::MixPicture(key, *p);
+    if (hero && role) {
+        key = KeptDraw::MixText(key, role->name, sizeof role->name);
+        // The bars' labels and the sect's kind of energy, as the panel reads them.
+        for (const int line : {2380, 2381, 2382}) key = KeptDraw::MixText(key, GetTextLine(line), 64);
+        const bool vigour = SectUsesVigour(role->sect);
+        for (const int64_t v : {int64_t(vigour), int64_t(role->level), int64_t(role->team_leader), int64_t(role->hp),
+                                int64_t(role->max_hp), int64_t(role->mp), int64_t(role->max_mp), int64_t(role->vigour),
+                                int64_t(role->max_vigour), int64_t(hero->icon_level), int64_t(hero->face),
+                                int64_t(hero->cloth), int64_t(orb_mode), int64_t(hud_state.orb_angle)})
+            mix(v);
+        // A low bar pulses, and the vigour orb turns towards its value, frame by frame.
+        const bool life_low = !(double(role->hp) / double(role->max_hp) > 0.4);
+        const bool energy_low = !vigour && !(double(role->mp) / double(role->max_mp) > 0.4);
+        const bool orb_turns = orb_mode == 1 && role->max_vigour > 0 && role->vigour >= 0 &&
+                               role->vigour <= role->max_vigour &&
+                               hud_state.orb_angle != 360 - int(int64_t(role->vigour) * 360 / role->max_vigour);
+        *animates = life_low || energy_low || orb_turns;
+        key = KeptDraw::MixBitmap(key, yuanqi_back[1]);
+        const bool face = hero->face >= 1 && hero->face <= 1999;
+        if (const TcbImage* portrait = GetBigPortrait(face ? hero->face + 10000 : hero->cloth, 0))
+            key = KeptDraw::MixPicture(key, *portrait);
+        // The pets: their values, the sheet's records of them and their portraits.
+        for (const int32_t v : {role->pet_count, role->selected_pet, role->sheet_pet}) mix(v);
+        if (role->pet_count != 0 && role->selected_pet != -1 && role->selected_pet != 99) {
+            for (const auto& pet : role->pets)
+                for (const int32_t v : pet) mix(v);
+            // The portraits and records of the slots the panel shows (as DrawPetPanel finds them).
+            const int count = std::clamp(role->pet_count, int32_t(0), int32_t(RoleAttr::kPetSlots));
+            for (int p = 0; p < count; ++p) {
+                const int32_t* pet = role->pets[p];
+                const int shown = (pet[26] & 0xFF) || role->selected_pet == role->sheet_pet ? p : role->selected_pet;
+                if (shown >= 0 && shown < RoleAttr::kPetSlots)
+                    if (const TcbImage* portrait = GetSmallPortrait(99, role->pets[shown][11]))
+                        key = KeptDraw::MixPicture(key, *portrait);
+                HudPetRecord rec;
+                if ((pet[26] & 0xFF) && g_sheetPetRecord && g_sheetPetRecord(pet[0], &rec))
+                    for (const int32_t v : {rec.life, rec.max_life, rec.energy, rec.max_energy}) mix(v);
+            }
+        }
+    }
+    return key;
+}
+
 void WinGame::DrawRolePanels(WCanvas* canvas) {
     if (!canvas) return;
-    DrawRolePanel(*this, hud_state, *canvas);
-    DrawPetPanel(*this, *canvas);
+    // Drawn anew only when what the panels show changed (see KeptDraw).
+    bool animates = false;
+    const uint64_t key = RolePanelsKey(&animates);
+    if (const KeptDraw kept(canvas, &role_panels_memo, key, role_panels_memo, !animates, KeptDraw::Signs::kAll);
+        !kept.Skip()) {
+        DrawRolePanel(*this, hud_state, *canvas);
+        DrawPetPanel(*this, *canvas);
+    }
 }
 
 void WinGame::DrawRoleFrame(WCanvas* canvas) {

@@ -244,10 +244,10 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
     if (panel_toggle_a != 0 && g_hero) minimap::FormatCoords(coords, sizeof coords, g_hero->end_x, g_hero->end_y);
     uint64_t key = std::hash<std::string_view>{}(std::string_view(text, name_bytes));
     key = key * 1000003u ^ std::hash<std::string_view>{}(coords);
-    for (const uintptr_t v :
-         {uintptr_t(uint32_t(ox)), uintptr_t(uint32_t(oy)), reinterpret_cast<uintptr_t>(g_hudText.wrapped)})
-        key = KeptDraw::Mix(key, v);
+    for (const uintptr_t v : {uintptr_t(uint32_t(ox)), uintptr_t(uint32_t(oy))}) key = KeptDraw::Mix(key, v);
+    key = KeptDraw::MixFont(key, g_hudText.wrapped);
     if (const WCanvas::Part texts(canvas, reinterpret_cast<uintptr_t>(&map_frame), key); !texts.Skip()) {
+        AnchorKeptPart(canvas);
         DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
         if (coords[0]) {
             // Rimmed whole in black: the light cyan reads on the pale ground too.
@@ -257,16 +257,25 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
                 DrawHudText(*canvas, HudFont::kWrapped, 700 + d[0], 63 + d[1], coords, kBlack, false);
         }
     }
-    {
-        DrawScope scope(canvas);
-        if (map_frame.HasPicture()) DrawAt(*canvas, map_frame.sprite, ox + 800 - PictureWidth(map_frame), oy);
-    }
-
     if (panel_toggle_a == 1) EnsureMinimapPicture();
     const int panel_w = panel_toggle_a == 1
                             ? (minimap_tcb.HasPicture() ? minimap_tcb.sprite.GetW() : minimap_picture.GetW())
                             : minimap::NamePanelWidth(name_bytes);
-    DrawMapTitle(canvas, minimap::TitleRightEdge(panel_w));
+    const int title_right = minimap::TitleRightEdge(panel_w);
+    // The panel's frame and the map's title, kept while they, the view and the
+    // title's font and band stay.
+    key = KeptDraw::Mix(KeptDraw::Mix(0x4D41505449ull, uint64_t(uint32_t(ox)) << 32 | uint32_t(oy)), title_right);
+    key = KeptDraw::MixPicture(key, map_frame);
+    key = KeptDraw::MixFont(key, g_hudText.label);
+    key = KeptDraw::MixBitmap(key, hud_bitmaps[1]);
+    if (window_set) key = KeptDraw::MixText(key, window_set->screen.map_title, sizeof window_set->screen.map_title);
+    if (const KeptDraw kept(canvas, &map_title_memo, key, map_title_memo, true, KeptDraw::Signs::kAll); !kept.Skip()) {
+        {
+            DrawScope scope(canvas);
+            if (map_frame.HasPicture()) DrawAt(*canvas, map_frame.sprite, ox + 800 - PictureWidth(map_frame), oy);
+        }
+        DrawMapTitle(canvas, title_right);
+    }
 
     if (panel_toggle_a > 0) {
         const bool changed = canvas->change != 0;
@@ -278,25 +287,39 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
         }
         // Without its ring the minimap keeps the ring's usual place.
         const int circle_w = map_circle.HasPicture() ? PictureWidth(map_circle) : mask_round.GetW() + 12;
-        if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
-        if (mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid())) {
-            // The round window is painted anew only when what it shows moved or changed.
-            if (PaintMinimapMarks(canvas->change != 0 || canvas->all_change) || !minimap_window_painted) {
-                // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
-                std::memset(mask_round.Pixels(), 0,
-                            size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
-                mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
-                mask_round.Paint(minimap_canvas, 0, 0);
-                mask_round.SetOrigin(0, 0);
-                minimap_window_painted = true;
+        const bool window = mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid());
+        // The round window is painted anew only when what it shows moved or
+        // changed (its view, its marks, the pulse taken every tenth frame).
+        if (window && (PaintMinimapMarks(canvas->change != 0 || canvas->all_change) || !minimap_window_painted))
+            PaintMinimapWindow();
+        // The ring and the round window, kept while neither they nor the view
+        // changed: the window's paints are counted.
+        key = KeptDraw::Mix(KeptDraw::Mix(0x52494E47ull, uint64_t(uint32_t(ox)) << 32 | uint32_t(oy)), circle_w);
+        key = KeptDraw::MixPicture(key, map_circle);
+        key = KeptDraw::MixBitmap(key, mask_round);
+        key = KeptDraw::Mix(key, window ? minimap_window_paints : ~0ull);
+        key = KeptDraw::Mix(key, panel_toggle_b == 1 ? 150 : 255);
+        if (const KeptDraw kept(canvas, &minimap_memo, key, minimap_memo, true, KeptDraw::Signs::kAll); !kept.Skip()) {
+            if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
+            if (window) {
+                mask_round.SetUserData(panel_toggle_b == 1 ? 150 : 255);
+                DrawAt(*canvas, mask_round, ox + 806 - circle_w, oy + 34, 3);
             }
-            mask_round.SetUserData(panel_toggle_b == 1 ? 150 : 255);
-            DrawAt(*canvas, mask_round, ox + 806 - circle_w, oy + 34, 3);
         }
         if (!canvas->all_change) canvas->change = 0;
         if (changed) canvas->change = 1;
     }
     canvas->change = saved_change;
+}
+
+void WinGame::PaintMinimapWindow() {
+    // (every colour black, the ring's alphas kept: as ClearColor(0), in one stretch)
+    std::memset(mask_round.Pixels(), 0, size_t(mask_round.GetW()) * size_t(mask_round.GetH()) * sizeof(uint16_t));
+    mask_round.SetOrigin(minimap_offset_x, minimap_offset_y);
+    mask_round.Paint(minimap_canvas, 0, 0);
+    mask_round.SetOrigin(0, 0);
+    minimap_window_painted = true;
+    ++minimap_window_paints;
 }
 
 void WinGame::DrawMapTitle(WCanvas* canvas, int right) {

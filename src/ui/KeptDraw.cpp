@@ -1,8 +1,15 @@
 #include "ui/KeptDraw.h"
 
+#include <cstring>
+#include <functional>
+#include <string_view>
+
 #include "engine/WApplication.h"
+#include "engine/WFont.h"
+#include "engine/WObject.h"
 #include "platform/Clock.h"
 #include "ui/MenuWindow.h"
+#include "ui/TcbImage.h"
 
 namespace {
 uint64_t g_notes = 0;
@@ -18,18 +25,47 @@ uint64_t ShownStateVersion() {
     return KeptDraw::Mix(KeptDraw::Mix(g_notes, WApplication::MessagesSent()), MenuWindow::MadeCount());
 }
 
-uint64_t KeptDraw::KeyOf(uint64_t key, const KeptDrawMemo& memo, bool keep) {
-    key = Mix(key, ShownStateVersion());
+uint64_t KeptDraw::KeyOf(uint64_t key, const KeptDrawMemo& memo, bool keep, Signs signs) {
+    if (signs == Signs::kBesidesShownState) key = Mix(key, ShownStateVersion());
     // Never the last frame's key: the count of drawings made moves with each.
     if (memo.timed || !keep) key = Mix(Mix(key, 0x71AED), memo.draws);
     return key;
 }
 
-KeptDraw::KeptDraw(WCanvas* canvas, const void* id, uint64_t key, KeptDrawMemo& memo, bool keep)
-    : memo_(memo), reads0_(Moved()), part_(canvas, uint64_t(reinterpret_cast<uintptr_t>(id)), KeyOf(key, memo, keep)) {}
+KeptDraw::KeptDraw(WCanvas* canvas, const void* id, uint64_t key, KeptDrawMemo& memo, bool keep, Signs signs)
+    : memo_(memo),
+      reads0_(Moved()),
+      part_(canvas, uint64_t(reinterpret_cast<uintptr_t>(id)), KeyOf(key, memo, keep, signs)) {
+    if (!part_.Skip()) AnchorKeptPart(canvas);
+}
+
+void AnchorKeptPart(WCanvas* canvas) {
+    if (!canvas || !canvas->Deferring()) return;
+    static constexpr uint16_t kColour = 0;
+    static constexpr uint8_t kClear = 0;
+    canvas->ComposeAlpha(0, 0, 1, &kColour, &kClear, 255);
+}
 
 KeptDraw::~KeptDraw() {
     if (part_.Skip()) return;
     ++memo_.draws;
     memo_.timed = Moved() != reads0_;
+}
+
+uint64_t KeptDraw::MixFont(uint64_t key, const WFont* font) {
+    return Mix(Mix(key, uint64_t(reinterpret_cast<uintptr_t>(font))), font ? font->Generation() : 0);
+}
+
+uint64_t KeptDraw::MixPicture(uint64_t key, const TcbImage& picture) {
+    return Mix(Mix(key, picture.Generation()), picture.HasPicture() ? 1 : 0);
+}
+
+uint64_t KeptDraw::MixBitmap(uint64_t key, const WBitmap& bitmap) {
+    key = Mix(key, uint64_t(reinterpret_cast<uintptr_t>(bitmap.Pixels())));
+    return Mix(key, uint64_t(uint32_t(bitmap.GetW())) << 32 | uint32_t(bitmap.GetH()));
+}
+
+uint64_t KeptDraw::MixText(uint64_t key, const char* text, size_t size) {
+    if (!text) return Mix(key, 0);
+    return Mix(key, std::hash<std::string_view>{}(std::string_view(text, strnlen(text, size))));
 }

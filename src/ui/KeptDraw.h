@@ -5,9 +5,14 @@
 // key; a drawing that read the clock is drawn again the next frame (it may
 // look different at another time), as is one that asks never to be kept.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/WCanvas.h"
+
+class TcbImage;
+class WBitmap;
+class WFont;
 
 // Something any kept drawing may read changed (a record was handled).
 void NoteShownStateChanged();
@@ -18,6 +23,11 @@ uint64_t ShownStateVersion();
 // read the clock is.
 void NoteDrawAnimates();
 
+// Records a draw that changes no pixel into the part under way (a bare
+// WCanvas::Part calls it first): a part that drew nothing would count as lying
+// inside the part beside it, and be kept once more with it every frame.
+void AnchorKeptPart(WCanvas* canvas);
+
 // What a kept drawing remembers from frame to frame.
 struct KeptDrawMemo {
     uint64_t draws = 0;  // drawings made (not kept)
@@ -26,9 +36,14 @@ struct KeptDrawMemo {
 
 class KeptDraw {
 public:
-    // `id` names the drawing in the frame; `key` signs what it reads besides
-    // the shown state; `keep` false draws it every frame.
-    KeptDraw(WCanvas* canvas, const void* id, uint64_t key, KeptDrawMemo& memo, bool keep = true);
+    // What the key signs: what the drawing reads besides the shown state, or
+    // all it reads (then it is kept across input and records that leave it as
+    // it was: the HUD's parts, drawn every frame while the world moves on).
+    enum class Signs { kBesidesShownState, kAll };
+    // `id` names the drawing in the frame; `key` signs what it reads; `keep`
+    // false draws it every frame.
+    KeptDraw(WCanvas* canvas, const void* id, uint64_t key, KeptDrawMemo& memo, bool keep = true,
+             Signs signs = Signs::kBesidesShownState);
     ~KeptDraw();
     KeptDraw(const KeptDraw&) = delete;
     KeptDraw& operator=(const KeptDraw&) = delete;
@@ -39,9 +54,18 @@ public:
         key = (key ^ v) * 0x9FB21C651E98DF25ull;
         return key ^ (key >> 29);
     }
+    // Mixes what a drawing draws with into a key: a font (its generation
+    // changes with its glyphs), a picture with its load state, a bitmap's
+    // pixels (by their place and size: a bitmap whose pixels change in place
+    // needs its own count besides).
+    static uint64_t MixFont(uint64_t key, const WFont* font);
+    static uint64_t MixPicture(uint64_t key, const TcbImage& picture);
+    static uint64_t MixBitmap(uint64_t key, const WBitmap& bitmap);
+    // Mixes a text up to its terminator or `size` bytes.
+    static uint64_t MixText(uint64_t key, const char* text, size_t size);
 
 private:
-    static uint64_t KeyOf(uint64_t key, const KeptDrawMemo& memo, bool keep);
+    static uint64_t KeyOf(uint64_t key, const KeptDrawMemo& memo, bool keep, Signs signs);
     KeptDrawMemo& memo_;
     uint64_t reads0_;
     WCanvas::Part part_;

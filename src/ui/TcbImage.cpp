@@ -1,13 +1,19 @@
 #include "ui/TcbImage.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/WFile.h"
 #include "ui/SpriteData.h"
 
+namespace {
+std::atomic<uint64_t> g_generations{0};  // pictures may be loaded off the drawing thread
+}  // namespace
+
 TcbImage::~TcbImage() { Release(); }
 
 void TcbImage::Release() {
+    generation_ = g_generations.fetch_add(1, std::memory_order_relaxed) + 1;
     sprite.Release();
     palette = nullptr;
     buffer.reset();

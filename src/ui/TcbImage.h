@@ -30,6 +30,9 @@ public:
     void Release();
     // True when the record holds a picture that can be drawn.
     bool HasPicture() const { return buffer && palette && sprite.IsValid(); }
+    // Changes at every Load and Release, never repeating across pictures: a
+    // drawing kept from an earlier frame (see KeptDraw) signs the picture by it.
+    uint64_t Generation() const { return generation_; }
 
     std::unique_ptr<uint8_t[]> buffer;  // palette, then sprite data
     size_t buffer_size = 0;
@@ -41,6 +44,7 @@ public:
     WSprite sprite;
 
 private:
+    uint64_t generation_ = 0;
     // The kept data's share of the pictures' memory budget.
     PictureShare share_;
     // Load without the missing-data report.

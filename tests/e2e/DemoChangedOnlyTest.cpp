@@ -5,11 +5,16 @@
 // its tiles, so a planted fault on the figures alone goes unseen here.)
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "DemoClientFixture.h"
 #include "engine/WCanvas.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindowSet.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
 #include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
@@ -153,6 +158,87 @@ TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChanges
         Frames(5);
     }
     EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+}
+
+// Each part of the HUD kept while the player stands makes no drawing from
+// frame to frame (the minimap's pulse, taken every tenth frame, aside); a
+// change to what it shows, made here by neither input nor record, must draw it
+// anew, else the whole recompose finds it stale, as it does when the part is
+// kept whatever its key (planted).
+TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheyShowChanges) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    WinGame& game = *g_game;
+    struct Case {
+        const char* name;
+        KeptDrawMemo& memo;
+        int standing_draws;               // drawings made in 30 standing frames, at most
+        std::function<void(int)> change;  // 1, 2: two changes to what it shows; 0: as it was
+        int frames;                       // frames that show the change
+    };
+    const int max_hp = g_roleAttr->max_hp, hp = g_roleAttr->hp;
+    const int rows = game.chat_shown_rows;
+    const int x0 = g_hero->x, y0 = g_hero->y;
+    char label[sizeof game.channel_label];
+    std::snprintf(label, sizeof label, "%s", game.channel_label);
+    char title[sizeof game.window_set->screen.map_title];
+    std::snprintf(title, sizeof title, "%s", game.window_set->screen.map_title);
+    const Case cases[] = {
+        {"role panel: the hit points", game.role_panels_memo, 0,
+         [&](int step) {
+             g_roleAttr->hp = step == 0 ? hp : max_hp * (10 - step) / 10;
+             game.UpdateRoleBars(20);
+         },
+         2},
+        {"minimap: its pulse every tenth frame", game.minimap_memo, 4, [](int) {}, 12},
+        {"map title", game.map_title_memo, 0,
+         [&](int step) {
+             std::snprintf(game.window_set->screen.map_title, sizeof title, "%s",
+                           step == 0   ? title
+                           : step == 1 ? "Greenvale"
+                                       : "Greenvale Fair");
+         },
+         2},
+        {"chat backing: shown or not", game.chat_backing_memo, 0,
+         [&](int step) { game.chat_shown_rows = step == 0 ? rows : step - 1; }, 2},
+        {"channel name", game.chat_bar_memo, 0,
+         [&](int step) {
+             std::snprintf(game.channel_label, sizeof label, "%s", step == 0 ? label : step == 1 ? "World" : "Team");
+         },
+         2},
+        // Last: the view follows the walk for a while after it.
+        {"minimap: its view moves (a step)", game.minimap_memo, 4,
+         [&](int step) { WalkTo(x0 + step, y0, "a step on the plaza"); }, 2},
+    };
+    Frames(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // (The frames the whole check composes draw every part anyway.)
+        WCanvas::SetWholeCheckEvery(0);
+        const uint64_t draws = c.memo.draws;
+        Frames(30);
+        EXPECT_LE(c.memo.draws - draws, uint64_t(c.standing_draws)) << "drawn anew while nothing it shows changed";
+        WCanvas::SetWholeCheckEvery(frame_checks::FrameChecks::kWholeCheckEvery);
+
+        const uint64_t differing = canvas.LastWholeCheck().differing;
+        checks.report = false;  // the planted fault is looked for here
+        WCanvas::PlantKeptParts(true);
+        c.change(1);
+        Frames(c.frames);
+        WCanvas::PlantKeptParts(false);
+        Frames(2);
+        checks.report = true;
+        const uint64_t planted = canvas.LastWholeCheck().differing;
+        EXPECT_GT(planted, differing) << "the change does not show in the part";
+
+        const uint64_t before = c.memo.draws;
+        c.change(2);
+        Frames(c.frames);
+        EXPECT_GT(c.memo.draws, before) << "not drawn anew";
+        c.change(0);
+        Frames(2);
+        EXPECT_EQ(canvas.LastWholeCheck().differing, planted) << "kept though what it shows changed";
+    }
 }
 
 }  // namespace
