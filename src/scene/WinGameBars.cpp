@@ -416,7 +416,6 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
                                    "chat pane");
         const WCanvas::Part part(canvas, reinterpret_cast<uintptr_t>(chat_box.get()), ChatPaneKey(box, v.x, v.y));
         if (!part.Skip()) {
-            AnchorKeptPart(canvas);
             chat_box->Draw(canvas, v.x, v.y);
         }
         chat_box->changed = 0;

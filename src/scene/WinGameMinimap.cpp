@@ -247,7 +247,6 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
     for (const uintptr_t v : {uintptr_t(uint32_t(ox)), uintptr_t(uint32_t(oy))}) key = KeptDraw::Mix(key, v);
     key = KeptDraw::MixFont(key, g_hudText.wrapped);
     if (const WCanvas::Part texts(canvas, reinterpret_cast<uintptr_t>(&map_frame), key); !texts.Skip()) {
-        AnchorKeptPart(canvas);
         DrawHudText(*canvas, HudFont::kWrapped, 678, 9, text, kWhite, true);
         if (coords[0]) {
             // Rimmed whole in black: the light cyan reads on the pale ground too.

@@ -35,16 +35,7 @@ uint64_t KeptDraw::KeyOf(uint64_t key, const KeptDrawMemo& memo, bool keep, Sign
 KeptDraw::KeptDraw(WCanvas* canvas, const void* id, uint64_t key, KeptDrawMemo& memo, bool keep, Signs signs)
     : memo_(memo),
       reads0_(Moved()),
-      part_(canvas, uint64_t(reinterpret_cast<uintptr_t>(id)), KeyOf(key, memo, keep, signs)) {
-    if (!part_.Skip()) AnchorKeptPart(canvas);
-}
-
-void AnchorKeptPart(WCanvas* canvas) {
-    if (!canvas || !canvas->Deferring()) return;
-    static constexpr uint16_t kColour = 0;
-    static constexpr uint8_t kClear = 0;
-    canvas->ComposeAlpha(0, 0, 1, &kColour, &kClear, 255);
-}
+      part_(canvas, uint64_t(reinterpret_cast<uintptr_t>(id)), KeyOf(key, memo, keep, signs)) {}
 
 KeptDraw::~KeptDraw() {
     if (part_.Skip()) return;

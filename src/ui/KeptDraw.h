@@ -23,11 +23,6 @@ uint64_t ShownStateVersion();
 // read the clock is.
 void NoteDrawAnimates();
 
-// Records a draw that changes no pixel into the part under way (a bare
-// WCanvas::Part calls it first): a part that drew nothing would count as lying
-// inside the part beside it, and be kept once more with it every frame.
-void AnchorKeptPart(WCanvas* canvas);
-
 // What a kept drawing remembers from frame to frame.
 struct KeptDrawMemo {
     uint64_t draws = 0;  // drawings made (not kept)
