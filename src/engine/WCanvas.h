@@ -316,6 +316,10 @@ public:
         uint64_t frame = 0;
     };
     ChangedTiles LastChanged() const;
+    // While a recorded draw is replayed cut to a box of tiles, that box (its
+    // columns on groups of 8, possibly past the canvas's edge): the draw
+    // composes nothing outside it. Otherwise the whole canvas.
+    Box DrawCut() const;
     // The check of the changed-only composition: every nth frame of each
     // deferring canvas is also composed whole, each draw as it was called,
     // from the same last frame, and the two compared pixel for pixel (0: off).

@@ -333,7 +333,9 @@ void WCanvas::DeferLines(int x, int y, const Line* lines, int count, unsigned al
 
 // ---------------------------------------------------------------- composing
 
-thread_local WCanvasReplayRows g_replayRows;
+thread_local WCanvasReplayCut g_replayCut;
+
+WCanvas::Box WCanvas::DrawCut() const { return g_replayCut.canvas == this ? g_replayCut.box : Box{0, 0, w_, h_}; }
 
 bool WCanvas::ReplayCuts(const DeferOp& op) {
     return op.kind == kDeferSprite || op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage ||
@@ -342,8 +344,8 @@ bool WCanvas::ReplayCuts(const DeferOp& op) {
 
 // Each draw composes its pixels independently of the others around them, so a
 // draw cut to a box leaves exactly the pixels in that box that drawing it whole
-// would (sprites, masks and lines are cut to rows only: their rows keep their
-// padding).
+// would (masks and lines are cut to rows only: their rows keep their padding;
+// a sprite's lines are cut at the clip's columns, which lie on groups of 8).
 void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     Deferral& d = *deferral_;
     // rows y0..y1 - 1 of the draw's own rows from `top` on, h of them, cut to the clip
@@ -356,10 +358,10 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     switch (op.kind) {
         case kDeferSprite: {
             SetPos(op.x, op.y);
-            const WCanvasReplayRows outer = g_replayRows;
-            g_replayRows = {this, clip.y0, clip.y1};
+            const WCanvasReplayCut outer = g_replayCut;
+            g_replayCut = {this, clip};
             Draw(d.sprites[op.index], op.mode);
-            g_replayRows = outer;
+            g_replayCut = outer;
             break;
         }
         case kDeferCanvas: {

@@ -27,8 +27,10 @@ constexpr int W = 300, H = 200;  // past the groups of 8 and the tiles: W % 32 !
 struct Scene {
     std::vector<uint16_t> pal = testsprite::Palette();
     std::vector<uint16_t> pal2;
-    std::vector<uint8_t> data_a, data_b;
+    std::vector<uint16_t> keyed_pal;  // with colours the colour key leaves out
+    std::vector<uint8_t> data_a, data_b, data_back;
     WSprite a, b;
+    WSprite back, keyed_back;  // still pieces behind the moving ones, across many tiles
     WBitmap block{24, 10};
     WAlphaBitmap glass;
     WLine rule;
@@ -53,6 +55,13 @@ struct Scene {
         EXPECT_TRUE(b.Create(pal.data(), data_b.data(), data_b.size()));
         pal2 = pal;
         for (uint16_t& p : pal2) p = uint16_t(~p);
+        data_back = testsprite::Random(100, 70, next);
+        keyed_pal = pal;
+        for (size_t i = 0; i < keyed_pal.size(); i += 3) keyed_pal[i] = 0xF81F;
+        EXPECT_TRUE(back.Create(pal.data(), data_back.data(), data_back.size()));
+        EXPECT_TRUE(keyed_back.Create(keyed_pal.data(), data_back.data(), data_back.size()));
+        back.SetUserData(150);
+        back.SetUserData(pal2.data());
         block.Clear(0x07E0);
         glass.Create(20, 20);
         glass.ClearColor(0x001F);
@@ -130,6 +139,17 @@ struct Scene {
         a.SetUserData(100 + 10 * (anim % 3));
         c.SetPos(ax + 60, ay);
         c.Draw(a, 3);
+        // behind them still pieces crossing tiles both ways, each replayed
+        // cut to the tiles the figures and the banner change: opaque,
+        // translucent, with another palette, colour keyed
+        c.SetPos(20, 30);
+        c.Draw(back);
+        c.SetPos(150, 100);
+        c.Draw(back, 3);
+        c.SetPos(60, 3);
+        c.Draw(back, 5);
+        c.SetPos(97, 45);
+        c.Draw(keyed_back, 4);
     }
     void DrawPictures(WCanvas& c) {
         c.ComposeMask(170, 60, 12, 6, {named.data() + WCanvas::kMaskPad, 12 + 2 * WCanvas::kMaskPad, name}, 0x07FF,
