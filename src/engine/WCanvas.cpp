@@ -462,9 +462,9 @@ void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
         Span(x, y, n, RunSrc<false>{c, a});
 }
 
-void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key) {
+void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key, uint64_t name) {
     if (n <= 0 || a == 0) return;
-    if (Deferring()) return DeferSpan(x, y, n, src, 0, nullptr, a, key);
+    if (Deferring()) return DeferSpan(x, y, n, src, 0, nullptr, a, key, name);
     Touch();
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, nullptr, a, key);
@@ -558,8 +558,9 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
     }
 }
 
-void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
-    if (n > 0 && a != 0 && Deferring()) return DeferSpan(x, y, n, src, 0, alpha, a, key);
+void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key,
+                           uint64_t name) {
+    if (n > 0 && a != 0 && Deferring()) return DeferSpan(x, y, n, src, 0, alpha, a, key, name);
     Touch();
     if (n <= 0 || a == 0) return;
     if (g_replayCut.canvas == this) {

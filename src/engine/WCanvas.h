@@ -148,12 +148,20 @@ public:
     // keyed draw leaves pixels of colour 0xF81F out.
     // One colour.
     void ComposeRun(int x, int y, int n, uint16_t c, unsigned a);
-    // n colours from src.
-    void ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key = false);
+    // n colours from src. A nonzero `name` names the span's colours (and, for
+    // ComposeAlpha, its alphas): see SpanName.
+    void ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key = false, uint64_t name = 0);
     // n palette indexes.
     void ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint16_t* pal, unsigned a, bool key = false);
     // n colours, each with its own alpha, times `a`.
-    void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false);
+    void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false,
+                      uint64_t name = 0);
+    // The name of the span at `at` (colours, and alphas at the same place) of
+    // a picture whose pixels are named `pixels` (a name never given to other
+    // pixels, see PixelsName): spans of one name and length hold the same
+    // values, so a deferring canvas signs the span by its name instead of
+    // reading it. Never 0.
+    static uint64_t SpanName(uint64_t pixels, size_t at);
     // One colour under n coverage values, each turned to an alpha by `lut`, times `a`.
     void ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c, unsigned a);
     // The same over a w x h block of rows `stride` coverage bytes apart.
@@ -392,7 +400,7 @@ private:
     void DeferCanvas(const WCanvas& src, int mode, int src_alpha);
     void DeferRect(int kind, int x0, int y0, int x1, int y1);
     void DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
-                   bool key);
+                   bool key, uint64_t name = 0);
     void DeferCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut, uint16_t c,
                        unsigned a);
     void DeferMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a);

@@ -218,8 +218,10 @@ void WCanvas::DeferRect(int kind, int x0, int y0, int x1, int y1) {
     }
 }
 
+uint64_t WCanvas::SpanName(uint64_t pixels, size_t at) { return Mix(Mix(0x5BA7, pixels), uint64_t(at)) | 1; }
+
 void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
-                        bool key) {
+                        bool key, uint64_t name) {
     Deferral& d = *deferral_;
     const size_t at = colours ? d.Take(size_t(n) * 2) : kNone;
     const size_t at2 = alphas ? d.Take(size_t(n)) : kNone;
@@ -227,16 +229,17 @@ void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c
     op.key = key;
     op.data = at;
     op.data2 = at2;
-    uint64_t h = Mix(op.sig, uint64_t(key));
+    uint64_t h = Mix(op.sig, uint64_t(key) | uint64_t(colours != nullptr) << 1 | uint64_t(alphas != nullptr) << 2);
+    // (a named span is signed by its name: see SpanName)
     if (colours) {
         std::memcpy(d.At(at), colours, size_t(n) * 2);
-        h = HashBytes(colours, size_t(n) * 2, h);
+        if (!name) h = HashBytes(colours, size_t(n) * 2, h);
     }
     if (alphas) {
         std::memcpy(d.At(at2), alphas, size_t(n));
-        h = HashBytes(alphas, size_t(n), h);
+        if (!name) h = HashBytes(alphas, size_t(n), h);
     }
-    op.sig = h;
+    op.sig = name ? Mix(h, name) : h;
     if (WCanvas* m = MirrorForFrame()) ComposeSpanOn(*m, x, y, n, colours, c, alphas, a, key);
 }
 

@@ -169,6 +169,25 @@ private:
     size_t bytes_ = 0;
 };
 
+// A name of a bitmap's pixels (and alphas) as they are: taken afresh by every
+// change and by every copy, never given twice, so that a deferring canvas
+// signs a draw of the bitmap by it instead of reading the pixels.
+class PixelsName {
+public:
+    PixelsName() : name_(Next()) {}
+    PixelsName(const PixelsName&) : name_(Next()) {}
+    PixelsName& operator=(const PixelsName&) {
+        name_ = Next();
+        return *this;
+    }
+    void Renew() { name_ = Next(); }
+    uint64_t Get() const { return name_; }
+
+private:
+    static uint64_t Next();
+    uint64_t name_;
+};
+
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
 // blended by its user data (mode 3) or colour-keyed on 0xF81F (mode 4).
 // As a scratch surface it also paints the ordinary way (last paint on top).
@@ -206,16 +225,27 @@ public:
     void Paint(const WBitmap& b, int x, int y);
     void FillRect(int x, int y, int w, int h, uint16_t pixel);
 
-    uint16_t* Pixels() { return pix_.data(); }
+    // Writing access renames the pixels (see PixelsName): write through the
+    // pointer before the bitmap is next drawn, never keep it past a draw.
+    uint16_t* Pixels() {
+        name_.Renew();
+        return pix_.data();
+    }
     const uint16_t* Pixels() const { return pix_.data(); }
-    uint16_t* Row(int y) { return pix_.data() + size_t(y) * size_t(w_); }
+    uint16_t* Row(int y) {
+        name_.Renew();
+        return pix_.data() + size_t(y) * size_t(w_);
+    }
     const uint16_t* Row(int y) const { return pix_.data() + size_t(y) * size_t(w_); }
+    // The name of the pixels as they are now.
+    uint64_t PixelsNow() const { return name_.Get(); }
 
 protected:
     int w_ = 0, h_ = 0;
     int org_x_ = 0, org_y_ = 0;
     std::vector<uint16_t> pix_;
     PictureShare share_;  // of a picture decoded from a file
+    PixelsName name_;     // renewed by everything that writes pix_ (or an alpha bitmap's alphas)
 };
 
 // WAlphaBitmap: RGB565 pixels with an 8-bit alpha each. Drawn with mode 0 it
@@ -231,7 +261,11 @@ public:
     bool Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1);
     // Decodes a TGA held in memory into colour and alpha.
     bool LoadTGA(const void* bytes, size_t size);
-    uint8_t* ChannelLine(int y) { return alpha_.data() + size_t(y) * size_t(w_); }
+    // (renames the pixels, as Row does)
+    uint8_t* ChannelLine(int y) {
+        name_.Renew();
+        return alpha_.data() + size_t(y) * size_t(w_);
+    }
     const uint8_t* ChannelLine(int y) const { return alpha_.data() + size_t(y) * size_t(w_); }
     // Fills the colour keeping the alpha.
     void ClearColor(uint16_t pixel);

@@ -302,6 +302,68 @@ TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
     }
 }
 
+// A bitmap's draw is signed by the name of its pixels, not by reading them:
+// every way of writing a bitmap between two frames renames them, so the
+// change is composed (a writer that did not would leave the last frame's
+// pixels, unlike the whole recompose).
+TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
+    // a 20 x 20 true-colour TGA with alphas, rows top down
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 20, 0, 32, 0x28};
+    for (int i = 0; i < 400; ++i) tga.insert(tga.end(), {uint8_t(i), uint8_t(i * 7), 0x40, uint8_t(i % 256)});
+    struct Case {
+        const char* what;
+        void (*write)(Scene& s);
+    };
+    const Case cases[] = {
+        {"a row of colours written", [](Scene& s) { s.glass.Row(3)[5] ^= 0xFFFF; }},
+        {"a row of alphas written", [](Scene& s) { s.glass.ChannelLine(7)[2] = 250; }},
+        {"the pixels written", [](Scene& s) { s.block.Pixels()[13] ^= 0x1234; }},
+        {"the colour cleared", [](Scene& s) { s.glass.ClearColor(0xF800); }},
+        {"cleared", [](Scene& s) { s.block.Clear(0x001F); }},
+        {"a rectangle filled", [](Scene& s) { s.block.FillRect(2, 2, 5, 5, 0xFFFF); }},
+        {"a sprite painted", [](Scene& s) { s.block.Paint(s.a, 0, 0); }},
+        {"a bitmap painted", [](Scene& s) { s.block.Paint(s.glass, 1, 1); }},
+        {"made anew", [](Scene& s) { s.glass.Create(20, 20); }},
+        {"cut from another",
+         [](Scene& s) {
+             WAlphaBitmap other;
+             other.Create(30, 30);
+             other.ClearColor(0x07E0);
+             s.glass.Create(other, 3, 3, 23, 23);
+         }},
+        {"assigned",
+         [](Scene& s) {
+             WAlphaBitmap other;
+             other.Create(20, 20);
+             other.ClearColor(0xFFE0);
+             s.glass = other;
+         }},
+        {"loaded", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Random next{17};
+        Scene scene(next);
+        WCanvas ours(W, H), whole(W, H);
+        ours.SetDeferred(true);
+        for (int f = 0; f < 3; ++f) {
+            if (f == 2) {
+                if (c.write)
+                    c.write(scene);
+                else
+                    ASSERT_TRUE(scene.glass.LoadTGA(tga.data(), tga.size()));
+            }
+            scene.Draw(ours);
+            scene.Draw(whole);
+            ours.Clear(0);
+            whole.Clear(0);
+            ExpectSamePixels(ours, whole, f);
+            if (f == 1) EXPECT_EQ(DirtyTiles(ours), 0);
+        }
+        EXPECT_GT(DirtyTiles(ours), 0);
+    }
+}
+
 class CanvasDeferCheck : public ::testing::Test {
 protected:
     void TearDown() override {
