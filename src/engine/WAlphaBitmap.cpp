@@ -37,8 +37,10 @@ bool WAlphaBitmap::Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y
     return true;
 }
 
+uint64_t WAlphaBitmap::Sign() const { return WCanvas::Signature(alpha_.data(), alpha_.size(), WBitmap::Sign()); }
+
 void WAlphaBitmap::ClearColor(uint16_t pixel) {
-    name_.Renew();
+    sign_.Changed();
     std::fill(pix_.begin(), pix_.end(), pixel);
 }
 
@@ -62,8 +64,11 @@ void WAlphaBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (ua == 0) return;
     bool key = mode == 4;
     int n = x1 - x0;
+    // (a recorded draw is signed by the pixels' signature, not by reading them)
+    const uint64_t sign = dst.Deferring() ? PixelsSignature() : 0;
     for (int yy = y0; yy < y1; ++yy) {
         const size_t at = size_t(yy - y) * size_t(w_) + size_t(x0 - x);
-        dst.ComposeAlpha(x0, yy, n, pix_.data() + at, alpha_.data() + at, ua, key, WCanvas::SpanName(name_.Get(), at));
+        dst.ComposeAlpha(x0, yy, n, pix_.data() + at, alpha_.data() + at, ua, key,
+                         sign ? WCanvas::SpanName(sign, at) : 0);
     }
 }

@@ -1,17 +1,15 @@
 #include <algorithm>
-#include <atomic>
 
 #include "engine/WCanvas.h"
 #include "engine/WObject.h"
 #include "engine/WSpriteLine.h"
 
-uint64_t PixelsName::Next() {
-    static std::atomic<uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
+uint64_t WBitmap::Sign() const {
+    return WCanvas::Signature(pix_.data(), pix_.size() * sizeof(uint16_t), uint64_t(uint32_t(w_)) << 32 | uint32_t(h_));
 }
 
 bool WBitmap::Create(int w, int h) {
-    Release();  // (renames the pixels)
+    Release();  // (a change of the pixels)
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     pix_.assign(size_t(w) * size_t(h), 0);
     w_ = w;
@@ -20,7 +18,7 @@ bool WBitmap::Create(int w, int h) {
 }
 
 void WBitmap::Release() {
-    name_.Renew();
+    sign_.Changed();
     share_.Set(0);
     pix_.clear();
     pix_.shrink_to_fit();
@@ -29,7 +27,7 @@ void WBitmap::Release() {
 }
 
 void WBitmap::Clear(uint16_t pixel) {
-    name_.Renew();
+    sign_.Changed();
     std::fill(pix_.begin(), pix_.end(), pixel);
 }
 
@@ -44,15 +42,17 @@ void WBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (a == 0) return;
     bool key = mode == 4;
     int n = x1 - x0;
+    // (a recorded draw is signed by the pixels' signature, not by reading them)
+    const uint64_t sign = dst.Deferring() ? PixelsSignature() : 0;
     for (int yy = y0; yy < y1; ++yy) {
         const size_t at = size_t(yy - y) * size_t(w_) + size_t(x0 - x);
-        dst.ComposeCopy(x0, yy, n, pix_.data() + at, a, key, WCanvas::SpanName(name_.Get(), at));
+        dst.ComposeCopy(x0, yy, n, pix_.data() + at, a, key, sign ? WCanvas::SpanName(sign, at) : 0);
     }
 }
 
 void WBitmap::Paint(const WSprite& s, int x, int y) {
     if (!IsValid()) return;
-    name_.Renew();
+    sign_.Changed();
     s.PaintInto(*this, org_x_ + x, org_y_ + y);
 }
 
@@ -65,7 +65,7 @@ void WBitmap::Paint(const WBitmap& b, int x, int y) {
     int x0 = int(lx0), y0 = int(ly0), x1 = int(lx1), y1 = int(ly1);
     const auto* ab = dynamic_cast<const WAlphaBitmap*>(&b);
     if (ab && !ab->HasChannel()) ab = nullptr;
-    name_.Renew();
+    sign_.Changed();
     for (int yy = y0; yy < y1; ++yy) {
         int sy = int(yy - top), sx = int(x0 - left);
         const uint16_t* s = b.Row(sy) + sx;
@@ -86,6 +86,6 @@ void WBitmap::FillRect(int x, int y, int w, int h, uint16_t pixel) {
     int64_t lx1 = std::min<int64_t>(left + w, w_), ly1 = std::min<int64_t>(top + h, h_);
     if (lx0 >= lx1 || ly0 >= ly1) return;
     int x0 = int(lx0), y0 = int(ly0), x1 = int(lx1), y1 = int(ly1);
-    name_.Renew();
+    sign_.Changed();
     for (int yy = y0; yy < y1; ++yy) std::fill(Row(yy) + x0, Row(yy) + x1, pixel);
 }

@@ -157,11 +157,14 @@ public:
     void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false,
                       uint64_t name = 0);
     // The name of the span at `at` (colours, and alphas at the same place) of
-    // a picture whose pixels are named `pixels` (a name never given to other
-    // pixels, see PixelsName): spans of one name and length hold the same
-    // values, so a deferring canvas signs the span by its name instead of
-    // reading it. Never 0.
+    // a picture whose pixels (and alphas) have the signature `pixels` (see
+    // Signature): spans of one name and length hold the same values, so a
+    // deferring canvas signs the span by its name instead of reading it.
+    // Never 0.
     static uint64_t SpanName(uint64_t pixels, size_t at);
+    // A signature of n bytes from `seed` on, the one a deferring canvas signs
+    // what it copies with.
+    static uint64_t Signature(const void* data, size_t n, uint64_t seed);
     // One colour under n coverage values, each turned to an alpha by `lut`, times `a`.
     void ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c, unsigned a);
     // The same over a w x h block of rows `stride` coverage bytes apart.

@@ -218,6 +218,8 @@ void WCanvas::DeferRect(int kind, int x0, int y0, int x1, int y1) {
     }
 }
 
+uint64_t WCanvas::Signature(const void* data, size_t n, uint64_t seed) { return HashBytes(data, n, seed); }
+
 uint64_t WCanvas::SpanName(uint64_t pixels, size_t at) { return Mix(Mix(0x5BA7, pixels), uint64_t(at)) | 1; }
 
 void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,

@@ -169,23 +169,31 @@ private:
     size_t bytes_ = 0;
 };
 
-// A name of a bitmap's pixels (and alphas) as they are: taken afresh by every
-// change and by every copy, never given twice, so that a deferring canvas
-// signs a draw of the bitmap by it instead of reading the pixels.
-class PixelsName {
+// A bitmap's signature of its pixels (and alphas): forgotten by every change
+// and signed again, once, when next asked, so that a deferring canvas signs a
+// draw of the bitmap by it instead of reading the pixels every frame.
+class PixelsSign {
 public:
-    PixelsName() : name_(Next()) {}
-    PixelsName(const PixelsName&) : name_(Next()) {}
-    PixelsName& operator=(const PixelsName&) {
-        name_ = Next();
+    PixelsSign() = default;
+    PixelsSign(const PixelsSign&) {}
+    PixelsSign& operator=(const PixelsSign&) {
+        Changed();
         return *this;
     }
-    void Renew() { name_ = Next(); }
-    uint64_t Get() const { return name_; }
+    void Changed() { sign_.store(0, std::memory_order_relaxed); }
+    // The signature (never 0), made by `sign` if the pixels changed since.
+    template <class Sign>
+    uint64_t Get(Sign&& sign) const {
+        uint64_t s = sign_.load(std::memory_order_relaxed);
+        if (s == 0) {
+            s = sign() | 1;
+            sign_.store(s, std::memory_order_relaxed);
+        }
+        return s;
+    }
 
 private:
-    static uint64_t Next();
-    uint64_t name_;
+    mutable std::atomic<uint64_t> sign_{0};  // 0: not signed since the last change
 };
 
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
@@ -225,27 +233,31 @@ public:
     void Paint(const WBitmap& b, int x, int y);
     void FillRect(int x, int y, int w, int h, uint16_t pixel);
 
-    // Writing access renames the pixels (see PixelsName): write through the
-    // pointer before the bitmap is next drawn, never keep it past a draw.
+    // Writing access counts as a change of the pixels (see PixelsSign): write
+    // through the pointer before the bitmap is next drawn, never keep it past
+    // a draw.
     uint16_t* Pixels() {
-        name_.Renew();
+        sign_.Changed();
         return pix_.data();
     }
     const uint16_t* Pixels() const { return pix_.data(); }
     uint16_t* Row(int y) {
-        name_.Renew();
+        sign_.Changed();
         return pix_.data() + size_t(y) * size_t(w_);
     }
     const uint16_t* Row(int y) const { return pix_.data() + size_t(y) * size_t(w_); }
-    // The name of the pixels as they are now.
-    uint64_t PixelsNow() const { return name_.Get(); }
+    // The signature of the pixels (an alpha bitmap's alphas too) as they are.
+    uint64_t PixelsSignature() const {
+        return sign_.Get([this] { return Sign(); });
+    }
 
 protected:
     int w_ = 0, h_ = 0;
     int org_x_ = 0, org_y_ = 0;
     std::vector<uint16_t> pix_;
     PictureShare share_;  // of a picture decoded from a file
-    PixelsName name_;     // renewed by everything that writes pix_ (or an alpha bitmap's alphas)
+    PixelsSign sign_;     // told by everything that writes pix_ (or an alpha bitmap's alphas)
+    virtual uint64_t Sign() const;
 };
 
 // WAlphaBitmap: RGB565 pixels with an 8-bit alpha each. Drawn with mode 0 it
@@ -261,9 +273,9 @@ public:
     bool Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1);
     // Decodes a TGA held in memory into colour and alpha.
     bool LoadTGA(const void* bytes, size_t size);
-    // (renames the pixels, as Row does)
+    // (a change of the pixels, as Row is)
     uint8_t* ChannelLine(int y) {
-        name_.Renew();
+        sign_.Changed();
         return alpha_.data() + size_t(y) * size_t(w_);
     }
     const uint8_t* ChannelLine(int y) const { return alpha_.data() + size_t(y) * size_t(w_); }
@@ -277,6 +289,7 @@ public:
 
 protected:
     std::vector<uint8_t> alpha_;
+    uint64_t Sign() const override;
 };
 
 // WLine: a horizontal or vertical line of one colour.

@@ -318,7 +318,7 @@ inline uint16_t To565(uint32_t argb) {
 }  // namespace
 
 bool WBitmap::Load(const void* bytes, size_t size) {
-    name_.Renew();
+    sign_.Changed();
     w_ = h_ = 0;
     pix_.clear();
     std::vector<uint32_t> argb;
@@ -335,7 +335,7 @@ bool WBitmap::Load(const void* bytes, size_t size) {
 }
 
 bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
-    name_.Renew();
+    sign_.Changed();
     w_ = h_ = 0;
     pix_.clear();
     alpha_.clear();

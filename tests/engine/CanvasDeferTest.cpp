@@ -302,10 +302,11 @@ TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
     }
 }
 
-// A bitmap's draw is signed by the name of its pixels, not by reading them:
-// every way of writing a bitmap between two frames renames them, so the
-// change is composed (a writer that did not would leave the last frame's
-// pixels, unlike the whole recompose).
+// A bitmap's draw is signed by a signature of its pixels made once per
+// change, not by reading them every frame: every way of writing a bitmap
+// between two frames counts as a change, so it is composed (a writer that did
+// not would leave the last frame's pixels, unlike the whole recompose); pixels
+// written again as they were change nothing.
 TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
     // a 20 x 20 true-colour TGA with alphas, rows top down
     std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 20, 0, 32, 0x28};
@@ -362,6 +363,19 @@ TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
         }
         EXPECT_GT(DirtyTiles(ours), 0);
     }
+    Random next{19};
+    Scene scene(next);
+    WCanvas ours(W, H);
+    ours.SetDeferred(true);
+    for (int f = 0; f < 3; ++f) {
+        if (f == 2) {
+            scene.glass.ClearColor(0x001F);  // its colour already
+            scene.block.Clear(0x07E0);
+        }
+        scene.Draw(ours);
+        ours.Clear(0);
+    }
+    EXPECT_EQ(DirtyTiles(ours), 0);
 }
 
 class CanvasDeferCheck : public ::testing::Test {
