@@ -459,8 +459,11 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         d.dirty.assign(tiles, 1);
         whole = true;
     }
-    // Each tile's signature: the draws over it, in their order.
+    // Each tile's signature: the draws over it, in their order. The draws
+    // over every tile are signed once, apart; each other draw is signed with
+    // how many of them came before it, which keeps the order.
     std::fill(d.hash.begin(), d.hash.end(), 0x7E11ull);
+    uint64_t every = 0xE7E1ull, every_count = 0;
     const int planted = g_plantedSkip.load(std::memory_order_relaxed);
     for (size_t i = 0; i < d.ops.size(); ++i) {
         const DeferOp& op = d.ops[i];
@@ -469,16 +472,35 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         // (a kept canvas draw is signed by the source's pixels of this frame)
         const uint64_t sig = op.kind == kDeferCanvas ? Mix(op.sig, op.canvas->Version()) : op.sig;
         const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
+        if (t.c0 == 0 && t.r0 == 0 && t.c1 == tx - 1 && t.r1 == ty - 1) {
+            every = Mix(every, sig);
+            ++every_count;
+            continue;
+        }
+        const uint64_t placed = every_count ? Mix(sig, every_count) : sig;
         for (int r = t.r0; r <= t.r1; ++r) {
             uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
-            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], sig);
+            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], placed);
         }
     }
+    every = Mix(every, every_count);
+    // each row of tiles' first and last changed column (none: tx and -1)
+    d.first_dirty.assign(size_t(ty), tx);
+    d.last_dirty.assign(size_t(ty), -1);
     bool any = false;
-    for (size_t t = 0; t < tiles; ++t) {
-        const bool dirty = whole || d.hash[t] != d.last_hash[t];
-        d.dirty[t] = dirty;
-        any = any || dirty;
+    for (int r = 0; r < ty; ++r) {
+        uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
+        const uint64_t* L = d.last_hash.data() + size_t(r) * size_t(tx);
+        uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
+        for (int c = 0; c < tx; ++c) {
+            H[c] = Mix(H[c], every);
+            const bool dirty = whole || H[c] != L[c];
+            D[c] = dirty;
+            if (!dirty) continue;
+            d.first_dirty[size_t(r)] = std::min(d.first_dirty[size_t(r)], c);
+            d.last_dirty[size_t(r)] = c;
+            any = true;
+        }
     }
     d.hash.swap(d.last_hash);
     if (any) {
@@ -528,7 +550,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
             bool touched = false;
             for (int r = t.r0; r <= t.r1 && !(touched && !cuts); ++r) {
                 const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
-                int c0 = t.c0, c1 = t.c1;
+                int c0 = std::max(t.c0, d.first_dirty[size_t(r)]), c1 = std::min(t.c1, d.last_dirty[size_t(r)]);
                 while (c0 <= c1 && !D[c0]) ++c0;
                 while (c1 >= c0 && !D[c1]) --c1;
                 if (c0 > c1) continue;

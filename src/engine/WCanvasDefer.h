@@ -84,6 +84,7 @@ struct WCanvas::Deferral : WCanvasRecord {
     int tiles_x = 0, tiles_y = 0;
     std::vector<uint64_t> hash, last_hash;
     std::vector<uint8_t> dirty;
+    std::vector<int> first_dirty, last_dirty;  // a row of tiles' first and last changed column
     uint16_t last_pixel = 0;
     bool changes_known = false;
     uint64_t clears = 0;

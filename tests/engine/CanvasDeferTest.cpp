@@ -378,6 +378,27 @@ TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
     EXPECT_EQ(DirtyTiles(ours), 0);
 }
 
+// A draw over every tile is signed apart from the others, with the order
+// kept: a piece drawn after such a draw one frame (hidden by it) and before
+// it the next (shown) is composed again.
+TEST(CanvasDefer, APieceDrawnBeforeInsteadOfAfterADrawOverEveryTileIsComposed) {
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const bool before = f % 2 == 1;
+        for (WCanvas* c : {&ours, &whole}) {
+            // (the group at column 288 lies outside the rectangle the cover keeps)
+            if (before) c->FillSpan(288, 50, 8, 0xF800);
+            c->CoverOutside(0, 0, 288, H);
+            if (!before) c->FillSpan(288, 50, 8, 0xF800);
+            for (int y = 0; y < H; ++y) c->FillSpan(0, y, W, 0x0841);
+            c->Clear(0);
+        }
+        ExpectSamePixels(ours, whole, f);
+    }
+}
+
 class CanvasDeferCheck : public ::testing::Test {
 protected:
     void TearDown() override {
