@@ -214,6 +214,25 @@ void ExpectSamePixels(const WCanvas& ours, const WCanvas& whole, int frame) {
             }
 }
 
+// One frame of the scene on the deferring canvas and on one that composes
+// every draw as it comes, ended with `fill`; their pixels compared.
+void DrawBoth(Scene& scene, WCanvas& ours, WCanvas& whole, int frame, uint16_t fill = 0) {
+    scene.Draw(ours);
+    scene.Draw(whole);
+    ours.Clear(fill);
+    whole.Clear(fill);
+    ExpectSamePixels(ours, whole, frame);
+}
+
+// A scene and the two canvases DrawBoth compares, the first deferring.
+struct SceneOnBoth {
+    explicit SceneOnBoth(uint32_t seed) : next{seed}, scene(next) { ours.SetDeferred(true); }
+    Random next;
+    Scene scene;
+    WCanvas ours{W, H}, whole{W, H};
+    void Frame(int frame, uint16_t fill = 0) { DrawBoth(scene, ours, whole, frame, fill); }
+};
+
 TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
     Random next{23};
     Scene scene(next);
@@ -223,11 +242,7 @@ TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
     for (int f = 0; f < 30; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
         Step(scene, f);
-        scene.Draw(ours);
-        scene.Draw(whole);
-        ours.Clear(f < 20 ? 0 : 0x4208);  // a new fill colour: every tile again
-        whole.Clear(f < 20 ? 0 : 0x4208);
-        ExpectSamePixels(ours, whole, f);
+        DrawBoth(scene, ours, whole, f, f < 20 ? 0 : 0x4208);  // a new fill colour: every tile again
         const int dirty = DirtyTiles(ours);
         if (f == 0 || f == 20) {
             EXPECT_EQ(dirty, ours.LastChanged().tiles_x * ours.LastChanged().tiles_y);
@@ -343,25 +358,18 @@ TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Random next{17};
-        Scene scene(next);
-        WCanvas ours(W, H), whole(W, H);
-        ours.SetDeferred(true);
+        SceneOnBoth both(17);
         for (int f = 0; f < 3; ++f) {
             if (f == 2) {
                 if (c.write)
-                    c.write(scene);
+                    c.write(both.scene);
                 else
-                    ASSERT_TRUE(scene.glass.LoadTGA(tga.data(), tga.size()));
+                    ASSERT_TRUE(both.scene.glass.LoadTGA(tga.data(), tga.size()));
             }
-            scene.Draw(ours);
-            scene.Draw(whole);
-            ours.Clear(0);
-            whole.Clear(0);
-            ExpectSamePixels(ours, whole, f);
-            if (f == 1) EXPECT_EQ(DirtyTiles(ours), 0);
+            both.Frame(f);
+            if (f == 1) EXPECT_EQ(DirtyTiles(both.ours), 0);
         }
-        EXPECT_GT(DirtyTiles(ours), 0);
+        EXPECT_GT(DirtyTiles(both.ours), 0);
     }
     Random next{19};
     Scene scene(next);
@@ -510,23 +518,16 @@ TEST(CanvasDefer, ABusyViewIsComposedDirectlyForASecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Random next{11};
-        Scene scene(next);
-        WCanvas ours(W, H), whole(W, H);
-        ours.SetDeferred(true);
+        SceneOnBoth both(11);
         WComposeChoice choice;
         uint16_t fill = 0;
-        ours.Clear(fill);  // the first frame is whole: not counted
-        whole.Clear(fill);
+        both.ours.Clear(fill);  // the first frame is whole: not counted
+        both.whole.Clear(fill);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             if (c.frames[f] == 'b') fill ^= 0x4208;
-            scene.Draw(ours);
-            scene.Draw(whole);
-            ours.Clear(fill);
-            whole.Clear(fill);
-            ExpectSamePixels(ours, whole, int(f));
-            choice.AfterFrame(ours);
+            both.Frame(int(f), fill);
+            choice.AfterFrame(both.ours);
         }
-        EXPECT_EQ(ours.Deferred(), c.deferred_after);
+        EXPECT_EQ(both.ours.Deferred(), c.deferred_after);
     }
 }
