@@ -37,7 +37,12 @@ bool WAlphaBitmap::Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y
     return true;
 }
 
-void WAlphaBitmap::ClearColor(uint16_t pixel) { std::fill(pix_.begin(), pix_.end(), pixel); }
+uint64_t WAlphaBitmap::Sign() const { return WCanvas::Signature(alpha_.data(), alpha_.size(), WBitmap::Sign()); }
+
+void WAlphaBitmap::ClearColor(uint16_t pixel) {
+    sign_.Changed();
+    std::fill(pix_.begin(), pix_.end(), pixel);
+}
 
 uint8_t WAlphaBitmap::AlphaAt(int x, int y) const {
     if (unsigned(x) >= unsigned(w_) || unsigned(y) >= unsigned(h_)) return 0;
@@ -59,9 +64,11 @@ void WAlphaBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (ua == 0) return;
     bool key = mode == 4;
     int n = x1 - x0;
+    // (a recorded draw is signed by the pixels' signature, not by reading them)
+    const uint64_t sign = dst.Deferring() ? PixelsSignature() : 0;
     for (int yy = y0; yy < y1; ++yy) {
-        const uint16_t* s = Row(yy - y) + (x0 - x);
-        const uint8_t* al = ChannelLine(yy - y) + (x0 - x);
-        dst.ComposeAlpha(x0, yy, n, s, al, ua, key);
+        const size_t at = size_t(yy - y) * size_t(w_) + size_t(x0 - x);
+        dst.ComposeAlpha(x0, yy, n, pix_.data() + at, alpha_.data() + at, ua, key,
+                         sign ? WCanvas::SpanName(sign, at) : 0);
     }
 }

@@ -4,8 +4,12 @@
 #include "engine/WObject.h"
 #include "engine/WSpriteLine.h"
 
+uint64_t WBitmap::Sign() const {
+    return WCanvas::Signature(pix_.data(), pix_.size() * sizeof(uint16_t), uint64_t(uint32_t(w_)) << 32 | uint32_t(h_));
+}
+
 bool WBitmap::Create(int w, int h) {
-    Release();
+    Release();  // (a change of the pixels)
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
     pix_.assign(size_t(w) * size_t(h), 0);
     w_ = w;
@@ -14,6 +18,7 @@ bool WBitmap::Create(int w, int h) {
 }
 
 void WBitmap::Release() {
+    sign_.Changed();
     share_.Set(0);
     pix_.clear();
     pix_.shrink_to_fit();
@@ -21,7 +26,10 @@ void WBitmap::Release() {
     org_x_ = org_y_ = 0;
 }
 
-void WBitmap::Clear(uint16_t pixel) { std::fill(pix_.begin(), pix_.end(), pixel); }
+void WBitmap::Clear(uint16_t pixel) {
+    sign_.Changed();
+    std::fill(pix_.begin(), pix_.end(), pixel);
+}
 
 void WBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (!IsValid() || !dst.IsValid()) return;
@@ -34,14 +42,17 @@ void WBitmap::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (a == 0) return;
     bool key = mode == 4;
     int n = x1 - x0;
+    // (a recorded draw is signed by the pixels' signature, not by reading them)
+    const uint64_t sign = dst.Deferring() ? PixelsSignature() : 0;
     for (int yy = y0; yy < y1; ++yy) {
-        const uint16_t* s = Row(yy - y) + (x0 - x);
-        dst.ComposeCopy(x0, yy, n, s, a, key);
+        const size_t at = size_t(yy - y) * size_t(w_) + size_t(x0 - x);
+        dst.ComposeCopy(x0, yy, n, pix_.data() + at, a, key, sign ? WCanvas::SpanName(sign, at) : 0);
     }
 }
 
 void WBitmap::Paint(const WSprite& s, int x, int y) {
     if (!IsValid()) return;
+    sign_.Changed();
     s.PaintInto(*this, org_x_ + x, org_y_ + y);
 }
 
@@ -54,6 +65,7 @@ void WBitmap::Paint(const WBitmap& b, int x, int y) {
     int x0 = int(lx0), y0 = int(ly0), x1 = int(lx1), y1 = int(ly1);
     const auto* ab = dynamic_cast<const WAlphaBitmap*>(&b);
     if (ab && !ab->HasChannel()) ab = nullptr;
+    sign_.Changed();
     for (int yy = y0; yy < y1; ++yy) {
         int sy = int(yy - top), sx = int(x0 - left);
         const uint16_t* s = b.Row(sy) + sx;
@@ -74,5 +86,6 @@ void WBitmap::FillRect(int x, int y, int w, int h, uint16_t pixel) {
     int64_t lx1 = std::min<int64_t>(left + w, w_), ly1 = std::min<int64_t>(top + h, h_);
     if (lx0 >= lx1 || ly0 >= ly1) return;
     int x0 = int(lx0), y0 = int(ly0), x1 = int(lx1), y1 = int(ly1);
+    sign_.Changed();
     for (int yy = y0; yy < y1; ++yy) std::fill(Row(yy) + x0, Row(yy) + x1, pixel);
 }

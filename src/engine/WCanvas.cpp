@@ -462,9 +462,9 @@ void WCanvas::ComposeRun(int x, int y, int n, uint16_t c, unsigned a) {
         Span(x, y, n, RunSrc<false>{c, a});
 }
 
-void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key) {
+void WCanvas::ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key, uint64_t name) {
     if (n <= 0 || a == 0) return;
-    if (Deferring()) return DeferSpan(x, y, n, src, 0, nullptr, a, key);
+    if (Deferring()) return DeferSpan(x, y, n, src, 0, nullptr, a, key, name);
     Touch();
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, nullptr, a, key);
@@ -558,11 +558,22 @@ void WCanvas::ComposeLine(int x, int y, int n, const uint16_t* src, const uint8_
     }
 }
 
-void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key) {
-    if (n > 0 && a != 0 && Deferring()) return DeferSpan(x, y, n, src, 0, alpha, a, key);
+void WCanvas::ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key,
+                           uint64_t name) {
+    if (n > 0 && a != 0 && Deferring()) return DeferSpan(x, y, n, src, 0, alpha, a, key, name);
     Touch();
     if (n <= 0 || a == 0) return;
-    if (g_replayRows.canvas == this && (y < g_replayRows.y0 || y >= g_replayRows.y1)) return;
+    if (g_replayCut.canvas == this) {
+        // (a replayed sprite cut to a box: only its part of the row)
+        const Box& cut = g_replayCut.box;
+        if (y < cut.y0 || y >= cut.y1) return;
+        const int x0 = std::max(x, cut.x0), x1 = int(std::min<int64_t>(int64_t(x) + n, cut.x1));
+        if (x0 >= x1) return;
+        src += x0 - x;
+        alpha += x0 - x;
+        n = x1 - x0;
+        x = x0;
+    }
     const WatchRows watch(*this);
     if (Watcher* w = watch.Tell()) w->Row(x, y, n, src, 0, alpha, a, key);
     a = std::min(a, 255u);

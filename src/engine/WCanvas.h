@@ -148,12 +148,23 @@ public:
     // keyed draw leaves pixels of colour 0xF81F out.
     // One colour.
     void ComposeRun(int x, int y, int n, uint16_t c, unsigned a);
-    // n colours from src.
-    void ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key = false);
+    // n colours from src. A nonzero `name` names the span's colours (and, for
+    // ComposeAlpha, its alphas): see SpanName.
+    void ComposeCopy(int x, int y, int n, const uint16_t* src, unsigned a, bool key = false, uint64_t name = 0);
     // n palette indexes.
     void ComposeIndexed(int x, int y, int n, const uint8_t* idx, const uint16_t* pal, unsigned a, bool key = false);
     // n colours, each with its own alpha, times `a`.
-    void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false);
+    void ComposeAlpha(int x, int y, int n, const uint16_t* src, const uint8_t* alpha, unsigned a, bool key = false,
+                      uint64_t name = 0);
+    // The name of the span at `at` (colours, and alphas at the same place) of
+    // a picture whose pixels (and alphas) have the signature `pixels` (see
+    // Signature): spans of one name and length hold the same values, so a
+    // deferring canvas signs the span by its name instead of reading it.
+    // Never 0.
+    static uint64_t SpanName(uint64_t pixels, size_t at);
+    // A signature of n bytes from `seed` on, the one a deferring canvas signs
+    // what it copies with.
+    static uint64_t Signature(const void* data, size_t n, uint64_t seed);
     // One colour under n coverage values, each turned to an alpha by `lut`, times `a`.
     void ComposeCoverage(int x, int y, int n, const uint8_t* coverage, const uint8_t* lut, uint16_t c, unsigned a);
     // The same over a w x h block of rows `stride` coverage bytes apart.
@@ -316,6 +327,10 @@ public:
         uint64_t frame = 0;
     };
     ChangedTiles LastChanged() const;
+    // While a recorded draw is replayed cut to a box of tiles, that box (its
+    // columns on groups of 8, possibly past the canvas's edge): the draw
+    // composes nothing outside it. Otherwise the whole canvas.
+    Box DrawCut() const;
     // The check of the changed-only composition: every nth frame of each
     // deferring canvas is also composed whole, each draw as it was called,
     // from the same last frame, and the two compared pixel for pixel (0: off).
@@ -391,7 +406,7 @@ private:
     void DeferCanvas(const WCanvas& src, int mode, int src_alpha);
     void DeferRect(int kind, int x0, int y0, int x1, int y1);
     void DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
-                   bool key);
+                   bool key, uint64_t name = 0);
     void DeferCoverage(int x, int y, int w, int h, int stride, const uint8_t* coverage, const uint8_t* lut, uint16_t c,
                        unsigned a);
     void DeferMask(int x, int y, int w, int h, const MaskBlock& mask, uint16_t c, unsigned a);

@@ -218,8 +218,12 @@ void WCanvas::DeferRect(int kind, int x0, int y0, int x1, int y1) {
     }
 }
 
+uint64_t WCanvas::Signature(const void* data, size_t n, uint64_t seed) { return HashBytes(data, n, seed); }
+
+uint64_t WCanvas::SpanName(uint64_t pixels, size_t at) { return Mix(Mix(0x5BA7, pixels), uint64_t(at)) | 1; }
+
 void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c, const uint8_t* alphas, unsigned a,
-                        bool key) {
+                        bool key, uint64_t name) {
     Deferral& d = *deferral_;
     const size_t at = colours ? d.Take(size_t(n) * 2) : kNone;
     const size_t at2 = alphas ? d.Take(size_t(n)) : kNone;
@@ -227,16 +231,17 @@ void WCanvas::DeferSpan(int x, int y, int n, const uint16_t* colours, uint16_t c
     op.key = key;
     op.data = at;
     op.data2 = at2;
-    uint64_t h = Mix(op.sig, uint64_t(key));
+    uint64_t h = Mix(op.sig, uint64_t(key) | uint64_t(colours != nullptr) << 1 | uint64_t(alphas != nullptr) << 2);
+    // (a named span is signed by its name: see SpanName)
     if (colours) {
         std::memcpy(d.At(at), colours, size_t(n) * 2);
-        h = HashBytes(colours, size_t(n) * 2, h);
+        if (!name) h = HashBytes(colours, size_t(n) * 2, h);
     }
     if (alphas) {
         std::memcpy(d.At(at2), alphas, size_t(n));
-        h = HashBytes(alphas, size_t(n), h);
+        if (!name) h = HashBytes(alphas, size_t(n), h);
     }
-    op.sig = h;
+    op.sig = name ? Mix(h, name) : h;
     if (WCanvas* m = MirrorForFrame()) ComposeSpanOn(*m, x, y, n, colours, c, alphas, a, key);
 }
 
@@ -333,7 +338,9 @@ void WCanvas::DeferLines(int x, int y, const Line* lines, int count, unsigned al
 
 // ---------------------------------------------------------------- composing
 
-thread_local WCanvasReplayRows g_replayRows;
+thread_local WCanvasReplayCut g_replayCut;
+
+WCanvas::Box WCanvas::DrawCut() const { return g_replayCut.canvas == this ? g_replayCut.box : Box{0, 0, w_, h_}; }
 
 bool WCanvas::ReplayCuts(const DeferOp& op) {
     return op.kind == kDeferSprite || op.kind == kDeferCanvas || op.kind == kDeferOvl || op.kind == kDeferCoverage ||
@@ -342,8 +349,8 @@ bool WCanvas::ReplayCuts(const DeferOp& op) {
 
 // Each draw composes its pixels independently of the others around them, so a
 // draw cut to a box leaves exactly the pixels in that box that drawing it whole
-// would (sprites, masks and lines are cut to rows only: their rows keep their
-// padding).
+// would (masks and lines are cut to rows only: their rows keep their padding;
+// a sprite's lines are cut at the clip's columns, which lie on groups of 8).
 void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     Deferral& d = *deferral_;
     // rows y0..y1 - 1 of the draw's own rows from `top` on, h of them, cut to the clip
@@ -356,10 +363,10 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     switch (op.kind) {
         case kDeferSprite: {
             SetPos(op.x, op.y);
-            const WCanvasReplayRows outer = g_replayRows;
-            g_replayRows = {this, clip.y0, clip.y1};
+            const WCanvasReplayCut outer = g_replayCut;
+            g_replayCut = {this, clip};
             Draw(d.sprites[op.index], op.mode);
-            g_replayRows = outer;
+            g_replayCut = outer;
             break;
         }
         case kDeferCanvas: {
@@ -452,8 +459,11 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         d.dirty.assign(tiles, 1);
         whole = true;
     }
-    // Each tile's signature: the draws over it, in their order.
+    // Each tile's signature: the draws over it, in their order. The draws
+    // over every tile are signed once, apart; each other draw is signed with
+    // how many of them came before it, which keeps the order.
     std::fill(d.hash.begin(), d.hash.end(), 0x7E11ull);
+    uint64_t every = 0xE7E1ull, every_count = 0;
     const int planted = g_plantedSkip.load(std::memory_order_relaxed);
     for (size_t i = 0; i < d.ops.size(); ++i) {
         const DeferOp& op = d.ops[i];
@@ -462,16 +472,35 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         // (a kept canvas draw is signed by the source's pixels of this frame)
         const uint64_t sig = op.kind == kDeferCanvas ? Mix(op.sig, op.canvas->Version()) : op.sig;
         const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
+        if (t.c0 == 0 && t.r0 == 0 && t.c1 == tx - 1 && t.r1 == ty - 1) {
+            every = Mix(every, sig);
+            ++every_count;
+            continue;
+        }
+        const uint64_t placed = every_count ? Mix(sig, every_count) : sig;
         for (int r = t.r0; r <= t.r1; ++r) {
             uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
-            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], sig);
+            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], placed);
         }
     }
+    every = Mix(every, every_count);
+    // each row of tiles' first and last changed column (none: tx and -1)
+    d.first_dirty.assign(size_t(ty), tx);
+    d.last_dirty.assign(size_t(ty), -1);
     bool any = false;
-    for (size_t t = 0; t < tiles; ++t) {
-        const bool dirty = whole || d.hash[t] != d.last_hash[t];
-        d.dirty[t] = dirty;
-        any = any || dirty;
+    for (int r = 0; r < ty; ++r) {
+        uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
+        const uint64_t* L = d.last_hash.data() + size_t(r) * size_t(tx);
+        uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
+        for (int c = 0; c < tx; ++c) {
+            H[c] = Mix(H[c], every);
+            const bool dirty = whole || H[c] != L[c];
+            D[c] = dirty;
+            if (!dirty) continue;
+            d.first_dirty[size_t(r)] = std::min(d.first_dirty[size_t(r)], c);
+            d.last_dirty[size_t(r)] = c;
+            any = true;
+        }
     }
     d.hash.swap(d.last_hash);
     if (any) {
@@ -549,7 +578,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
             bool touched = false;
             for (int r = t.r0; r <= t.r1 && !(touched && !cuts); ++r) {
                 const uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
-                int c0 = t.c0, c1 = t.c1;
+                int c0 = std::max(t.c0, d.first_dirty[size_t(r)]), c1 = std::min(t.c1, d.last_dirty[size_t(r)]);
                 while (c0 <= c1 && !D[c0]) ++c0;
                 while (c1 >= c0 && !D[c1]) --c1;
                 if (c0 > c1) continue;

@@ -36,14 +36,14 @@ struct WCanvas::DeferOp {
     uint64_t sig = 0;
 };
 
-// While a recorded sprite is replayed cut to a row of tiles: the canvas and
-// its rows y0..y1 - 1 that the sprite's lines compose (the other rows are the
-// other tile rows' replays).
-struct WCanvasReplayRows {
+// While a recorded sprite is replayed cut to a box of tiles: the canvas and
+// the box, whose columns start and end on groups of 8 (or at the canvas's
+// edge), that the sprite's lines compose (the rest is other boxes' replays).
+struct WCanvasReplayCut {
     const WCanvas* canvas = nullptr;
-    int y0 = 0, y1 = 0;
+    WCanvas::Box box;
 };
-extern thread_local WCanvasReplayRows g_replayRows;
+extern thread_local WCanvasReplayCut g_replayCut;
 
 // A frame's record: its draws, the sprites they keep and the copies they
 // draw from, and the kept parts among them (WCanvas::Part).
@@ -87,6 +87,7 @@ struct WCanvas::Deferral : WCanvasRecord {
     int tiles_x = 0, tiles_y = 0;
     std::vector<uint64_t> hash, last_hash;
     std::vector<uint8_t> dirty;
+    std::vector<int> first_dirty, last_dirty;  // a row of tiles' first and last changed column
     uint16_t last_pixel = 0;
     bool changes_known = false;
     uint64_t clears = 0;

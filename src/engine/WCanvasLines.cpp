@@ -174,6 +174,7 @@ struct Target {
     uint64_t* open;
     uint8_t* band_stale;
     int w, row_words, grouped, bands;
+    int lo, hi;  // the columns composed, on groups of 8 within the grouped ones
 };
 
 // Lines r0..r1 - 1 (their rows on the canvas) over the grouped columns.
@@ -184,8 +185,8 @@ template <bool Wide>
     const auto columns = [&](int r, int& a, int& b) {
         const WCanvas::Line& ln = lines[r];
         const int64_t lx = int64_t(x) + ln.offset;
-        a = int(std::clamp<int64_t>(lx, 0, t.grouped));
-        b = int(std::clamp<int64_t>(lx + std::max(ln.length, 0), 0, t.grouped));
+        a = int(std::clamp<int64_t>(lx, t.lo, t.hi));
+        b = int(std::clamp<int64_t>(lx + std::max(ln.length, 0), t.lo, t.hi));
         return a < b;
     };
     // No prefetching ahead: the next line often falls on covered groups, and
@@ -290,17 +291,17 @@ void WCanvas::ComposeLines(int x, int y, const Line* lines, int count, unsigned 
     if (Watcher* w = watch.Tell())
         for (int r = 0; r < count; ++r)
             w->Row(x + lines[r].offset, y + r, lines[r].length, lines[r].pixels, 0, lines[r].alphas, alpha, false);
-    int r0 = int(std::clamp<int64_t>(-int64_t(y), 0, count));
-    int r1 = int(std::clamp<int64_t>(int64_t(h_) - y, 0, count));
-    if (g_replayRows.canvas == this) {
-        r0 = std::max(r0, int(std::clamp<int64_t>(int64_t(g_replayRows.y0) - y, 0, count)));
-        r1 = std::min(r1, int(std::clamp<int64_t>(int64_t(g_replayRows.y1) - y, 0, count)));
-    }
+    // (a replayed sprite is cut to a box whose columns lie on groups of 8)
+    const Box cut = DrawCut();
+    const int r0 = int(std::clamp<int64_t>(int64_t(std::max(cut.y0, 0)) - y, 0, count));
+    const int r1 = int(std::clamp<int64_t>(int64_t(std::min(cut.y1, h_)) - y, 0, count));
     if (r0 >= r1) return;
     rem_whole_ = false;
     const int grouped = groups_ * 8;
+    const int lo = std::clamp(cut.x0, 0, grouped), hi = std::clamp(cut.x1, lo, grouped);
     const Target t{pix_.data(), rem_.data(), full_.data(), open_.data(), band_stale_.data(),
-                   w_,          row_words_,  grouped,      bands_};
+                   w_,          row_words_,  grouped,      bands_,       lo,
+                   hi};
 #if defined(VD_LINES_WIDE)
     if (HasWide() && !g_plain.load(std::memory_order_relaxed))
         LinesWide(t, x, y, lines, r0, r1, alpha);
@@ -309,13 +310,14 @@ void WCanvas::ComposeLines(int x, int y, const Line* lines, int count, unsigned 
 #else
     LinesPlain(t, x, y, lines, r0, r1, alpha);
 #endif
-    if (grouped == w_) return;
+    const int past0 = std::clamp(cut.x0, grouped, w_), past1 = std::clamp(cut.x1, past0, w_);
+    if (past0 == past1) return;
     // the columns past the groups, kept one by one
     for (int r = r0; r < r1; ++r) {
         const Line& ln = lines[r];
         const int64_t lx = int64_t(x) + ln.offset;
-        const int a = int(std::clamp<int64_t>(lx, grouped, w_));
-        const int b = int(std::clamp<int64_t>(lx + std::max(ln.length, 0), grouped, w_));
+        const int a = int(std::clamp<int64_t>(lx, past0, past1));
+        const int b = int(std::clamp<int64_t>(lx + std::max(ln.length, 0), past0, past1));
         if (a < b) ComposeAlpha(a, y + r, b - a, ln.pixels + (a - lx), ln.alphas + (a - lx), alpha);
     }
 }

@@ -169,6 +169,33 @@ private:
     size_t bytes_ = 0;
 };
 
+// A bitmap's signature of its pixels (and alphas): forgotten by every change
+// and signed again, once, when next asked, so that a deferring canvas signs a
+// draw of the bitmap by it instead of reading the pixels every frame.
+class PixelsSign {
+public:
+    PixelsSign() = default;
+    PixelsSign(const PixelsSign&) {}
+    PixelsSign& operator=(const PixelsSign&) {
+        Changed();
+        return *this;
+    }
+    void Changed() { sign_.store(0, std::memory_order_relaxed); }
+    // The signature (never 0), made by `sign` if the pixels changed since.
+    template <class Sign>
+    uint64_t Get(Sign&& sign) const {
+        uint64_t s = sign_.load(std::memory_order_relaxed);
+        if (s == 0) {
+            s = sign() | 1;
+            sign_.store(s, std::memory_order_relaxed);
+        }
+        return s;
+    }
+
+private:
+    mutable std::atomic<uint64_t> sign_{0};  // 0: not signed since the last change
+};
+
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
 // blended by its user data (mode 3) or colour-keyed on 0xF81F (mode 4).
 // As a scratch surface it also paints the ordinary way (last paint on top).
@@ -206,16 +233,31 @@ public:
     void Paint(const WBitmap& b, int x, int y);
     void FillRect(int x, int y, int w, int h, uint16_t pixel);
 
-    uint16_t* Pixels() { return pix_.data(); }
+    // Writing access counts as a change of the pixels (see PixelsSign): write
+    // through the pointer before the bitmap is next drawn, never keep it past
+    // a draw.
+    uint16_t* Pixels() {
+        sign_.Changed();
+        return pix_.data();
+    }
     const uint16_t* Pixels() const { return pix_.data(); }
-    uint16_t* Row(int y) { return pix_.data() + size_t(y) * size_t(w_); }
+    uint16_t* Row(int y) {
+        sign_.Changed();
+        return pix_.data() + size_t(y) * size_t(w_);
+    }
     const uint16_t* Row(int y) const { return pix_.data() + size_t(y) * size_t(w_); }
+    // The signature of the pixels (an alpha bitmap's alphas too) as they are.
+    uint64_t PixelsSignature() const {
+        return sign_.Get([this] { return Sign(); });
+    }
 
 protected:
     int w_ = 0, h_ = 0;
     int org_x_ = 0, org_y_ = 0;
     std::vector<uint16_t> pix_;
     PictureShare share_;  // of a picture decoded from a file
+    PixelsSign sign_;     // told by everything that writes pix_ (or an alpha bitmap's alphas)
+    virtual uint64_t Sign() const;
 };
 
 // WAlphaBitmap: RGB565 pixels with an 8-bit alpha each. Drawn with mode 0 it
@@ -231,7 +273,11 @@ public:
     bool Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1);
     // Decodes a TGA held in memory into colour and alpha.
     bool LoadTGA(const void* bytes, size_t size);
-    uint8_t* ChannelLine(int y) { return alpha_.data() + size_t(y) * size_t(w_); }
+    // (a change of the pixels, as Row is)
+    uint8_t* ChannelLine(int y) {
+        sign_.Changed();
+        return alpha_.data() + size_t(y) * size_t(w_);
+    }
     const uint8_t* ChannelLine(int y) const { return alpha_.data() + size_t(y) * size_t(w_); }
     // Fills the colour keeping the alpha.
     void ClearColor(uint16_t pixel);
@@ -243,6 +289,7 @@ public:
 
 protected:
     std::vector<uint8_t> alpha_;
+    uint64_t Sign() const override;
 };
 
 // WLine: a horizontal or vertical line of one colour.

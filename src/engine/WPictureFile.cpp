@@ -318,6 +318,7 @@ inline uint16_t To565(uint32_t argb) {
 }  // namespace
 
 bool WBitmap::Load(const void* bytes, size_t size) {
+    sign_.Changed();
     w_ = h_ = 0;
     pix_.clear();
     std::vector<uint32_t> argb;
@@ -334,6 +335,7 @@ bool WBitmap::Load(const void* bytes, size_t size) {
 }
 
 bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
+    sign_.Changed();
     w_ = h_ = 0;
     pix_.clear();
     alpha_.clear();

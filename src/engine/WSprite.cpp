@@ -420,9 +420,12 @@ const uint8_t* WSprite::LineStart(int y) const {
 void WSprite::DrawFunc(WCanvas& dst, int x, int y, int mode) const {
     if (!data_ || !dst.IsValid()) return;
     int64_t left = int64_t(x) - ax_, top = int64_t(y) - ay_;
-    int64_t cw = dst.GetW(), ch = dst.GetH();
-    int64_t lx0 = std::max<int64_t>(0, -left), lx1 = std::min<int64_t>(w_, cw - left);
-    int64_t ly0 = std::max<int64_t>(0, -top), ly1 = std::min<int64_t>(h_, ch - top);
+    // the canvas, or the box a replay of this draw is cut to (see WCanvas::DrawCut)
+    const WCanvas::Box cut = dst.DrawCut();
+    const int64_t bx0 = std::max(cut.x0, 0), bx1 = std::min(cut.x1, dst.GetW());
+    const int64_t by0 = std::max(cut.y0, 0), by1 = std::min(cut.y1, dst.GetH());
+    int64_t lx0 = std::max<int64_t>(0, bx0 - left), lx1 = std::min<int64_t>(w_, bx1 - left);
+    int64_t ly0 = std::max<int64_t>(0, by0 - top), ly1 = std::min<int64_t>(h_, by1 - top);
     if (lx0 >= lx1 || ly0 >= ly1) return;
     // all four now lie within 0..8192
     int x0 = int(lx0), x1 = int(lx1), y0 = int(ly0), y1 = int(ly1);

@@ -27,8 +27,10 @@ constexpr int W = 300, H = 200;  // past the groups of 8 and the tiles: W % 32 !
 struct Scene {
     std::vector<uint16_t> pal = testsprite::Palette();
     std::vector<uint16_t> pal2;
-    std::vector<uint8_t> data_a, data_b;
+    std::vector<uint16_t> keyed_pal;  // with colours the colour key leaves out
+    std::vector<uint8_t> data_a, data_b, data_back;
     WSprite a, b;
+    WSprite back, keyed_back;  // still pieces behind the moving ones, across many tiles
     WBitmap block{24, 10};
     WAlphaBitmap glass;
     WLine rule;
@@ -53,6 +55,13 @@ struct Scene {
         EXPECT_TRUE(b.Create(pal.data(), data_b.data(), data_b.size()));
         pal2 = pal;
         for (uint16_t& p : pal2) p = uint16_t(~p);
+        data_back = testsprite::Random(100, 70, next);
+        keyed_pal = pal;
+        for (size_t i = 0; i < keyed_pal.size(); i += 3) keyed_pal[i] = 0xF81F;
+        EXPECT_TRUE(back.Create(pal.data(), data_back.data(), data_back.size()));
+        EXPECT_TRUE(keyed_back.Create(keyed_pal.data(), data_back.data(), data_back.size()));
+        back.SetUserData(150);
+        back.SetUserData(pal2.data());
         block.Clear(0x07E0);
         glass.Create(20, 20);
         glass.ClearColor(0x001F);
@@ -130,6 +139,17 @@ struct Scene {
         a.SetUserData(100 + 10 * (anim % 3));
         c.SetPos(ax + 60, ay);
         c.Draw(a, 3);
+        // behind them still pieces crossing tiles both ways, each replayed
+        // cut to the tiles the figures and the banner change: opaque,
+        // translucent, with another palette, colour keyed
+        c.SetPos(20, 30);
+        c.Draw(back);
+        c.SetPos(150, 100);
+        c.Draw(back, 3);
+        c.SetPos(60, 3);
+        c.Draw(back, 5);
+        c.SetPos(97, 45);
+        c.Draw(keyed_back, 4);
     }
     void DrawPictures(WCanvas& c) {
         c.ComposeMask(170, 60, 12, 6, {named.data() + WCanvas::kMaskPad, 12 + 2 * WCanvas::kMaskPad, name}, 0x07FF,
@@ -194,6 +214,25 @@ void ExpectSamePixels(const WCanvas& ours, const WCanvas& whole, int frame) {
             }
 }
 
+// One frame of the scene on the deferring canvas and on one that composes
+// every draw as it comes, ended with `fill`; their pixels compared.
+void DrawBoth(Scene& scene, WCanvas& ours, WCanvas& whole, int frame, uint16_t fill = 0) {
+    scene.Draw(ours);
+    scene.Draw(whole);
+    ours.Clear(fill);
+    whole.Clear(fill);
+    ExpectSamePixels(ours, whole, frame);
+}
+
+// A scene and the two canvases DrawBoth compares, the first deferring.
+struct SceneOnBoth {
+    explicit SceneOnBoth(uint32_t seed) : next{seed}, scene(next) { ours.SetDeferred(true); }
+    Random next;
+    Scene scene;
+    WCanvas ours{W, H}, whole{W, H};
+    void Frame(int frame, uint16_t fill = 0) { DrawBoth(scene, ours, whole, frame, fill); }
+};
+
 TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
     Random next{23};
     Scene scene(next);
@@ -203,11 +242,7 @@ TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
     for (int f = 0; f < 30; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
         Step(scene, f);
-        scene.Draw(ours);
-        scene.Draw(whole);
-        ours.Clear(f < 20 ? 0 : 0x4208);  // a new fill colour: every tile again
-        whole.Clear(f < 20 ? 0 : 0x4208);
-        ExpectSamePixels(ours, whole, f);
+        DrawBoth(scene, ours, whole, f, f < 20 ? 0 : 0x4208);  // a new fill colour: every tile again
         const int dirty = DirtyTiles(ours);
         if (f == 0 || f == 20) {
             EXPECT_EQ(dirty, ours.LastChanged().tiles_x * ours.LastChanged().tiles_y);
@@ -323,6 +358,96 @@ TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
     }
 }
 
+// A bitmap's draw is signed by a signature of its pixels made once per
+// change, not by reading them every frame: every way of writing a bitmap
+// between two frames counts as a change, so it is composed (a writer that did
+// not would leave the last frame's pixels, unlike the whole recompose); pixels
+// written again as they were change nothing.
+TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
+    // a 20 x 20 true-colour TGA with alphas, rows top down
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 20, 0, 32, 0x28};
+    for (int i = 0; i < 400; ++i) tga.insert(tga.end(), {uint8_t(i), uint8_t(i * 7), 0x40, uint8_t(i % 256)});
+    struct Case {
+        const char* what;
+        void (*write)(Scene& s);
+    };
+    const Case cases[] = {
+        {"a row of colours written", [](Scene& s) { s.glass.Row(3)[5] ^= 0xFFFF; }},
+        {"a row of alphas written", [](Scene& s) { s.glass.ChannelLine(7)[2] = 250; }},
+        {"the pixels written", [](Scene& s) { s.block.Pixels()[13] ^= 0x1234; }},
+        {"the colour cleared", [](Scene& s) { s.glass.ClearColor(0xF800); }},
+        {"cleared", [](Scene& s) { s.block.Clear(0x001F); }},
+        {"a rectangle filled", [](Scene& s) { s.block.FillRect(2, 2, 5, 5, 0xFFFF); }},
+        {"a sprite painted", [](Scene& s) { s.block.Paint(s.a, 0, 0); }},
+        {"a bitmap painted", [](Scene& s) { s.block.Paint(s.glass, 1, 1); }},
+        {"made anew", [](Scene& s) { s.glass.Create(20, 20); }},
+        {"cut from another",
+         [](Scene& s) {
+             WAlphaBitmap other;
+             other.Create(30, 30);
+             other.ClearColor(0x07E0);
+             s.glass.Create(other, 3, 3, 23, 23);
+         }},
+        {"assigned",
+         [](Scene& s) {
+             WAlphaBitmap other;
+             other.Create(20, 20);
+             other.ClearColor(0xFFE0);
+             s.glass = other;
+         }},
+        {"loaded", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneOnBoth both(17);
+        for (int f = 0; f < 3; ++f) {
+            if (f == 2) {
+                if (c.write)
+                    c.write(both.scene);
+                else
+                    ASSERT_TRUE(both.scene.glass.LoadTGA(tga.data(), tga.size()));
+            }
+            both.Frame(f);
+            if (f == 1) EXPECT_EQ(DirtyTiles(both.ours), 0);
+        }
+        EXPECT_GT(DirtyTiles(both.ours), 0);
+    }
+    Random next{19};
+    Scene scene(next);
+    WCanvas ours(W, H);
+    ours.SetDeferred(true);
+    for (int f = 0; f < 3; ++f) {
+        if (f == 2) {
+            scene.glass.ClearColor(0x001F);  // its colour already
+            scene.block.Clear(0x07E0);
+        }
+        scene.Draw(ours);
+        ours.Clear(0);
+    }
+    EXPECT_EQ(DirtyTiles(ours), 0);
+}
+
+// A draw over every tile is signed apart from the others, with the order
+// kept: a piece drawn after such a draw one frame (hidden by it) and before
+// it the next (shown) is composed again.
+TEST(CanvasDefer, APieceDrawnBeforeInsteadOfAfterADrawOverEveryTileIsComposed) {
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    for (int f = 0; f < 4; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const bool before = f % 2 == 1;
+        for (WCanvas* c : {&ours, &whole}) {
+            // (the group at column 288 lies outside the rectangle the cover keeps)
+            if (before) c->FillSpan(288, 50, 8, 0xF800);
+            c->CoverOutside(0, 0, 288, H);
+            if (!before) c->FillSpan(288, 50, 8, 0xF800);
+            for (int y = 0; y < H; ++y) c->FillSpan(0, y, W, 0x0841);
+            c->Clear(0);
+        }
+        ExpectSamePixels(ours, whole, f);
+    }
+}
+
 class CanvasDeferCheck : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -434,23 +559,16 @@ TEST(CanvasDefer, ABusyViewIsComposedDirectlyForASecond) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Random next{11};
-        Scene scene(next);
-        WCanvas ours(W, H), whole(W, H);
-        ours.SetDeferred(true);
+        SceneOnBoth both(11);
         WComposeChoice choice;
         uint16_t fill = 0;
-        ours.Clear(fill);  // the first frame is whole: not counted
-        whole.Clear(fill);
+        both.ours.Clear(fill);  // the first frame is whole: not counted
+        both.whole.Clear(fill);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             if (c.frames[f] == 'b') fill ^= 0x4208;
-            scene.Draw(ours);
-            scene.Draw(whole);
-            ours.Clear(fill);
-            whole.Clear(fill);
-            ExpectSamePixels(ours, whole, int(f));
-            choice.AfterFrame(ours);
+            both.Frame(int(f), fill);
+            choice.AfterFrame(both.ours);
         }
-        EXPECT_EQ(ours.Deferred(), c.deferred_after);
+        EXPECT_EQ(both.ours.Deferred(), c.deferred_after);
     }
 }
