@@ -53,7 +53,9 @@ uint64_t KeptDraw::MixPicture(uint64_t key, const TcbImage& picture) {
 
 uint64_t KeptDraw::MixBitmap(uint64_t key, const WBitmap& bitmap) {
     key = Mix(key, uint64_t(reinterpret_cast<uintptr_t>(bitmap.Pixels())));
-    return Mix(key, uint64_t(uint32_t(bitmap.GetW())) << 32 | uint32_t(bitmap.GetH()));
+    key = Mix(key, uint64_t(uint32_t(bitmap.GetW())) << 32 | uint32_t(bitmap.GetH()));
+    // its pixels as they are (a bitmap written in place keeps its address)
+    return Mix(key, bitmap.PixelsSignature());
 }
 
 uint64_t KeptDraw::MixText(uint64_t key, const char* text, size_t size) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "DemoClientFixture.h"
 #include "engine/WCanvas.h"
@@ -183,7 +184,20 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
     std::snprintf(label, sizeof label, "%s", game.channel_label);
     char title[sizeof game.window_set->screen.map_title];
     std::snprintf(title, sizeof title, "%s", game.window_set->screen.map_title);
+    // The chat backings' square as it was (a bitmap written in place).
+    WBitmap& square = game.hud_bitmaps[1];
+    const std::vector<uint16_t> square_pixels(square.Pixels(),
+                                              square.Pixels() + size_t(square.GetW()) * size_t(square.GetH()));
     const Case cases[] = {
+        {"chat backing: its square's pixels written", game.chat_backing_memo, 0,
+         [&](int step) {
+             for (int y = 0; y < square.GetH(); ++y)
+                 for (int x = 0; x < square.GetW(); ++x)
+                     square.Row(y)[x] = step == 0   ? square_pixels[size_t(y) * size_t(square.GetW()) + size_t(x)]
+                                        : step == 1 ? uint16_t(0x1000)
+                                                    : uint16_t(0x0100);
+         },
+         2},
         {"role panel: the hit points", game.role_panels_memo, 0,
          [&](int step) {
              g_roleAttr->hp = step == 0 ? hp : max_hp * (10 - step) / 10;
