@@ -45,7 +45,7 @@ uint64_t HashBytes(const void* data, size_t n, uint64_t h) {
         l3 ^= l3 >> 29;
     }
     uint64_t tail[4] = {};
-    std::memcpy(tail, b + i, n - i);
+    if (n > i) std::memcpy(tail, b + i, n - i);  // (an empty bitmap has no pixels at all)
     l0 = Mix(l0, tail[0]);
     l1 = Mix(l1, tail[1]);
     l2 = Mix(l2, tail[2]);
