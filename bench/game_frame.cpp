@@ -341,7 +341,20 @@ void BM_GameFrame(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
     g_session->SetActors(int(state.range(0)));
     g_session->Frames(60);  // every actor under way
-    for (auto _ : state) g_session->Frame();
+    WCanvas* canvas = g_app->CurrentCanvas();
+    double redrawn = 0, tiles = 0;
+    for (auto _ : state) {
+        g_session->Frame();
+        const WCanvas::ChangedTiles t = canvas->LastChanged();
+        const int n = t.tiles_x * t.tiles_y;
+        tiles += n;
+        if (!t.known || !t.dirty) {
+            redrawn += n;  // composed whole
+            continue;
+        }
+        for (int k = 0; k < n; ++k) redrawn += t.dirty[k] != 0;
+    }
+    state.counters["redrawn_%"] = tiles > 0 ? 100.0 * redrawn / tiles : 0.0;  // tiles a frame recomposes
     state.counters["actors"] = g_session->Actors();
     state.counters["persons"] = Session::PersonsInWorld();
     state.counters["lines_MB"] = double(WSprite::LineBytes()) / double(1 << 20);  // decoded sprite lines held

@@ -19,13 +19,22 @@ set_source_files_properties(
   src/platform/WritableDir.cpp
   PROPERTIES UNITY_GROUP vd_platform_1)
 set_source_files_properties(
-  src/engine/WAlphaBitmap.cpp
+  src/engine/FontFaces.cpp
+  src/engine/WBitmap.cpp
   src/engine/WCanvas.cpp
+  src/engine/WEngine.cpp
+  src/engine/WLozenge.cpp
+  src/engine/WSound.cpp
+  src/engine/headless/HeadlessBackend.cpp
+  PROPERTIES UNITY_GROUP vd_engine_0)
+set_source_files_properties(
+  src/engine/WAlphaBitmap.cpp
+  src/engine/WCanvasDefer.cpp
   src/engine/WCanvasMask.cpp
   src/engine/WFont.cpp
   src/engine/WPictureFile.cpp
   src/engine/WSprite.cpp
-  PROPERTIES UNITY_GROUP vd_engine_0)
+  PROPERTIES UNITY_GROUP vd_engine_1)
 set_source_files_properties(
   src/engine/WApplication.cpp
   src/engine/WClipboard.cpp
@@ -33,14 +42,6 @@ set_source_files_properties(
   src/engine/WLine.cpp
   src/engine/WScreenshot.cpp
   src/engine/WThreadLock.cpp
-  PROPERTIES UNITY_GROUP vd_engine_1)
-set_source_files_properties(
-  src/engine/FontFaces.cpp
-  src/engine/WBitmap.cpp
-  src/engine/WEngine.cpp
-  src/engine/WLozenge.cpp
-  src/engine/WSound.cpp
-  src/engine/headless/HeadlessBackend.cpp
   PROPERTIES UNITY_GROUP vd_engine_2)
 set_source_files_properties(
   src/core/Audio.cpp
@@ -80,177 +81,182 @@ set_source_files_properties(
   src/net/TrafficRecorder.cpp
   PROPERTIES UNITY_GROUP vd_net_1)
 set_source_files_properties(
-  src/ui/EditBoxElement.cpp
-  src/ui/ImageButton.cpp
-  src/ui/NoticeBanner.cpp
-  src/ui/ScrollThumb.cpp
-  src/ui/SliderBar.cpp
-  src/ui/TextFont.cpp
-  src/ui/UiControl.cpp
-  src/ui/UiShadowLabel.cpp
-  PROPERTIES UNITY_GROUP vd_ui_0)
-set_source_files_properties(
   src/ui/CaptionLabel.cpp
-  src/ui/EmoteIconSet.cpp
-  src/ui/KeptGlyphs.cpp
-  src/ui/MenuInputCount.cpp
-  src/ui/SpriteData.cpp
-  src/ui/TextLayout.cpp
-  src/ui/UiHotKey.cpp
-  src/ui/UiSharedImageButton.cpp
-  PROPERTIES UNITY_GROUP vd_ui_1)
-set_source_files_properties(
-  src/ui/ChatBox.cpp
   src/ui/FontCache.cpp
   src/ui/LinkToken.cpp
-  src/ui/MenuMessageWnd.cpp
-  src/ui/StateButton.cpp
-  src/ui/TextRenderer.cpp
-  src/ui/UiImageButton.cpp
-  src/ui/UiSpinBox.cpp
-  PROPERTIES UNITY_GROUP vd_ui_2)
+  src/ui/NoticeBanner.cpp
+  src/ui/TcaAnimation.cpp
+  src/ui/TradeGoodsList.cpp
+  src/ui/UiListRow.cpp
+  src/ui/ViewOrigin.cpp
+  PROPERTIES UNITY_GROUP vd_ui_0)
 set_source_files_properties(
-  src/ui/ChatInput.cpp
-  src/ui/ColorCode.cpp
+  src/ui/ChatBox.cpp
   src/ui/FontDesc.cpp
   src/ui/ListCtrl.cpp
-  src/ui/TcaAnimation.cpp
-  src/ui/TextShadow.cpp
-  src/ui/UiImageButtonBase.cpp
-  src/ui/UiTextControl.cpp
+  src/ui/MenuInputCount.cpp
+  src/ui/TcbImage.cpp
+  src/ui/TreeCtrl.cpp
+  src/ui/UiPanel.cpp
+  src/ui/WheelScroll.cpp
+  PROPERTIES UNITY_GROUP vd_ui_1)
+set_source_files_properties(
+  src/ui/ChatInput.cpp
+  src/ui/FrameSprite.cpp
+  src/ui/MemoEdit.cpp
+  src/ui/MenuMessageWnd.cpp
+  src/ui/TcpSpriteSet.cpp
+  src/ui/TreeNode.cpp
+  src/ui/UiPictureBox.cpp
+  src/ui/WordWrap.cpp
+  PROPERTIES UNITY_GROUP vd_ui_2)
+set_source_files_properties(
+  src/ui/ChatLineFeed.cpp
+  src/ui/ColorCode.cpp
+  src/ui/GlyphEdge.cpp
+  src/ui/MenuButton.cpp
+  src/ui/TextBox.cpp
+  src/ui/UiButton.cpp
+  src/ui/UiRowList.cpp
   PROPERTIES UNITY_GROUP vd_ui_3)
 set_source_files_properties(
   src/ui/ChatLineDraw.cpp
-  src/ui/ChatLineFeed.cpp
-  src/ui/FrameSprite.cpp
-  src/ui/MemoEdit.cpp
-  src/ui/TcbImage.cpp
-  src/ui/TradeGoodsList.cpp
-  src/ui/UiListItem.cpp
-  src/ui/UiTextField.cpp
+  src/ui/ColorPulse.cpp
+  src/ui/GlyphWalker.cpp
+  src/ui/MenuWindow.cpp
+  src/ui/TextColor.cpp
+  src/ui/UiComboBox.cpp
+  src/ui/UiShadowLabel.cpp
   PROPERTIES UNITY_GROUP vd_ui_4)
 set_source_files_properties(
   src/ui/ChatLineRing.cpp
-  src/ui/ColorPulse.cpp
-  src/ui/GlyphEdge.cpp
-  src/ui/MenuButton.cpp
-  src/ui/TcpSpriteSet.cpp
-  src/ui/TreeCtrl.cpp
-  src/ui/UiListRow.cpp
-  src/ui/UiTextLabel.cpp
-  PROPERTIES UNITY_GROUP vd_ui_5)
-set_source_files_properties(
   src/ui/ControlHolders.cpp
-  src/ui/DescPopup.cpp
-  src/ui/GlyphWalker.cpp
-  src/ui/MenuWindow.cpp
-  src/ui/TextBox.cpp
-  src/ui/TreeNode.cpp
-  src/ui/UiPanel.cpp
-  src/ui/ViewOrigin.cpp
-  PROPERTIES UNITY_GROUP vd_ui_6)
-set_source_files_properties(
-  src/ui/DrawScope.cpp
   src/ui/HideableWindow.cpp
   src/ui/PictureButton.cpp
-  src/ui/TextButton.cpp
-  src/ui/TextColor.cpp
-  src/ui/UiButton.cpp
-  src/ui/UiPictureBox.cpp
-  src/ui/WordWrap.cpp
-  PROPERTIES UNITY_GROUP vd_ui_7)
+  src/ui/TextDraw.cpp
+  src/ui/UiControl.cpp
+  src/ui/UiSharedImageButton.cpp
+  PROPERTIES UNITY_GROUP vd_ui_5)
 set_source_files_properties(
-  src/ui/EditBox.cpp
+  src/ui/DescPopup.cpp
+  src/ui/DrawScope.cpp
   src/ui/IconListCtrl.cpp
   src/ui/PopupMenu.cpp
+  src/ui/TextFont.cpp
+  src/ui/UiHotKey.cpp
+  src/ui/UiSpinBox.cpp
+  PROPERTIES UNITY_GROUP vd_ui_6)
+set_source_files_properties(
+  src/ui/EditBox.cpp
+  src/ui/ImageButton.cpp
+  src/ui/ScrollThumb.cpp
+  src/ui/TextButton.cpp
+  src/ui/TextLayout.cpp
+  src/ui/UiImageButton.cpp
+  src/ui/UiTextControl.cpp
+  PROPERTIES UNITY_GROUP vd_ui_7)
+set_source_files_properties(
+  src/ui/EditBoxElement.cpp
+  src/ui/KeptDraw.cpp
   src/ui/ScrollBar.cpp
-  src/ui/TextDraw.cpp
-  src/ui/UiComboBox.cpp
-  src/ui/UiRowList.cpp
+  src/ui/SpriteData.cpp
+  src/ui/TextRenderer.cpp
+  src/ui/UiImageButtonBase.cpp
+  src/ui/UiTextField.cpp
   PROPERTIES UNITY_GROUP vd_ui_8)
+set_source_files_properties(
+  src/ui/EmoteIconSet.cpp
+  src/ui/KeptGlyphs.cpp
+  src/ui/SliderBar.cpp
+  src/ui/StateButton.cpp
+  src/ui/TextShadow.cpp
+  src/ui/UiListItem.cpp
+  src/ui/UiTextLabel.cpp
+  PROPERTIES UNITY_GROUP vd_ui_9)
 set_source_files_properties(
   src/scene/DescSubject.cpp
   src/scene/GameMap.cpp
   src/scene/Hover.cpp
   src/scene/HudPanels.cpp
   src/scene/MapRenderThread.cpp
-  src/scene/Marquee.cpp
-  src/scene/PersonScene.cpp
-  src/scene/WhisperHistory.cpp
+  src/scene/MapWalkerGroup.cpp
+  src/scene/PersonPaint.cpp
+  src/scene/WalkDriver.cpp
   PROPERTIES UNITY_GROUP vd_scene_0)
 set_source_files_properties(
   src/scene/CharOrderTable.cpp
   src/scene/FlyingEffects.cpp
   src/scene/HudBars.cpp
   src/scene/MapScene.cpp
-  src/scene/Minimap.cpp
-  src/scene/PersonStatus.cpp
+  src/scene/Marquee.cpp
+  src/scene/PersonScene.cpp
   src/scene/ShortcutBar.cpp
-  src/scene/WinGameHud.cpp
+  src/scene/WhisperHistory.cpp
   PROPERTIES UNITY_GROUP vd_scene_1)
 set_source_files_properties(
   src/scene/FrameSteps.cpp
   src/scene/GameMapView.cpp
   src/scene/HudCommon.cpp
-  src/scene/OwnedObjects.cpp
+  src/scene/Minimap.cpp
   src/scene/ParticleSystem.cpp
-  src/scene/PictureCaches.cpp
-  src/scene/WinGameHudText.cpp
+  src/scene/PersonStatus.cpp
+  src/scene/WinGameHud.cpp
   src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_scene_2)
 set_source_files_properties(
   src/scene/DebugOverlay.cpp
   src/scene/GameChecks.cpp
   src/scene/HudTooltip.cpp
-  src/scene/PathFinder.cpp
+  src/scene/OwnedObjects.cpp
   src/scene/PersonImages.cpp
+  src/scene/PictureCaches.cpp
   src/scene/SceneryCache.cpp
-  src/scene/ScreenShell.cpp
-  src/scene/WindowStack.cpp
+  src/scene/WinGameHudText.cpp
   PROPERTIES UNITY_GROUP vd_scene_3)
 set_source_files_properties(
   src/scene/GameResources.cpp
   src/scene/ItemIcons.cpp
-  src/scene/PerformCache.cpp
+  src/scene/PathFinder.cpp
   src/scene/PersonDraw.cpp
   src/scene/PersonOverhead.cpp
-  src/scene/SkillBook.cpp
+  src/scene/ScreenShell.cpp
   src/scene/WinGameBars.cpp
+  src/scene/WindowStack.cpp
   PROPERTIES UNITY_GROUP vd_scene_4)
 set_source_files_properties(
   src/scene/GameWindow.cpp
+  src/scene/LabelIndex.cpp
   src/scene/MailRecord.cpp
-  src/scene/MapEffectList.cpp
-  src/scene/Person.cpp
+  src/scene/PerformCache.cpp
   src/scene/PersonFigure.cpp
   src/scene/PersonProcess.cpp
-  src/scene/SkillTables.cpp
+  src/scene/SkillBook.cpp
   PROPERTIES UNITY_GROUP vd_scene_5)
 set_source_files_properties(
   src/scene/AmbientCreatures.cpp
   src/scene/GameWindowSet.cpp
-  src/scene/MapGraph.cpp
-  src/scene/PersonActions.cpp
+  src/scene/MapEffectList.cpp
+  src/scene/Person.cpp
   src/scene/RoleAttr.cpp
+  src/scene/SkillTables.cpp
   src/scene/SpeechLayout.cpp
-  src/scene/SpriteSetCache.cpp
   PROPERTIES UNITY_GROUP vd_scene_6)
 set_source_files_properties(
   src/scene/AreaSelect.cpp
   src/scene/GameCursor.cpp
   src/scene/GroundTiles.cpp
   src/scene/ItemBag.cpp
-  src/scene/MapOverlays.cpp
-  src/scene/PersonMotion.cpp
-  src/scene/TargetState.cpp
+  src/scene/MapGraph.cpp
+  src/scene/PersonActions.cpp
+  src/scene/SpriteSetCache.cpp
   PROPERTIES UNITY_GROUP vd_scene_7)
 set_source_files_properties(
   src/scene/CellHover.cpp
   src/scene/HeldItem.cpp
-  src/scene/MapWalkerGroup.cpp
-  src/scene/PersonPaint.cpp
+  src/scene/MapOverlays.cpp
+  src/scene/PersonMotion.cpp
+  src/scene/TargetState.cpp
   src/scene/TeamModel.cpp
-  src/scene/WalkDriver.cpp
   src/scene/WinGame.cpp
   PROPERTIES UNITY_GROUP vd_scene_8)
 set_source_files_properties(
@@ -492,62 +498,70 @@ set_source_files_properties(
   src/app/WheelHandler.cpp
   PROPERTIES UNITY_GROUP vd_app_0)
 set_source_files_properties(
-  tests/app/AudioTest.cpp
   tests/app/ClientHooksTest.cpp
-  tests/app/EveryWindowTest.cpp
+  tests/app/EveryScrollingWindowTest.cpp
   tests/app/FrameChecksTest.cpp
   tests/app/IntegrationTest.cpp
   tests/app/MainAppTest.cpp
-  tests/app/WrittenFileLinkTest.cpp
+  tests/app/StartPacksTest.cpp
   tests/app/control/WinGameInputTest.cpp
   tests/app/frontend/LoginLinesTest.cpp
   PROPERTIES UNITY_GROUP test_app_0)
 set_source_files_properties(
   tests/app/DataFileTableTest.cpp
-  tests/app/FloodTest.cpp
-  tests/app/HookWiringTest.cpp
+  tests/app/EveryWindowTest.cpp
+  tests/app/FrontOrderCheckTest.cpp
   tests/app/InputRoutingTest.cpp
   tests/app/MainAppTextTest.cpp
-  tests/app/ScreenshotTest.cpp
   tests/app/StartupTest.cpp
-  tests/app/control/ChatCommandTest.cpp
+  tests/app/WrittenFileLinkTest.cpp
   tests/app/frontend/MenuServerTest.cpp
   PROPERTIES UNITY_GROUP test_app_1)
+set_source_files_properties(
+  tests/app/AudioTest.cpp
+  tests/app/FloodTest.cpp
+  tests/app/HookWiringTest.cpp
+  tests/app/PopupMenuTableTest.cpp
+  tests/app/ProgramExitTest.cpp
+  tests/app/ScreenshotTest.cpp
+  tests/app/control/ChatCommandTest.cpp
+  PROPERTIES UNITY_GROUP test_app_2)
 set_source_files_properties(
   tests/control/BarsGoldenTest.cpp
   tests/control/ChatChannelsTest.cpp
   tests/control/CrossAreaTest.cpp
   tests/control/GameInputTest.cpp
-  tests/control/HudTooltipTest.cpp
-  tests/control/MainBarTest.cpp
-  tests/control/MenuGiveTest.cpp
-  tests/control/ShortcutBarTest.cpp
-  tests/control/TargetTestsTest.cpp
-  tests/control/WinGameMembersTest.cpp
-  PROPERTIES UNITY_GROUP test_control_layer_0)
-set_source_files_properties(
-  tests/control/ChatCommandTest.cpp
-  tests/control/DemoWalkTest.cpp
-  tests/control/GameKeysTest.cpp
-  tests/control/HudGoldenTest.cpp
-  tests/control/KeyBindingTest.cpp
-  tests/control/MapActionsTest.cpp
-  tests/control/PetCmdTest.cpp
-  tests/control/SkillUseTest.cpp
-  tests/control/WalkingTest.cpp
-  tests/control/WorldMapDemoGoldenTest.cpp
-  PROPERTIES UNITY_GROUP test_control_layer_1)
-set_source_files_properties(
-  tests/control/AutoFightTest.cpp
-  tests/control/CompanionsTest.cpp
-  tests/control/GameFrameTest.cpp
-  tests/control/HoverTest.cpp
+  tests/control/HudClockTest.cpp
   tests/control/LeftPressTest.cpp
   tests/control/MenuChatWndTest.cpp
   tests/control/PopupMenusTest.cpp
   tests/control/SkillWindowTest.cpp
   tests/control/WinGameInputTest.cpp
   tests/control/WorldMapTest.cpp
+  PROPERTIES UNITY_GROUP test_control_layer_0)
+set_source_files_properties(
+  tests/control/ChatCommandTest.cpp
+  tests/control/DemoWalkTest.cpp
+  tests/control/GameKeysTest.cpp
+  tests/control/HudGoldenTest.cpp
+  tests/control/HudTooltipTest.cpp
+  tests/control/MainBarTest.cpp
+  tests/control/MenuGiveTest.cpp
+  tests/control/ShortcutBarTest.cpp
+  tests/control/TargetTestsTest.cpp
+  tests/control/WinGameMembersTest.cpp
+  PROPERTIES UNITY_GROUP test_control_layer_1)
+set_source_files_properties(
+  tests/control/AutoFightTest.cpp
+  tests/control/CompanionsTest.cpp
+  tests/control/GameFrameTest.cpp
+  tests/control/HoverTest.cpp
+  tests/control/KeyBindingTest.cpp
+  tests/control/MapActionsTest.cpp
+  tests/control/PetCmdTest.cpp
+  tests/control/SkillUseTest.cpp
+  tests/control/WalkingTest.cpp
+  tests/control/WorldMapDemoGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_2)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
@@ -564,39 +578,45 @@ set_source_files_properties(
   tests/core/Utf8Test.cpp
   PROPERTIES UNITY_GROUP test_core_0)
 set_source_files_properties(
-  tests/e2e/DemoRoadTest.cpp
-  tests/e2e/DemoSoakTest.cpp
-  tests/e2e/DemoTourFightTest.cpp
-  tests/e2e/DemoTourMakeTest.cpp
-  tests/e2e/DemoTourMeadowTest.cpp
-  tests/e2e/DemoTourReachTest.cpp
-  tests/e2e/DemoTourSocialTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_1)
+  tests/e2e/HostileServerTest.cpp
+  tests/e2e/WorkingFolderGuard.cpp
+  PROPERTIES UNITY_GROUP test_e2e_0)
 set_source_files_properties(
+  tests/e2e/DemoChangedOnlyTest.cpp
   tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourBagTest.cpp
   tests/e2e/DemoTourHudTest.cpp
+  tests/e2e/DemoTourMakeTest.cpp
   tests/e2e/DemoTourPetTest.cpp
   tests/e2e/DemoTourShopTest.cpp
   tests/e2e/DemoTourTest.cpp
-  tests/e2e/EveryWindowByNpcTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_2)
+set_source_files_properties(
+  tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoSoakTest.cpp
+  tests/e2e/DemoTourFightTest.cpp
+  tests/e2e/DemoTourMeadowTest.cpp
+  tests/e2e/DemoTourReachTest.cpp
+  tests/e2e/DemoTourSocialTest.cpp
+  tests/e2e/EveryWindowByNpcTest.cpp
+  PROPERTIES UNITY_GROUP test_e2e_3)
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
   tests/engine/BitmapTest.cpp
+  tests/engine/CanvasDeferTest.cpp
   tests/engine/CanvasLinesTest.cpp
-  tests/engine/CanvasWatchTest.cpp
-  tests/engine/FontTest.cpp
-  tests/engine/SoundTest.cpp
-  tests/engine/WFileTest.cpp
+  tests/engine/ClipboardTest.cpp
+  tests/engine/PictureFileTest.cpp
+  tests/engine/SpriteTest.cpp
   PROPERTIES UNITY_GROUP test_engine_0)
 set_source_files_properties(
   tests/engine/CanvasCoverTest.cpp
   tests/engine/CanvasTest.cpp
-  tests/engine/ClipboardTest.cpp
+  tests/engine/CanvasWatchTest.cpp
+  tests/engine/FontTest.cpp
   tests/engine/GlyphComposeTest.cpp
-  tests/engine/PictureFileTest.cpp
-  tests/engine/SpriteTest.cpp
+  tests/engine/SoundTest.cpp
+  tests/engine/WFileTest.cpp
   PROPERTIES UNITY_GROUP test_engine_1)
 set_source_files_properties(
   tests/frontend/DemoArtGoldenTest.cpp
@@ -627,6 +647,7 @@ set_source_files_properties(
   tests/net/SendLineTest.cpp
   tests/net/TrafficRecorderTest.cpp
   tests/net/TrafficReplayTest.cpp
+  tests/net/WorkingFolderGuard.cpp
   PROPERTIES UNITY_GROUP test_net_0)
 set_source_files_properties(
   tests/platform/CrashHandlerTest.cpp
@@ -634,6 +655,7 @@ set_source_files_properties(
   tests/platform/FileSystemTest.cpp
   tests/platform/MessageBoxTest.cpp
   tests/platform/ProfileTest.cpp
+  tests/platform/TcpSocketTest.cpp
   tests/platform/WritableDirTest.cpp
   PROPERTIES UNITY_GROUP test_platform_0)
 set_source_files_properties(
@@ -681,12 +703,13 @@ set_source_files_properties(
   tests/scene/GameMapTest.cpp
   tests/scene/GoldenPersonTest.cpp
   tests/scene/HudTooltipTest.cpp
-  tests/scene/MapLoaderTest.cpp
+  tests/scene/MapGraphTest.cpp
   tests/scene/OverheadTest.cpp
+  tests/scene/PathFinderTest.cpp
   tests/scene/PerformCacheTest.cpp
-  tests/scene/PersonFigureTest.cpp
   tests/scene/SceneryCacheTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_0)
 set_source_files_properties(
   tests/scene/ActionRingTest.cpp
@@ -695,10 +718,10 @@ set_source_files_properties(
   tests/scene/GroundTilesTest.cpp
   tests/scene/HudCommonTest.cpp
   tests/scene/ItemBagTest.cpp
-  tests/scene/MapViewTest.cpp
-  tests/scene/PersonProcessTest.cpp
+  tests/scene/MapLoaderTest.cpp
+  tests/scene/PersonFigureTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_1)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
@@ -706,50 +729,53 @@ set_source_files_properties(
   tests/scene/GameResourcesTest.cpp
   tests/scene/ItemIconsTest.cpp
   tests/scene/MapEffectTest.cpp
-  tests/scene/MarqueeTest.cpp
-  tests/scene/RoleAttrTest.cpp
+  tests/scene/MapViewTest.cpp
+  tests/scene/PersonProcessTest.cpp
   tests/scene/StatusMarkTest.cpp
   tests/scene/WalkDriverTest.cpp
-  tests/scene/WinGameMembersTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_2)
 set_source_files_properties(
   tests/scene/DemoCursorArtTest.cpp
   tests/scene/FlyingEffectTest.cpp
   tests/scene/GameWindowSetTest.cpp
-  tests/scene/LayerOrderTest.cpp
+  tests/scene/LabelPlaceTest.cpp
   tests/scene/MapDrawTest.cpp
   tests/scene/MapWalkerTest.cpp
-  tests/scene/MinimapTest.cpp
-  tests/scene/ScreenShellTest.cpp
+  tests/scene/MarqueeTest.cpp
+  tests/scene/RoleAttrTest.cpp
   tests/scene/WalkDriverWireTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
+  tests/scene/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_3)
 set_source_files_properties(
   tests/scene/GameChecksTest.cpp
   tests/scene/HudPanelsTest.cpp
-  tests/scene/MapGraphTest.cpp
+  tests/scene/LayerOrderTest.cpp
   tests/scene/MapOverlaysTest.cpp
   tests/scene/MapRenderThreadTest.cpp
+  tests/scene/MinimapTest.cpp
   tests/scene/ParticleSystemTest.cpp
-  tests/scene/PathFinderTest.cpp
   tests/scene/PersonDrawTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/ScreenShellTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp
-  tests/tools/DemoCraftTest.cpp
-  tests/tools/DemoGenCommandTest.cpp
+  tests/tools/DemoFightTest.cpp
   tests/tools/DemoHeroesTest.cpp
-  tests/tools/DemoItemKindsTest.cpp
   tests/tools/DemoPetsTest.cpp
-  tests/tools/DemoServerTest.cpp
   tests/tools/DemoSocialTest.cpp
-  tests/tools/PackBuilderTest.cpp
   tests/tools/PicbuildCommandTest.cpp
-  tests/tools/PictureEncoderTest.cpp
   tests/tools/PictureFileTest.cpp
   PROPERTIES UNITY_GROUP test_tools_0)
+set_source_files_properties(
+  tests/tools/DemoCraftTest.cpp
+  tests/tools/DemoGenCommandTest.cpp
+  tests/tools/DemoItemKindsTest.cpp
+  tests/tools/DemoServerTest.cpp
+  tests/tools/PackBuilderTest.cpp
+  tests/tools/PictureEncoderTest.cpp
+  PROPERTIES UNITY_GROUP test_tools_1)
 set_source_files_properties(
   tests/ui/ColorCodeTest.cpp
   tests/ui/DescPopupTest.cpp
@@ -757,9 +783,10 @@ set_source_files_properties(
   tests/ui/KeptGlyphsTest.cpp
   tests/ui/MenuWindowTest.cpp
   tests/ui/NoticeBannerTest.cpp
+  tests/ui/TextFontTest.cpp
   tests/ui/TextLayoutTest.cpp
-  tests/ui/TextRendererTest.cpp
-  tests/ui/UiRowListTest.cpp
+  tests/ui/UiPanelTest.cpp
+  tests/ui/WordWrapTest.cpp
   PROPERTIES UNITY_GROUP test_ui_0)
 set_source_files_properties(
   tests/ui/CaptionLabelTest.cpp
@@ -768,9 +795,9 @@ set_source_files_properties(
   tests/ui/MemoEditTest.cpp
   tests/ui/PictureButtonTest.cpp
   tests/ui/TextControlBuildTest.cpp
-  tests/ui/TextShadowTest.cpp
+  tests/ui/TextRendererTest.cpp
   tests/ui/UiPictureBoxTest.cpp
-  tests/ui/UiShadowLabelTest.cpp
+  tests/ui/UiRowListTest.cpp
   PROPERTIES UNITY_GROUP test_ui_1)
 set_source_files_properties(
   tests/ui/ChatBoxTest.cpp
@@ -780,30 +807,30 @@ set_source_files_properties(
   tests/ui/StateButtonTest.cpp
   tests/ui/TextBoxTest.cpp
   tests/ui/TextDrawTest.cpp
-  tests/ui/TreeCtrlTest.cpp
-  tests/ui/UiSpinBoxTest.cpp
+  tests/ui/TextShadowTest.cpp
+  tests/ui/UiShadowLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_2)
 set_source_files_properties(
   tests/ui/ChatInputTest.cpp
   tests/ui/FontCacheTest.cpp
   tests/ui/GoldenControlsTest.cpp
   tests/ui/MenuMessageWndTest.cpp
-  tests/ui/PictureMissingReportTest.cpp
+  tests/ui/PictureBudgetTest.cpp
   tests/ui/ScrollThumbTest.cpp
   tests/ui/TextButtonTest.cpp
-  tests/ui/UiComboBoxTest.cpp
-  tests/ui/UiTextFieldTest.cpp
+  tests/ui/TreeCtrlTest.cpp
+  tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_3)
 set_source_files_properties(
   tests/ui/ControlHoldersTest.cpp
   tests/ui/GlyphWalkerTest.cpp
   tests/ui/GoldenDescPopupTest.cpp
   tests/ui/MenuInputCountTest.cpp
-  tests/ui/PopupMenuTest.cpp
+  tests/ui/PictureMissingReportTest.cpp
   tests/ui/SliderBarTest.cpp
-  tests/ui/UiControlTest.cpp
+  tests/ui/UiComboBoxTest.cpp
   tests/ui/UiImageButtonTest.cpp
-  tests/ui/UiTextLabelTest.cpp
+  tests/ui/UiTextFieldTest.cpp
   PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
   tests/ui/EditBoxTest.cpp
@@ -811,10 +838,10 @@ set_source_files_properties(
   tests/ui/GoldenTextTest.cpp
   tests/ui/ListCtrlTest.cpp
   tests/ui/MenuButtonTest.cpp
-  tests/ui/TextFontTest.cpp
+  tests/ui/PopupMenuTest.cpp
   tests/ui/UiButtonTest.cpp
-  tests/ui/UiPanelTest.cpp
-  tests/ui/WordWrapTest.cpp
+  tests/ui/UiControlTest.cpp
+  tests/ui/UiTextLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_5)
 set_source_files_properties(
   tests/windows/HotkeyWireTest.cpp

@@ -111,8 +111,11 @@ int TcpSocket::Peek() {
         last_error_ = EBADF;
         return kFailed;
     }
+    // Asks only whether a byte came: the caller's loop does the waiting, so a
+    // peek with nothing there answers at once, as the time-out would, without
+    // putting the thread to sleep and waking it a second time a round.
     unsigned char b;
-    return ReceiveResult(::recv(fd_, &b, 1, MSG_PEEK), last_error_);
+    return ReceiveResult(::recv(fd_, &b, 1, MSG_PEEK | MSG_DONTWAIT), last_error_);
 }
 
 bool TcpSocket::SendAll(const void* data, size_t length) {

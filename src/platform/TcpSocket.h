@@ -28,7 +28,8 @@ public:
     // Receives up to `length` bytes: the count received, 0 when the peer closed,
     // kTimedOut when the time-out passed, kFailed on an error (see LastError).
     int Receive(void* buffer, size_t length);
-    // Looks at the next byte without taking it: 1, 0 (peer closed), kTimedOut or kFailed.
+    // Looks at the next byte without taking it and without waiting for one: 1,
+    // 0 (peer closed), kTimedOut (none there yet) or kFailed.
     int Peek();
     // Sends every byte, repeating partial sends. False on failure (see LastError).
     bool SendAll(const void* data, size_t length);
