@@ -798,10 +798,7 @@ void WCanvas::Clear(uint16_t pixel) {
     source_done_.store(false, std::memory_order_relaxed);
     if (!IsValid()) return;
     if (watcher_) watcher_->Cleared(pixel);
-    if (defer_) {
-        held_.state = HeldCopy::kNone;
-        return ComposeRecorded(pixel);
-    }
+    if (defer_) return ComposeRecorded(pixel);  // (which keeps the held copy's record)
     const HeldCopy::State held = held_.state;
     FillUncovered(pixel);
     OpenAll();

@@ -434,6 +434,10 @@ private:
     };
     HeldCopy held_;
     void DrawCanvasHeld(const WCanvas& src);
+    // The same for a deferring canvas's recorded draw of such a canvas, into
+    // the tiles the frame recomposes (all of them when `whole`); `reuse` when
+    // the groups' record is of the same source, unchanged, at the same place.
+    void ReplayHeld(const DeferOp& op, bool whole, bool reuse);
     void ReplayAll();
     // Composes the recorded frame (the part of Clear a deferring canvas adds).
     void ComposeRecorded(uint16_t pixel);

@@ -536,6 +536,24 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         }
         const int px = pos_x_, py = pos_y_;
         const Box all{0, 0, w_, h_};
+        // The frame's one canvas drawn whole and opaque (the pre-rendered
+        // ground, under everything), when there is exactly one: see ReplayHeld.
+        size_t held_op = kNone;
+        for (size_t i = 0; i < d.ops.size(); ++i) {
+            const DeferOp& op = d.ops[i];
+            if (op.kind != kDeferCanvas || op.mode != 0) continue;
+            if (held_op != kNone) {
+                held_op = kNone;
+                break;
+            }
+            held_op = i;
+        }
+        const bool held_reuse = !whole && held_op != kNone && held_.state == HeldCopy::kCleared &&
+                                held_.src == d.ops[held_op].canvas &&
+                                held_.version == d.ops[held_op].canvas->Version() && held_.x == d.ops[held_op].x &&
+                                held_.y == d.ops[held_op].y;
+        held_.state = HeldCopy::kNone;
+        bool held_drawn = false;
         // The parts kept whole from the last frame, in the order of their
         // draws (they never lie inside one another).
         d.kept_parts.clear();
@@ -551,6 +569,11 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         replaying_ = true;
         for (size_t i = 0; i < d.ops.size(); ++i) {
             const DeferOp& op = d.ops[i];
+            if (i == held_op) {
+                ReplayHeld(op, whole, held_reuse);
+                held_drawn = true;
+                continue;
+            }
             if (whole) {
                 ReplayOp(op, all);
                 continue;
@@ -592,7 +615,10 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         pos_y_ = py;
         FillUncovered(pixel);
         OpenAll();
+        if (held_drawn) held_.state = HeldCopy::kCleared;  // (OpenAll forgets it)
     }
+    // (a frame that changed no tile left the pixels, and so what the held
+    // canvas's groups hold, as they were)
     d.Done();
     d.changes_known = true;
     recorded_whole_ = true;
@@ -616,6 +642,79 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
             whole_check_.whole = B[i];
         }
     }
+}
+
+// The frame's one opaque canvas drawn whole, replayed into the changed tiles
+// as DrawCanvasHeld draws it directly: a group that held the same source's
+// pixels at the end of the last frame (same source, unchanged, at the same
+// place) and is still open here, nothing drawn over it in front, is only
+// marked covered, not copied again. The groups' record is kept over the
+// frames: a kept tile's groups keep what they held, a changed tile's groups
+// hold the source's pixels where they were open when it was drawn.
+void WCanvas::ReplayHeld(const DeferOp& op, bool whole, bool reuse) {
+    Deferral& d = *deferral_;
+    const WCanvas& src = *op.canvas;
+    const int x0 = std::max(op.x, 0), y0 = std::max(op.y, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(op.x) + src.w_, w_));
+    const int y1 = int(std::min<int64_t>(int64_t(op.y) + src.h_, h_));
+    const size_t words = size_t(row_words_) * size_t(h_);
+    if (!reuse || held_.groups.size() != words) {
+        reuse = false;
+        held_.groups.assign(words, 0);
+    }
+    held_.src = &src;
+    held_.version = src.Version();
+    held_.x = op.x;
+    held_.y = op.y;
+    if (x0 >= x1 || y0 >= y1) return;
+    // the groups wholly inside the columns drawn: [g0, g1)
+    constexpr int kGroup = 1 << kGroupShift;
+    const int g0 = std::min((x0 + kGroup - 1) >> kGroupShift, groups_), g1 = std::min(x1 >> kGroupShift, groups_);
+    const bool done = src.source_done_.load(std::memory_order_relaxed);
+    std::vector<uint64_t>& mask = d.kept;  // a row of tiles' changed groups within [g0, g1)
+    mask.resize(size_t(row_words_));
+    const TileSpan t = TilesOf(x0, y0, x1, y1);
+    for (int r = t.r0; r <= t.r1; ++r) {
+        const uint8_t* D = d.dirty.data() + size_t(r) * size_t(d.tiles_x);
+        int c0 = t.c0, c1 = t.c1;
+        if (!whole) {
+            c0 = std::max(c0, d.first_dirty[size_t(r)]);
+            c1 = std::min(c1, d.last_dirty[size_t(r)]);
+            while (c0 <= c1 && !D[c0]) ++c0;
+            while (c1 >= c0 && !D[c1]) --c1;
+            if (c0 > c1) continue;
+        }
+        std::fill(mask.begin(), mask.end(), 0);
+        for (int c = c0; c <= c1; ++c) {
+            if (!whole && !D[c]) continue;
+            for (int g = std::max(c * kTileGroups, g0); g < std::min((c + 1) * kTileGroups, g1); ++g)
+                mask[size_t(g >> 6)] |= uint64_t(1) << (g & 63);
+        }
+        const int cx0 = std::max(x0, c0 * kTile), cx1 = std::min(x1, (c1 + 1) * kTile);
+        const int ry0 = std::max(y0, r * kTile), ry1 = std::min(y1, (r + 1) * kTile);
+        for (int y = ry0; y < ry1; ++y) {
+            const auto [P, R, F, O] = RowAt(y);
+            uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
+            bool grew = false;
+            for (int k = 0; k < row_words_; ++k) {
+                const uint64_t m = mask[size_t(k)];
+                if (!m) continue;
+                const uint64_t open = O[k] & m;
+                if (reuse) {
+                    const uint64_t kept = open & H[k];
+                    F[k] |= kept;
+                    O[k] &= ~kept;
+                    grew = grew || kept;
+                }
+                H[k] = (H[k] & ~m) | open;  // each open group takes the source's pixels whole
+            }
+            if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+            if (cx0 < cx1)
+                ComposeCopy(cx0, y, cx1 - cx0, src.pix_.data() + size_t(y - op.y) * size_t(src.w_) + size_t(cx0 - op.x),
+                            255);
+        }
+    }
+    src.source_done_.store(done, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- kept parts

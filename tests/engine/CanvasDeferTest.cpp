@@ -334,6 +334,69 @@ TEST(CanvasDefer, PartsThatDrawNothingAreKeptOnceEach) {
     }
 }
 
+// The ground under everything (a canvas drawn whole and opaque) is copied
+// into the changed tiles only where the last frame did not leave it already:
+// over frames where a figure walks and leaves ground behind it, an opaque
+// window opens over part of the view and closes, the ground is painted anew
+// or moved, a second such canvas comes and goes and the frame's fill colour
+// changes, the pixels equal a whole recompose.
+TEST(CanvasDefer, TheGroundLeftFromTheLastFrameComposesAsCopyingItAgain) {
+    Random next{37};
+    const std::vector<uint16_t> pal = testsprite::Palette();
+    const std::vector<uint8_t> data = testsprite::Random(30, 20, next, 15, 18);
+    WSprite figure;
+    ASSERT_TRUE(figure.Create(pal.data(), data.data(), data.size()));
+    WCanvas ground(W + 40, H + 40), other(60, 40);
+    const auto paint = [](WCanvas& c, int seed) {
+        for (int y = 0; y < c.GetH(); ++y)
+            for (int x = 0; x < c.GetW(); ++x) c.Plot(x, y, uint16_t(x * 97 + y * 1031 + seed * 4099), 255);
+        c.Clear();
+    };
+    paint(ground, 0);
+    paint(other, 5);
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    int gx = -10, gy = -5, fx = 40, fy = 60, painted = 0;
+    bool window = false, second = false;
+    uint16_t fill = 0;
+    int partial = 0;
+    for (int f = 0; f < 70; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        switch (f % 10) {
+            case 0: fx += 13; break;
+            case 1: fy += 7; break;
+            case 3: window = !window; break;
+            case 4: paint(ground, ++painted); break;
+            case 5: gx -= 3; break;
+            case 6: second = !second; break;
+            case 7: fx -= 20; break;
+            case 9:
+                if (f == 39) fill = 0x4208;
+                break;
+            default: break;
+        }
+        for (WCanvas* c : {&ours, &whole}) {
+            c->SetPos(fx, fy);
+            c->Draw(figure);
+            c->SetPos(fx + 70, fy + 30);
+            c->Draw(figure, 3);  // translucent: the ground shows through
+            if (window)
+                for (int y = 50; y < 90; ++y) c->FillSpan(100, y, 120, 0x7BEF);
+            if (second) {
+                c->SetPos(150, 120);
+                c->Draw(other);
+            }
+            c->SetPos(gx, gy);
+            c->Draw(ground);
+            c->Clear(fill);
+        }
+        ExpectSamePixels(ours, whole, f);
+        const int dirty = DirtyTiles(ours);
+        partial += dirty > 0 && dirty < ours.LastChanged().tiles_x * ours.LastChanged().tiles_y;
+    }
+    EXPECT_GT(partial, 20);
+}
+
 TEST(CanvasDefer, PixelsWrittenOrAWatchedFrameMakeTheNextFrameWhole) {
     Random next{5};
     Scene scene(next);
