@@ -699,24 +699,13 @@ void WCanvas::DrawCanvasHeld(const WCanvas& src) {
     if (!reuse) held_.groups.assign(words, 0);
     // the groups wholly inside the columns drawn: [g0, g1)
     const int g0 = std::min((x0 + kGroup - 1) >> kGroupShift, groups_), g1 = std::min(x1 >> kGroupShift, groups_);
+    held_.range.resize(size_t(row_words_));
+    for (int k = 0; k < row_words_; ++k) {
+        const int a = std::max(g0, k << 6), b = std::min(g1, (k + 1) << 6);
+        held_.range[size_t(k)] = a >= b ? 0 : (b - a == 64 ? ~uint64_t(0) : ((uint64_t(1) << (b - a)) - 1) << (a & 63));
+    }
     for (int y = y0; y < y1; ++y) {
-        const auto [P, R, F, O] = RowAt(y);
-        uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
-        bool grew = false;
-        for (int k = 0; k < row_words_; ++k) {
-            const int a = std::max(g0, k << 6), b = std::min(g1, (k + 1) << 6);
-            const uint64_t range =
-                a >= b ? 0 : (b - a == 64 ? ~uint64_t(0) : ((uint64_t(1) << (b - a)) - 1) << (a & 63));
-            const uint64_t open = O[k] & range;
-            if (reuse) {
-                const uint64_t kept = open & H[k];
-                F[k] |= kept;
-                O[k] &= ~kept;
-                grew = grew || kept;
-            }
-            H[k] = open;  // each open group takes the source's pixels whole
-        }
-        if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+        HoldRow(y, held_.range.data(), reuse);
         const uint16_t* s = src.pix_.data() + size_t(y - pos_y_) * size_t(src.w_) + size_t(x0 - pos_x_);
         ComposeCopy(x0, y, x1 - x0, s, 255);
     }
@@ -727,6 +716,25 @@ void WCanvas::DrawCanvasHeld(const WCanvas& src) {
     held_.version = src.Version();
     held_.x = pos_x_;
     held_.y = pos_y_;
+}
+
+void WCanvas::HoldRow(int y, const uint64_t* groups, bool reuse) {
+    const RowData row = RowAt(y);
+    uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
+    bool grew = false;
+    for (int k = 0; k < row_words_; ++k) {
+        const uint64_t m = groups[k];
+        if (!m) continue;
+        const uint64_t open = row.open[k] & m;
+        if (reuse) {
+            const uint64_t kept = open & H[k];
+            row.full[k] |= kept;
+            row.open[k] &= ~kept;
+            grew = grew || kept;
+        }
+        H[k] = (H[k] & ~m) | open;  // each open group takes the source's pixels whole
+    }
+    if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
 }
 
 void WCanvas::DrawCanvasIn(const WCanvas& src, int mode, int src_alpha, const Box& clip) {

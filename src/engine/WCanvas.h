@@ -431,9 +431,14 @@ private:
         uint64_t version = 0;
         int x = 0, y = 0;
         std::vector<uint64_t> groups;  // row_words_ words a row
+        std::vector<uint64_t> range;   // a row's groups the source covers whole, while drawing
     };
     HeldCopy held_;
     void DrawCanvasHeld(const WCanvas& src);
+    // Row y's groups set in `groups` (row_words_ words) are about to take the
+    // held source's pixels where open: recorded as holding them, and with
+    // `reuse` those that hold them already are only covered.
+    void HoldRow(int y, const uint64_t* groups, bool reuse);
     // The same for a deferring canvas's recorded draw of such a canvas, into
     // the tiles the frame recomposes (all of them when `whole`); `reuse` when
     // the groups' record is of the same source, unchanged, at the same place.

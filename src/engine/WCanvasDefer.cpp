@@ -693,22 +693,7 @@ void WCanvas::ReplayHeld(const DeferOp& op, bool whole, bool reuse) {
         const int cx0 = std::max(x0, c0 * kTile), cx1 = std::min(x1, (c1 + 1) * kTile);
         const int ry0 = std::max(y0, r * kTile), ry1 = std::min(y1, (r + 1) * kTile);
         for (int y = ry0; y < ry1; ++y) {
-            const auto [P, R, F, O] = RowAt(y);
-            uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
-            bool grew = false;
-            for (int k = 0; k < row_words_; ++k) {
-                const uint64_t m = mask[size_t(k)];
-                if (!m) continue;
-                const uint64_t open = O[k] & m;
-                if (reuse) {
-                    const uint64_t kept = open & H[k];
-                    F[k] |= kept;
-                    O[k] &= ~kept;
-                    grew = grew || kept;
-                }
-                H[k] = (H[k] & ~m) | open;  // each open group takes the source's pixels whole
-            }
-            if (grew && (y >> kGroupShift) < bands_) band_stale_[size_t(y >> kGroupShift)] = 1;
+            HoldRow(y, mask.data(), reuse);
             if (cx0 < cx1)
                 ComposeCopy(cx0, y, cx1 - cx0, src.pix_.data() + size_t(y - op.y) * size_t(src.w_) + size_t(cx0 - op.x),
                             255);
