@@ -579,7 +579,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
                 continue;
             }
             // a part kept whole with no changed tile under its box has nothing to replay
-            if (const WCanvasRecord::Part* part = whole ? nullptr : kept_part_at(i)) {
+            if (const WCanvasRecord::Part* part = kept_part_at(i)) {
                 bool changed = false;
                 if (part->bx0 < part->bx1 && part->by0 < part->by1) {
                     const TileSpan t = TilesOf(part->bx0, part->by0, part->bx1, part->by1);

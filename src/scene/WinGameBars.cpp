@@ -415,9 +415,7 @@ void WinGame::DrawChatArea(WCanvas* canvas) {
         const TextHolderScope pane(v.x + box.geom.x - 5, top, (box.geom.w / kSquare + 1) * kSquare + 2, bottom - top,
                                    "chat pane");
         const WCanvas::Part part(canvas, reinterpret_cast<uintptr_t>(chat_box.get()), ChatPaneKey(box, v.x, v.y));
-        if (!part.Skip()) {
-            chat_box->Draw(canvas, v.x, v.y);
-        }
+        if (!part.Skip()) chat_box->Draw(canvas, v.x, v.y);
         chat_box->changed = 0;
     }
     if (g_emoteIcons) g_emoteIcons->Tick();

@@ -51,8 +51,8 @@ public:
     }
     // Mixes what a drawing draws with into a key: a font (its generation
     // changes with its glyphs), a picture with its load state, a bitmap's
-    // pixels (by their place and size: a bitmap whose pixels change in place
-    // needs its own count besides).
+    // pixels (their place, size and signature: a bitmap written in place
+    // changes the key too).
     static uint64_t MixFont(uint64_t key, const WFont* font);
     static uint64_t MixPicture(uint64_t key, const TcbImage& picture);
     static uint64_t MixBitmap(uint64_t key, const WBitmap& bitmap);
