@@ -158,8 +158,6 @@ MainApp::MainApp(HINSTANCE, int x, int y, int canvasW, int canvasH)
 
     g_musicSwitch = 1;
     g_mouseDown = 0;
-    client_x = 0;
-    client_y = 0;
 
     has_focus = 1;
     left_down = 0;
@@ -386,7 +384,9 @@ void MainApp::Idle() {
         TakeRecords();
     }
 
-    int cx = CursorX(), cy = CursorY();
+    // The pointer where the last mouse message of the frame put it, in
+    // game-area coordinates (the engine reports client coordinates).
+    const int cx = CursorX(), cy = CursorY();
 
     if (g_game) {
         ++g_game->frame_counter;
@@ -409,7 +409,7 @@ void MainApp::Idle() {
 
     GameCursor* cursor = ShellCursor();
     if (windowed) {
-        if (!cursor_shown && cursor) cursor->Draw(canvas, cx - client_x, cy - client_y);
+        if (!cursor_shown && cursor) cursor->Draw(canvas, cx, cy);
     } else {
         if (cursor_shown) {
             WShowCursor(false);
@@ -453,10 +453,9 @@ void MainApp::Present(WCanvas* canvas) {
     if (!canvas->all_change) canvas->UnChange();
     canvas->all_change = 0;
     canvas->Clear(0);
-    int cx = CursorX(), cy = CursorY();
     if (windowed) {
-        int rx = cx - client_x, ry = cy - client_y;
-        if (rx > 0 && rx < 800 && ry > 0 && ry < 600) {
+        const int cx = CursorX(), cy = CursorY();
+        if (cx > 0 && cx < 800 && cy > 0 && cy < 600) {
             if (cursor_shown) {
                 WShowCursor(false);
                 cursor_shown = 0;
@@ -492,10 +491,6 @@ int MainApp::OnPaint(WPARAM, LPARAM) {
 }
 
 int MainApp::OnWindowPosChanged(WPARAM, LPARAM) {
-    // The engine reports the cursor in client coordinates already: the client
-    // area's offset stays (0, 0).
-    client_x = 0;
-    client_y = 0;
     if (g_game && g_game->IsShown()) g_game->Show(true);
     return 0;
 }

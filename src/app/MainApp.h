@@ -127,8 +127,6 @@ public:
     uint8_t suppress_char = 0;
     // The pointer's latest place in the game area (the scrolling keys act beside it).
     int pointer_x = 0, pointer_y = 0;
-    int client_x = 0;
-    int client_y = 0;
     uint8_t cursor_shown = 1;
 
     // Frame statistics.

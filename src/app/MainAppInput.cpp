@@ -95,14 +95,10 @@ int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam);
     const int y = MouseY(lParam);
     if (windowed) {
-        // The engine reports the cursor in client coordinates: the client
-        // rectangle's top-left corner is (0, 0).
-        const int cx = CursorX(), cy = CursorY();
-        if (client_x == 0 && client_y == 0) {
-            client_x = cx - x;
-            client_y = cy - y;
-        }
-        if (cx - client_x <= 0 || cy - client_y <= 0) {
+        // The move's own place, in client coordinates with their sign (a
+        // captured pointer left of or above the window is negative): off the
+        // game area's left or top edge the system's pointer shows.
+        if (LParamX(lParam) <= 0 || LParamY(lParam) <= 0) {
             if (!cursor_shown) {
                 WShowCursor(true);
                 cursor_shown = 1;

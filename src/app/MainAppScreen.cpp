@@ -35,8 +35,6 @@ void MainApp::TakeScreenshot() {
 }
 
 void MainApp::ApplyDisplayMode() {
-    client_x = 0;
-    client_y = 0;
     WCanvas* canvas = CurrentCanvas();
     MenuSetting* setting = g_game ? g_game->windows->setting.get() : nullptr;
     if (windowed) {

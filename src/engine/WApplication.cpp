@@ -194,8 +194,14 @@ bool WSaveScreenshot(const char* path) {
     return WSaveBmp(path, g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH);
 }
 
-void WGetCursorPos(int& x, int& y) { WGetBackend().GetCursorPos(x, y); }
-void WSetCursorPos(int x, int y) { WGetBackend().SetCursorPos(x, y); }
+void WGetCursorPos(int& x, int& y) {
+    if (g_app) {
+        x = g_app->CursorX();
+        y = g_app->CursorY();
+        return;
+    }
+    WGetBackend().GetCursorPos(x, y);
+}
 void WShowCursor(bool show) { WGetBackend().ShowCursor(show); }
 
 // ---------------------------------------------------------------- pacing
@@ -315,7 +321,15 @@ struct WApplication::Impl {
     uint64_t frames = 0;
     bool unpaced = false;
     WWindowPos window_pos{};
+    // The place of the last mouse message dispatched (main thread only).
+    bool pointer_known = false;
+    int pointer_x = 0, pointer_y = 0;
 };
+
+void WSetCursorPos(int x, int y) {
+    WGetBackend().SetCursorPos(x, y);
+    if (g_app) g_app->impl_->pointer_known = false;
+}
 
 WApplication::WApplication() : impl_(std::make_unique<Impl>()) {
     g_app = this;
@@ -336,6 +350,11 @@ bool WApplication::CreateMainWindow() { return window_.Create("vdclient", kGameA
 
 int WApplication::SendMessage(uint32_t msg, WPARAM wParam, LPARAM lParam) {
     ++messages_sent_;
+    if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) {
+        impl_->pointer_known = true;
+        impl_->pointer_x = LParamX(lParam);
+        impl_->pointer_y = LParamY(lParam);
+    }
     int result = 0;
     bool handled = false;
     for (const WMessageMap* map = GetMessageEntries(); map && !handled; map = map->base) {
@@ -376,12 +395,14 @@ void WApplication::SetUnpaced(bool unpaced) { impl_->unpaced = unpaced; }
 void WApplication::SetSleepFunction(void (*sleep)(uint32_t ms)) { g_sleepFn.store(sleep); }
 
 int WApplication::CursorX() const {
+    if (impl_->pointer_known) return impl_->pointer_x;
     int x = 0, y = 0;
     WGetBackend().GetCursorPos(x, y);
     return x;
 }
 
 int WApplication::CursorY() const {
+    if (impl_->pointer_known) return impl_->pointer_y;
     int x = 0, y = 0;
     WGetBackend().GetCursorPos(x, y);
     return y;

@@ -143,7 +143,11 @@ public:
 
     WWindow& MainWindow() { return window_; }
     HWND GetMainWindow() const { return window_.GetHandle(); }
-    // Cursor position in client coordinates, as last reported by the back end.
+    // The pointer in client coordinates as the message being handled has it:
+    // the place of the last mouse message dispatched so far (between frames,
+    // the last of the frame), never that of a later message of the same frame
+    // that the back end already took in. Before any mouse message, and after
+    // the program moved the pointer (WSetCursorPos), the back end's position.
     int CursorX() const;
     int CursorY() const;
 
@@ -151,6 +155,7 @@ protected:
     WWindow window_;
 
 private:
+    friend void WSetCursorPos(int x, int y);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     static inline uint64_t messages_sent_ = 0;
@@ -179,7 +184,8 @@ private:
     uint64_t frame_ = 0;
 };
 
-// Cursor position in game-area coordinates, and moving it (headless: just set).
+// Cursor position in game-area coordinates (the running application's
+// CursorX and CursorY), and moving it (headless: just set).
 void WGetCursorPos(int& x, int& y);
 void WSetCursorPos(int x, int y);
 void WShowCursor(bool show);

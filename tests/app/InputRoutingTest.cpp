@@ -1,6 +1,7 @@
 // The main window's mouse and key handlers, driven through the message map.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "scene/GameCursor.h"
+#include "scene/ScreenShell.h"
 #include "scene/WindowStack.h"
 #include "support/InputFixture.h"
 #include "windows/GameWindows.h"
@@ -283,11 +286,14 @@ TEST_F(InputRoutingTest, SystemCursorShownOnlyOffTheGameArea) {
     WSetCursorPos(50, 60);
     app->cursor_shown = 1;
     app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 60));
-    EXPECT_EQ(app->client_x, 0);
-    EXPECT_EQ(app->client_y, 0);
     EXPECT_EQ(app->cursor_shown, 0);
     WSetCursorPos(0, 60);
     app->SendMessage(WM_MOUSEMOVE, 0, Point(0, 60));
+    EXPECT_EQ(app->cursor_shown, 1);
+    // A captured pointer above the window comes as a negative place.
+    app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 60));
+    EXPECT_EQ(app->cursor_shown, 0);
+    app->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, Point(50, -8));
     EXPECT_EQ(app->cursor_shown, 1);
     // Full screen leaves the system cursor to the frame loop.
     app->windowed = 0;
@@ -431,10 +437,8 @@ TEST_F(InputRoutingTest, AltEnterSwitchesFullScreen) {
     EXPECT_EQ(app->windowed, 1);
     EXPECT_FALSE(WGetBackend().IsFullScreen());
 
-    app->client_x = 5;
     EXPECT_EQ(app->SendMessage(WM_SYSCHAR, VK_RETURN, alt), -1);
     EXPECT_EQ(app->windowed, 0);
-    EXPECT_EQ(app->client_x, 0);
     EXPECT_TRUE(app->surface.IsActive());
     EXPECT_EQ(app->surface.GetCanvas(), app->CurrentCanvas());
     EXPECT_TRUE(WGetBackend().IsFullScreen());
@@ -448,6 +452,75 @@ TEST_F(InputRoutingTest, AltEnterSwitchesFullScreen) {
 
     // Another Alt character changes nothing here.
     EXPECT_EQ(app->SendMessage(WM_SYSCHAR, 'x', alt), -1);
+    EXPECT_EQ(app->windowed, 1);
+    app->MainWindow().Destroy();
+}
+
+// The game's arrow is drawn where the frame's last mouse message put the
+// pointer, whatever came before it in the frame (a hand sends several moves a
+// frame), in the window and in full screen, and through the switches between.
+TEST_F(InputRoutingTest, TheArrowIsDrawnWhereTheLastMouseMessageOfTheFramePutThePointer) {
+    Objects().shell.Make();
+    g_screenShell->cursor = std::make_unique<GameCursor>();
+    GameCursor& arrow = *g_screenShell->cursor;
+    ASSERT_TRUE(app->CreateMainWindow());
+    const LPARAM alt = KF_ALTDOWN_LPARAM;
+    struct Msg {
+        uint32_t msg;
+        int x, y;
+    };
+    struct Frame {
+        const char* what;
+        std::vector<Msg> msgs;
+        bool drawn;        // the game's arrow is drawn (not the system's pointer)
+        int x = 0, y = 0;  // where
+    };
+    const int kX = 400, kY = 300;
+    const Frame frames[] = {
+        {"two moves", {{WM_MOUSEMOVE, kX - 100, kY - 100}, {WM_MOUSEMOVE, kX, kY}}, true, kX, kY},
+        {"one move after them", {{WM_MOUSEMOVE, kX + 10, kY + 5}}, true, kX + 10, kY + 5},
+        {"a press between moves",
+         {{WM_MOUSEMOVE, kX + 20, kY + 10}, {WM_LBUTTONDOWN, kX + 20, kY + 10}, {WM_MOUSEMOVE, kX + 30, kY + 15}},
+         true,
+         kX + 30,
+         kY + 15},
+        {"the release, then a move", {{WM_LBUTTONUP, kX + 30, kY + 15}, {WM_MOUSEMOVE, kX + 40, kY + 20}}, true,
+         kX + 40, kY + 20},
+        {"out of the window's left edge", {{WM_MOUSEMOVE, 30, 300}, {WM_MOUSEMOVE, -20, 300}}, false},
+        {"back in", {{WM_MOUSEMOVE, 15, 300}, {WM_MOUSEMOVE, 60, 310}}, true, 60, 310},
+        {"a frame without messages", {}, true, 60, 310},
+        {"full screen between two moves",
+         {{WM_MOUSEMOVE, 100, 100}, {WM_SYSCHAR, VK_RETURN, 0}, {WM_MOUSEMOVE, 120, 130}},
+         true,
+         120,
+         130},
+        {"moves in full screen", {{WM_MOUSEMOVE, 500, 400}, {WM_MOUSEMOVE, 510, 410}}, true, 510, 410},
+        {"off the area in full screen", {{WM_MOUSEMOVE, -6, 410}}, true, -6, 410},
+        {"back to the window after a move", {{WM_MOUSEMOVE, 300, 300}, {WM_SYSCHAR, VK_RETURN, 0}}, true, 300, 300},
+        {"moves in the window again", {{WM_MOUSEMOVE, 250, 250}, {WM_MOUSEMOVE, 262, 266}}, true, 262, 266},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        // The engine takes the frame's messages in before it dispatches the
+        // first: the back end's cursor is at the last of them.
+        for (const Msg& m : f.msgs)
+            if (m.msg != WM_SYSCHAR) WSetCursorPos(m.x, m.y);
+        for (const Msg& m : f.msgs) {
+            if (m.msg == WM_SYSCHAR)
+                app->SendMessage(WM_SYSCHAR, VK_RETURN, alt);
+            else
+                app->SendMessage(m.msg, m.msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, Point(m.x, m.y));
+        }
+        arrow.mouse_x = arrow.mouse_y = -1000;  // not drawn this frame
+        app->Idle();
+        if (!f.drawn) {
+            EXPECT_EQ(arrow.mouse_x, -1000) << "the arrow is drawn while the system's pointer shows";
+            EXPECT_EQ(app->cursor_shown, 1);
+            continue;
+        }
+        EXPECT_EQ(arrow.mouse_x, f.x);
+        EXPECT_EQ(arrow.mouse_y, f.y);
+    }
     EXPECT_EQ(app->windowed, 1);
     app->MainWindow().Destroy();
 }

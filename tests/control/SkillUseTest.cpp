@@ -10,6 +10,7 @@
 
 #include "SkillFixture.h"
 #include "control/SkillUse.h"
+#include "engine/WApplication.h"
 #include "windows/info/MenuAnswer.h"
 
 namespace {
@@ -159,8 +160,11 @@ TEST_F(SkillUseTest, ActionsByTheirTargetKind) {
     Skills().UseSkill(2);
     Skills().UseSkill(3);
     EXPECT_EQ(Sent(), (Lines{"pf2 13 2a#\r\n", "pf2 14 2a#\r\n"}));
-    Cursor().mouse_x = 406 + 24 + 2 * 48;  // two cells east, one north
-    Cursor().mouse_y = 318 - 16 - 32;
+    // The cell under the pointer as the key finds it, two cells east and one
+    // north, not where the arrow was drawn before the pointer moved on.
+    Cursor().mouse_x = 406 + 24;
+    Cursor().mouse_y = 318 - 16;
+    WSetCursorPos(406 + 24 + 2 * 48, 318 - 16 - 32);
     Skills().UseSkill(4);
     EXPECT_EQ(Sent(), Lines{"pf2 15 22 21\r\n"});
     for (int n : {-1, 0, 5, 64, 1000}) Skills().UseSkill(n);

@@ -14,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ClientObjects.h"
@@ -49,6 +51,7 @@
 #include "scene/PersonPaint.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/DemoServerFixture.h"
@@ -159,6 +162,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             checks.BeginFrame();
             g_app->Idle();
+            CheckArrow();
             if (WCanvas* c = g_app->CurrentCanvas()) {
                 checks.EndFrame(*c);
                 checks.CheckPresented(*c);
@@ -190,6 +194,21 @@ protected:
             ADD_FAILURE() << "map " << ground_map << (changed ? ", on arrival" : ", after the view moved on") << ": "
                           << differs;
     }
+    // The arrow check: where the hand put the pointer over the game area, the
+    // frame drew the game's arrow (not the system's pointer), at that place.
+    void CheckArrow() {
+        const GameCursor* arrow = ShellCursor();
+        if (!arrow || !g_app || hand.app != g_app) return;
+        if (!(hand.x > 0 && hand.x < 800 && hand.y > 0 && hand.y < 600)) return;  // the system's pointer shows
+        std::string fault;
+        if (g_app->windowed && g_app->cursor_shown)
+            fault = "the system's pointer shows over the game";
+        else if (arrow->mouse_x != hand.x || arrow->mouse_y != hand.y)
+            fault = "the arrow was drawn at (" + std::to_string(arrow->mouse_x) + ", " + std::to_string(arrow->mouse_y) +
+                    ")";
+        if (!fault.empty() && hand.failures++ == 0)
+            ADD_FAILURE() << "the pointer is at (" << hand.x << ", " << hand.y << "): " << fault;
+    }
     // Runs frames until `done` holds, waiting (a little) for the server's
     // records before each; false when it did not come to hold in time. In
     // time means both on the real clock (for what the server does) and in the
@@ -211,19 +230,87 @@ protected:
     }
 
     // ---- window messages, as the window delivers them ----
+    // The hand: the pointer travels to a point as a mouse reports it, several
+    // motion messages a frame through the points between (the window takes a
+    // frame's messages in at once, its cursor where the last one left it),
+    // and the buttons it holds come with each message.
+    static constexpr int kHandStep = 40;          // pixels between two motion messages, at most
+    static constexpr int kHandMovesPerFrame = 3;  // motion messages a frame while travelling
+    struct Hand {
+        int x = 0, y = 0;  // where the last mouse message put the pointer
+        WPARAM held = 0;   // MK_ bits of the buttons held
+        const MainApp* app = nullptr;  // the client the messages went to (a new start knows nothing of them)
+        int failures = 0;
+    } hand;
+    // One frame's mouse messages, as the window delivers them.
+    void HandMessages(const std::vector<WMsg>& msgs) {
+        if (msgs.empty()) return;
+        WSetCursorPos(LParamX(msgs.back().lParam), LParamY(msgs.back().lParam));
+        for (const WMsg& m : msgs) {
+            hand.x = LParamX(m.lParam);
+            hand.y = LParamY(m.lParam);
+            hand.app = g_app;
+            g_app->SendMessage(m.msg, m.wParam, m.lParam);
+        }
+    }
+    // Carries the pointer to `target()` (asked again each frame: a figure
+    // walks on while the hand travels). The frame of the last moves is left
+    // to the caller, so that a press sent next comes in the same frame.
+    template <class Target>
+    void Reach(Target&& target) {
+        for (int frame = 0;; ++frame) {
+            const auto [tx, ty] = target();
+            std::vector<WMsg> msgs;
+            int x = hand.x, y = hand.y;
+            // A pointer already there still reports a move.
+            while (int(msgs.size()) < kHandMovesPerFrame && (x != tx || y != ty || (frame == 0 && msgs.empty()))) {
+                const int d = std::max(std::abs(tx - x), std::abs(ty - y));
+                if (d <= kHandStep) {
+                    x = tx, y = ty;
+                } else {
+                    x += (tx - x) * kHandStep / d;
+                    y += (ty - y) * kHandStep / d;
+                }
+                msgs.push_back(WMsg{WM_MOUSEMOVE, hand.held, Point(x, y)});
+            }
+            HandMessages(msgs);
+            if (x == tx && y == ty) return;
+            if (frame >= 100) {
+                ADD_FAILURE() << "the hand did not reach (" << tx << ", " << ty << ")";
+                return;
+            }
+            Frames(1);
+        }
+    }
     void Move(int x, int y) {
-        WSetCursorPos(x, y);
-        g_app->SendMessage(WM_MOUSEMOVE, 0, Point(x, y));
+        Reach([x, y] { return std::pair{x, y}; });
+    }
+    // A click on a row of a menu, as a hand goes into a menu that opened beside
+    // the row it rests on: along that row first (a slant would cross the rows
+    // below or above it, each opening its own menu), then to the row.
+    void Across(int x, int y, int settle = 12) {
+        Move(x, hand.y);
+        Click(x, y, settle);
+    }
+    // A button pressed or released where the pointer is.
+    void Button(uint32_t msg, WPARAM bit, bool down) {
+        hand.held = down ? (hand.held | bit) : (hand.held & ~bit);
+        HandMessages({WMsg{msg, hand.held, Point(hand.x, hand.y)}});
     }
     // A left click: move, press, a frame, release; then `settle` frames (by
     // default enough that the next click at the same point is no double click).
     void Click(int x, int y, int settle = 12) { Press(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, x, y, settle); }
     void RightClick(int x, int y, int settle = 12) { Press(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, x, y, settle); }
     void Press(uint32_t down, uint32_t up, WPARAM held, int x, int y, int settle) {
-        Move(x, y);
-        g_app->SendMessage(down, held, Point(x, y));
+        PressAt(down, up, held, [x, y] { return std::pair{x, y}; }, settle);
+    }
+    // A click on a target that may move while the hand travels to it.
+    template <class Target>
+    void PressAt(uint32_t down, uint32_t up, WPARAM held, Target&& target, int settle = 12) {
+        Reach(target);
+        Button(down, held, true);
         Frames(1);
-        g_app->SendMessage(up, 0, Point(x, y));
+        Button(up, held, false);
         Frames(settle);
     }
     void Key(int vkey, int ch) {
@@ -350,14 +437,24 @@ protected:
         Click(window.x + button.geom.x + button.geom.w / 2, window.y + button.geom.y + button.geom.h / 2, settle);
     }
 
-    // A click on a point of the person's body box, searched upward from the feet.
-    void ClickPerson(const Person& person) {
+    // A point of the person's body box, searched upward from the feet, where
+    // the frame drew the person last.
+    static std::optional<std::pair<int, int>> BodyPoint(const Person& person) {
         int u = 0, t = 0;
         mapact::ScreenAnchor(person, &u, &t);
         int body = t;
         while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
-        ASSERT_TRUE(mapact::InBody(person, u, body)) << "no body box above (" << u << ", " << t << ")";
-        Click(u, body - 4);
+        if (!mapact::InBody(person, u, body)) return std::nullopt;
+        return std::pair{u, body - 4};
+    }
+    // The hand follows the person (who may walk on) to that point.
+    auto Following(const Person& person) {
+        return [this, &person] { return BodyPoint(person).value_or(std::pair{hand.x, hand.y}); };
+    }
+    // A click on a point of the person's body box.
+    void ClickPerson(const Person& person) {
+        ASSERT_TRUE(BodyPoint(person)) << "no body box above the feet of " << person.id;
+        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, Following(person));
     }
 
     // A click on the middle of the stall sign over `keeper`, where the frame
@@ -379,19 +476,16 @@ protected:
     // it first (the press marks the person under it): the selection that
     // skills and pets aim at.
     void MarkPerson(Person& person) {
-        int u = 0, t = 0;
-        mapact::ScreenAnchor(person, &u, &t);
-        int body = t;
-        while (body > t - 150 && !mapact::InBody(person, u, body)) --body;
-        Move(u, body - 4);
+        Reach(Following(person));
         ASSERT_TRUE(FramesUntil([&] { return g_personScene.hover_person == &person; }));
-        RightClick(u, body - 4);
+        PressAt(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, Following(person));
         ASSERT_EQ(ValidSelection(), &person) << "the right click did not mark " << person.id;
     }
     // Walks the hero with a click on the cell (x, y) of the screen's centre
     // row and column offsets, and waits until it stands there.
     void WalkTo(int x, int y, const char* what) {
-        Click(430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32);
+        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON,
+                [x, y] { return std::pair{430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32}; });
         ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
             << "the hero did not walk " << what << "; server log:\n"
             << server.Log();
@@ -571,10 +665,12 @@ protected:
             return item != nullptr;
         })) << "nothing lies on "
             << x << "," << y;
-        int u = 0, t = 0;
-        mapact::ScreenAnchor(*item, &u, &t);
         const size_t mark = Mark();
-        Click(u, t);
+        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, [item] {
+            int u = 0, t = 0;
+            mapact::ScreenAnchor(*item, &u, &t);
+            return std::pair{u, t};
+        });
         ASSERT_TRUE(Answered(mark, "<- get " + std::to_string(x) + " " + std::to_string(y) + "\n", 2));
     }
 

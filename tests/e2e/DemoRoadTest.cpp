@@ -237,6 +237,7 @@ TEST_F(DemoRoadTest, AfterAgreeTheNextStartGoesStraightToTheLoginScreen) {
     int exitCode = 0;
     ASSERT_TRUE(StartClient(nullptr, "", &exitCode)) << "the second start-up ended with " << exitCode;
     started = true;
+    hand.app = nullptr;  // the new client has heard nothing from the mouse yet
     ASSERT_TRUE(g_app->AfterCreate());
     Frames(3);
     ASSERT_TRUE(g_menuServer && g_menuServer->IsShown());

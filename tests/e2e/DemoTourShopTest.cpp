@@ -71,11 +71,11 @@ protected:
     // A press at one point of the screen and the release at another.
     void Drag(int x0, int y0, int x1, int y1) {
         Move(x0, y0);
-        g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x0, y0));
+        Button(WM_LBUTTONDOWN, MK_LBUTTON, true);
         Frames(1);
         Move(x1, y1);
         Frames(1);
-        g_app->SendMessage(WM_LBUTTONUP, 0, Point(x1, y1));
+        Button(WM_LBUTTONUP, MK_LBUTTON, false);
         Frames(2);
     }
     // The amount dialog: its number typed over, then OK.

@@ -131,7 +131,7 @@ protected:
         for (int i = 0; i < menu->GetCount(); ++i)
             if (menu->values[i] == value) row = i;
         ASSERT_GE(row, 0) << "no row " << value << " in menu " << menu_slot;
-        Click(menu->x + menu->width / 2, menu->y + row * menu->row_height + menu->row_height / 2);
+        Across(menu->x + menu->width / 2, menu->y + row * menu->row_height + menu->row_height / 2);
     }
 
     // The tick box locks the offer (the line it sends); Tobin's offer shows,
@@ -935,7 +935,7 @@ protected:
         ASSERT_TRUE(menu.IsOpen()) << "no menu on row " << row;
         for (int i = 0; i < menu.GetCount(); ++i)
             if (std::string(menu.GetText(i)) == item) {
-                Click(menu.x + menu.width / 2, menu.y + i * menu.row_height + menu.row_height / 2);
+                Across(menu.x + menu.width / 2, menu.y + i * menu.row_height + menu.row_height / 2);
                 return;
             }
         FAIL() << "no row " << item << " in the menu";
@@ -975,7 +975,7 @@ protected:
         ASSERT_TRUE(menu.IsOpen());
         for (int i = 0; i < menu.GetCount(); ++i)
             if (std::string(menu.GetText(i)) == item) {
-                Click(menu.x + menu.width / 2, menu.y + i * menu.row_height + menu.row_height / 2);
+                Across(menu.x + menu.width / 2, menu.y + i * menu.row_height + menu.row_height / 2);
                 return;
             }
         FAIL() << "no row " << item << " in the menu";

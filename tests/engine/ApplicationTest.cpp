@@ -456,3 +456,93 @@ TEST_F(Application, AFrameThatChangedInPlacesIsPresentedAsTheRectanglesThatChang
     WSetWindowBackendFactory(nullptr);
     WEngine_SetHeadless(true);
 }
+
+// A window back end that takes in a frame's mouse messages at once, as a real
+// one polls them: its cursor is where the last of them left it before the
+// first is handled.
+class HandBackend : public CountingBackend {
+public:
+    std::vector<std::vector<WMsg>> frames;  // what each poll takes in, in turn
+    size_t next = 0;
+    int x = 0, y = 0;
+    HandBackend(int* p, bool* l) : CountingBackend(p, l) {}
+    void PollMessages(std::vector<WMsg>& out) override {
+        if (next >= frames.size()) return;
+        for (const WMsg& m : frames[next]) {
+            x = LParamX(m.lParam);
+            y = LParamY(m.lParam);
+            out.push_back(m);
+        }
+        ++next;
+    }
+    void GetCursorPos(int& cx, int& cy) const override {
+        cx = x;
+        cy = y;
+    }
+    void SetCursorPos(int cx, int cy) override {
+        x = cx;
+        y = cy;
+    }
+};
+
+// Notes the cursor each mouse handler and each frame read.
+class PointerApp : public WApplication {
+public:
+    static const WMessageMap messageEntries;
+    const WMessageMap* GetMessageEntries() const override { return &messageEntries; }
+    std::vector<std::string> seen;
+    int Note(WPARAM, LPARAM l) {
+        seen.push_back("message at " + Place(LParamX(l), LParamY(l)) + " reads " + Place(CursorX(), CursorY()));
+        return 0;
+    }
+    void Idle() override { seen.push_back("frame reads " + Place(CursorX(), CursorY())); }
+    static std::string Place(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+};
+const WMessageEntry kPointerEntries[] = {
+    {WM_MOUSEMOVE, WHandler(&PointerApp::Note)},   {WM_LBUTTONDOWN, WHandler(&PointerApp::Note)},
+    {WM_LBUTTONUP, WHandler(&PointerApp::Note)},   {WM_RBUTTONDOWN, WHandler(&PointerApp::Note)},
+    {WM_MOUSEWHEEL, WHandler(&PointerApp::Note)},  {0, nullptr},
+};
+const WMessageMap PointerApp::messageEntries = {&WApplication::messageEntries, kPointerEntries};
+
+// A mouse handler reads the pointer where its own message puts it, never where
+// a later message of the same frame does; the frame reads the last place.
+TEST_F(Application, TheCursorIsWhereTheMessageBeingHandledPutsIt) {
+    int presents = 0;
+    bool lost = false;
+    HandBackend* backend = nullptr;
+    WEngine_SetHeadless(false);
+    WSetWindowBackendFactory([&] {
+        auto b = std::make_unique<HandBackend>(&presents, &lost);
+        backend = b.get();
+        return b;
+    });
+    WResetBackend();
+    WGetBackend();
+    ASSERT_NE(backend, nullptr);
+    auto at = [](uint32_t msg, int x, int y) { return WMsg{msg, 0, MakeMouseLParam(x, y)}; };
+    backend->frames = {
+        {at(WM_MOUSEMOVE, 300, 200), at(WM_MOUSEMOVE, 400, 300)},
+        {at(WM_MOUSEMOVE, 410, 305), at(WM_LBUTTONDOWN, 410, 305), at(WM_MOUSEMOVE, 430, 315)},
+        {},
+        {at(WM_MOUSEMOVE, 20, 300), at(WM_MOUSEMOVE, -15, 290), at(WM_LBUTTONUP, -15, 290)},
+        {at(WM_MOUSEMOVE, 5, 280), at(WM_MOUSEWHEEL, 40, 270)},
+    };
+    PointerApp app;
+    app.SetUnpaced(true);
+    app.SetFrameLimit(backend->frames.size());
+    app.Excute();
+    const std::vector<std::string> expected = {
+        "message at 300,200 reads 300,200", "message at 400,300 reads 400,300", "frame reads 400,300",
+        "message at 410,305 reads 410,305", "message at 410,305 reads 410,305", "message at 430,315 reads 430,315",
+        "frame reads 430,315",              "frame reads 430,315",              "message at 20,300 reads 20,300",
+        "message at -15,290 reads -15,290", "message at -15,290 reads -15,290", "frame reads -15,290",
+        "message at 5,280 reads 5,280",     "message at 40,270 reads 40,270",   "frame reads 40,270",
+    };
+    EXPECT_EQ(app.seen, expected);
+    // The program moving the pointer: the back end's place until the next message.
+    WSetCursorPos(123, 45);
+    EXPECT_EQ(PointerApp::Place(app.CursorX(), app.CursorY()), "123,45");
+    WSetWindowBackendFactory(nullptr);
+    WEngine_SetHeadless(true);
+}

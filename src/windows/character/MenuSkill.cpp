@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/WApplication.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameChecks.h"
@@ -147,10 +148,13 @@ void MenuSkill::UseSkill(int n) {
             }
             break;
         case 14: {
-            const GameCursor* c = g_game ? g_game->cursor.get() : nullptr;
-            if (!g_hero || !c) return;
-            const int cx = (g_hero->x * 48 + c->mouse_x - 406) / 48;
-            const int cy = (g_hero->y * 32 - c->mouse_y + 318) / 32;
+            // The cell under the pointer as the key or click that uses the
+            // skill found it, not where the arrow was drawn a frame before.
+            if (!g_hero) return;
+            int px = 0, py = 0;
+            WGetCursorPos(px, py);
+            const int cx = (g_hero->x * 48 + px - 406) / 48;
+            const int cy = (g_hero->y * 32 - py + 318) / 32;
             len = std::snprintf(line, sizeof line, "pf2 %d %d %d\r\n", int(a.id), cx, cy);
             break;
         }
