@@ -204,8 +204,8 @@ protected:
         if (g_app->windowed && g_app->cursor_shown)
             fault = "the system's pointer shows over the game";
         else if (arrow->mouse_x != hand.x || arrow->mouse_y != hand.y)
-            fault = "the arrow was drawn at (" + std::to_string(arrow->mouse_x) + ", " + std::to_string(arrow->mouse_y) +
-                    ")";
+            fault = "the arrow was drawn at (" + std::to_string(arrow->mouse_x) + ", " +
+                    std::to_string(arrow->mouse_y) + ")";
         if (!fault.empty() && hand.failures++ == 0)
             ADD_FAILURE() << "the pointer is at (" << hand.x << ", " << hand.y << "): " << fault;
     }
@@ -237,8 +237,8 @@ protected:
     static constexpr int kHandStep = 40;          // pixels between two motion messages, at most
     static constexpr int kHandMovesPerFrame = 3;  // motion messages a frame while travelling
     struct Hand {
-        int x = 0, y = 0;  // where the last mouse message put the pointer
-        WPARAM held = 0;   // MK_ bits of the buttons held
+        int x = 0, y = 0;              // where the last mouse message put the pointer
+        WPARAM held = 0;               // MK_ bits of the buttons held
         const MainApp* app = nullptr;  // the client the messages went to (a new start knows nothing of them)
         int failures = 0;
     } hand;
@@ -282,9 +282,11 @@ protected:
             Frames(1);
         }
     }
-    void Move(int x, int y) {
-        Reach([x, y] { return std::pair{x, y}; });
+    // A point that stays where it is.
+    static auto At(int x, int y) {
+        return [x, y] { return std::pair{x, y}; };
     }
+    void Move(int x, int y) { Reach(At(x, y)); }
     // A click on a row of a menu, as a hand goes into a menu that opened beside
     // the row it rests on: along that row first (a slant would cross the rows
     // below or above it, each opening its own menu), then to the row.
@@ -302,7 +304,7 @@ protected:
     void Click(int x, int y, int settle = 12) { Press(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, x, y, settle); }
     void RightClick(int x, int y, int settle = 12) { Press(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, x, y, settle); }
     void Press(uint32_t down, uint32_t up, WPARAM held, int x, int y, int settle) {
-        PressAt(down, up, held, [x, y] { return std::pair{x, y}; }, settle);
+        PressAt(down, up, held, At(x, y), settle);
     }
     // A click on a target that may move while the hand travels to it.
     template <class Target>
@@ -484,8 +486,9 @@ protected:
     // Walks the hero with a click on the cell (x, y) of the screen's centre
     // row and column offsets, and waits until it stands there.
     void WalkTo(int x, int y, const char* what) {
-        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON,
-                [x, y] { return std::pair{430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32}; });
+        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, [x, y] {
+            return std::pair{430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32};
+        });
         ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
             << "the hero did not walk " << what << "; server log:\n"
             << server.Log();

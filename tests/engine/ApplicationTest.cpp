@@ -499,9 +499,9 @@ public:
     static std::string Place(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 const WMessageEntry kPointerEntries[] = {
-    {WM_MOUSEMOVE, WHandler(&PointerApp::Note)},   {WM_LBUTTONDOWN, WHandler(&PointerApp::Note)},
-    {WM_LBUTTONUP, WHandler(&PointerApp::Note)},   {WM_RBUTTONDOWN, WHandler(&PointerApp::Note)},
-    {WM_MOUSEWHEEL, WHandler(&PointerApp::Note)},  {0, nullptr},
+    {WM_MOUSEMOVE, WHandler(&PointerApp::Note)},  {WM_LBUTTONDOWN, WHandler(&PointerApp::Note)},
+    {WM_LBUTTONUP, WHandler(&PointerApp::Note)},  {WM_RBUTTONDOWN, WHandler(&PointerApp::Note)},
+    {WM_MOUSEWHEEL, WHandler(&PointerApp::Note)}, {0, nullptr},
 };
 const WMessageMap PointerApp::messageEntries = {&WApplication::messageEntries, kPointerEntries};
 
@@ -533,11 +533,21 @@ TEST_F(Application, TheCursorIsWhereTheMessageBeingHandledPutsIt) {
     app.SetFrameLimit(backend->frames.size());
     app.Excute();
     const std::vector<std::string> expected = {
-        "message at 300,200 reads 300,200", "message at 400,300 reads 400,300", "frame reads 400,300",
-        "message at 410,305 reads 410,305", "message at 410,305 reads 410,305", "message at 430,315 reads 430,315",
-        "frame reads 430,315",              "frame reads 430,315",              "message at 20,300 reads 20,300",
-        "message at -15,290 reads -15,290", "message at -15,290 reads -15,290", "frame reads -15,290",
-        "message at 5,280 reads 5,280",     "message at 40,270 reads 40,270",   "frame reads 40,270",
+        "message at 300,200 reads 300,200",
+        "message at 400,300 reads 400,300",
+        "frame reads 400,300",
+        "message at 410,305 reads 410,305",
+        "message at 410,305 reads 410,305",
+        "message at 430,315 reads 430,315",
+        "frame reads 430,315",
+        "frame reads 430,315",
+        "message at 20,300 reads 20,300",
+        "message at -15,290 reads -15,290",
+        "message at -15,290 reads -15,290",
+        "frame reads -15,290",
+        "message at 5,280 reads 5,280",
+        "message at 40,270 reads 40,270",
+        "frame reads 40,270",
     };
     EXPECT_EQ(app.seen, expected);
     // The program moving the pointer: the back end's place until the next message.
