@@ -6,8 +6,8 @@
 
 WheelHandler g_wheel;
 
-void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int current, int range,
-                     int step, std::function<int()> place) {
+void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int current, int range, int step,
+                     std::function<int()> place) {
     g_wheel.window = window;
     g_wheel.callback = window ? std::move(callback) : nullptr;
     g_wheel.place = window ? std::move(place) : nullptr;

@@ -25,8 +25,8 @@ extern WheelHandler g_wheel;
 // Registers the wheel receiver (a null window clears the registration). Steps
 // start from `current`, or from what `place` reports when it is given (a thumb
 // also moved by dragging or by arrows).
-void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int current, int range,
-                     int step, std::function<int()> place = nullptr);
+void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int current, int range, int step,
+                     std::function<int()> place = nullptr);
 // One wheel message: when a receiver is registered and shown, moves the position
 // one step in the direction of the wheel, as every scrolling view turns it (a
 // positive delta, the signed high word of wParam, towards the start; a negative

@@ -36,8 +36,8 @@
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
-#include "support/GlobalsFixture.h"
 #include "support/FakeClock.h"
+#include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
 #include "support/PictureFixtures.h"
@@ -479,7 +479,10 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
     const Step steps[] = {
         {"the group thumb dragged down", [&] { Drag(kGroupBarX, S().group_thumb_y + 5, 400); }, groupMoved},
         {"the group track pressed", [&] { Click(kGroupBarX, 420); }, groupMoved},
-        {"the group down arrow", [&] { for (int i = 0; i < 6; ++i) Click(S().group_down->geom.x + 8, 446); },
+        {"the group down arrow",
+         [&] {
+             for (int i = 0; i < 6; ++i) Click(S().group_down->geom.x + 8, 446);
+         },
          groupMoved},
         {"the group wheel",
          [&] {
@@ -489,7 +492,10 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
          groupMoved},
         {"the server thumb dragged down", [&] { Drag(kServerBarX, S().server_thumb_y + 5, 400); }, serverMoved},
         {"the server track pressed", [&] { Click(kServerBarX, 420); }, serverMoved},
-        {"the server down arrow", [&] { for (int i = 0; i < 6; ++i) Click(S().server_down->geom.x + 8, 446); },
+        {"the server down arrow",
+         [&] {
+             for (int i = 0; i < 6; ++i) Click(S().server_down->geom.x + 8, 446);
+         },
          serverMoved},
         {"the server wheel",
          [&] {
