@@ -12,9 +12,9 @@ class MenuWindow;
 struct FrontEndHooks {
     std::function<int()> launch_mode;
     std::function<const char*()> launch_token;
-    // (window, callback, start, current position, range, step); a null window
-    // clears the registration.
-    std::function<void(MenuWindow*, std::function<void(int)>, int, int, int, int)> set_wheel;
+    // (window, callback, start, current position, range, step, where the
+    // thumb stands now); a null window clears the registration.
+    std::function<void(MenuWindow*, std::function<void(int)>, int, int, int, int, std::function<int()>)> set_wheel;
     // Connects to the chosen server and starts its record (ConnectToChosenServer).
     std::function<void()> connect;
     // Ends play as a closed connection does (the game reset, the link stopped,

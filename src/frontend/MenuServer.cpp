@@ -188,7 +188,7 @@ MenuServer::~MenuServer() {
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
-    if (g_frontEndHooks.set_wheel) g_frontEndHooks.set_wheel(nullptr, nullptr, 0, 0, 0, 0);
+    if (g_frontEndHooks.set_wheel) g_frontEndHooks.set_wheel(nullptr, nullptr, 0, 0, 0, 0, nullptr);
 }
 
 void MenuServer::Show(bool flag) {
@@ -346,18 +346,23 @@ void MenuServer::Draw(WCanvas* canvas) {
 bool MenuServer::RegisterWheel(Wheel which) {
     int start = kTrackTop, current = 0, range = 0, count = 0;
     std::function<void(int)> callback;
+    // Each list's wheel moves its own thumb on from where it stands (dragged
+    // or placed by the track since the last notch).
+    std::function<int()> place;
     switch (which) {
         case Wheel::Group:
             current = group_thumb_y;
             range = kTrackLength - group_thumb.h;
             count = group_count;
             callback = [this](int y) { SetGroupThumb(y); };
+            place = [this] { return group_thumb_y; };
             break;
         case Wheel::Server:
             current = server_thumb_y;
             range = kTrackLength - server_thumb.h;
             count = SelectedServerCount();
             callback = [this](int y) { SetServerThumb(y); };
+            place = [this] { return server_thumb_y; };
             break;
         case Wheel::Recent:
             start = kRecentTrackTop;
@@ -365,12 +370,14 @@ bool MenuServer::RegisterWheel(Wheel which) {
             range = kRecentTrackLength - recent_thumb.h;
             count = recent.Count();
             callback = [this](int y) { SetRecentThumb(y); };
+            place = [this] { return recent_thumb_y; };
             break;
     }
     if (range < 0) return false;
     // A thumb exactly as long as its track leaves nothing to scroll: no wheel.
     if (range > 0 && g_frontEndHooks.set_wheel)
-        g_frontEndHooks.set_wheel(this, std::move(callback), start, current, range, kWheelStep * count / range);
+        g_frontEndHooks.set_wheel(this, std::move(callback), start, current, range, kWheelStep * count / range,
+                                  std::move(place));
     return true;
 }
 
@@ -419,8 +426,10 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
         if (px >= 338 && px <= 516 && py >= 522) {
-            const int i = recent_last - (py - 522) / 18;
-            if (i >= 0 && i < recent.Count()) {
+            // Only a drawn row can be chosen: below the last one nothing is.
+            const int k = (py - 522) / 18;
+            const int i = recent_last - k;
+            if (k < kRecentRows && i >= 0 && i < recent.Count()) {
                 selected_recent = i;
                 recent_open = false;
                 selected_server = -1;
@@ -430,8 +439,9 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (px >= 115 && px <= 285 && py >= 181 && py <= 460) {
         if (!RegisterWheel(Wheel::Group)) return 1;
-        const int g = group_top + (py - 181) / 24;
-        if (g >= 0 && g < group_count) {
+        const int r = (py - 181) / 24;
+        const int g = group_top + r;
+        if (r < kGroupRows && g >= 0 && g < group_count) {
             // A server index of the group before means nothing in this one.
             if (g != selected_group) {
                 selected_server = -1;
@@ -446,9 +456,11 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (px > 338 && px < 590 && py >= 174) {
         if (selected_group < 0) return 0;
         if (!RegisterWheel(Wheel::Server)) return 1;
-        const int s = server_top + (py - 174) / 22;
+        const int r = (py - 174) / 22;
+        const int s = server_top + r;
         const ServerGroup& g = list_.groups[selected_group];
-        if (s < 0 || s >= g.server_count) return 0;
+        // Below the last drawn row lies no server, though the group may hold more.
+        if (r >= kServerRows || s < 0 || s >= g.server_count) return 0;
         if (g.login_flag[s] <= 0) return 1;
         if (g_doubleClick) {
             ConnectTo(selected_group, s, -1);
@@ -503,7 +515,6 @@ void MenuServer::SetGroupThumb(int ny) {
     group_thumb_y = ClampThumb(ny, kTrackTop, kTrackBottom, group_thumb.h);
     group_top = std::max(0, (group_thumb_y - kTrackTop) * std::max(group_count, 0) / 246);
     UpdateGroupEnd();
-    if (selected_group >= group_top + 5) selected_group = group_top + 4;
     redraw = 1;
 }
 
@@ -523,7 +534,6 @@ void MenuServer::SetRecentThumb(int ny) {
 void MenuServer::OnGroupUp() {
     group_top = std::max(group_top - 1, 0);
     UpdateGroupEnd();
-    if (selected_group >= group_top + 5) selected_group = group_top + 4;
     redraw = 1;
 }
 
@@ -531,7 +541,6 @@ void MenuServer::OnGroupDown() {
     group_top += 1;
     if (group_top >= group_count) group_top = std::max(group_count - 1, 0);
     UpdateGroupEnd();
-    if (selected_group < group_top) selected_group = group_top;
     redraw = 1;
 }
 

@@ -215,9 +215,11 @@ uint32_t ListCtrl::GetRowColor(int row) const { return ValidRow(row) ? rows[size
 int ListCtrl::GetRowY(int row) const { return ValidRow(row) ? (row - first_row) * row_height : -1; }
 
 int ListCtrl::RowAtScreenY(int py) const {
-    // A point in the top margin above the first shown row is on no row.
+    // A point in the top margin above the first shown row, or below the last
+    // shown one, is on no row: only a drawn row can be chosen.
     const int offset = py - GetScreenY() - top_margin;
-    const int row = offset < 0 || row_height <= 0 ? -1 : offset / row_height + first_row;
+    if (offset < 0 || row_height <= 0 || offset / row_height >= visible_rows) return -1;
+    const int row = offset / row_height + first_row;
     return row < row_count ? row : -1;
 }
 

@@ -16,7 +16,8 @@
 // 0..line_count - 1 and repeated SetLineCount calls never move the view.
 //
 // Input: a press on the thumb drags it; a press on the track above or below it
-// moves the view a `page` of lines; a press on the arrow square the window's
+// moves the view a `page` of lines (the rows the view shows: the window that
+// owns the bar sets it, so that no row is passed over unseen); a press on the arrow square the window's
 // background shows just beyond each end of the track (as wide as the bar, one
 // pixel off the track) moves it `lines_per_click` lines; a wheel notch over
 // the window moves it kWheelLines lines (WheelScroll.h).
@@ -95,7 +96,7 @@ public:
     int pos_y = 0;
     int travel = 0;
     int lines_per_click = 1;
-    int page = 10;
+    int page = 10;  // the rows the view shows, set by the bar's window
     uint8_t dragging = 0;
     int line_count = 0;
     int line = 0;

@@ -19,6 +19,7 @@ TreeCtrl::TreeCtrl(MenuWindow* owner, int x, int y, int w, int h, const char* sc
     scroll_bar = std::make_unique<ScrollBar>(nullptr, geom.w - kBarWidth, 0, kBarWidth, geom.h, scrollBarImage,
                                              ScrollBar::kStyleVertical, this);
     scroll_bar->SetChangeCallback(BindMember(this, &TreeCtrl::OnScroll));
+    scroll_bar->page = std::max(visible_rows, 1);
     scroll_bar->SetLineCount(0);
 }
 
@@ -171,8 +172,10 @@ int TreeCtrl::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (!visible) return 0;
     if (!Inside(lParam)) return scroll_bar->line_count > 1 && scroll_bar->OnLButtonDown(wParam, lParam) ? 1 : 0;
     if (scroll_bar->OnLButtonDown(wParam, lParam)) return 1;
-    const int row = (PointY(lParam) - GetScreenY()) / row_height + first_row;
-    if (row >= total_rows) return 1;
+    // Below the last drawn row no node is chosen, though the tree holds more.
+    const int shown = (PointY(lParam) - GetScreenY()) / row_height;
+    const int row = shown + first_row;
+    if (shown >= visible_rows || row >= total_rows) return 1;
     TreeNode* node = display_root->FindByRow(row);
     if (!node || node == display_root) return 1;
     if (node->HasChildren() && IsOnExpander(*node, PointX(lParam) - GetScreenX())) {

@@ -26,6 +26,7 @@ UiComboBox::UiComboBox(MenuWindow* owner, int x, int y, int w, int h, const char
     scroll_bar->SetLineCount(0);
     children = {drop_button.get(), scroll_bar.get(), list.get()};
     Layout();
+    scroll_bar->page = std::max(list->visible_rows, 1);
     ShowList(false);
 }
 

@@ -172,19 +172,55 @@ int LineOf(WheelScrollable* s) {
     return -1;
 }
 
+// What a view shows: the first row (or line) in view, the rows it shows at
+// once and the rows it holds.
+struct View {
+    int first = 0, rows = 0, count = 0;
+};
+// A point on the screen.
+struct At {
+    int x = 0, y = 0;
+};
+
+View TextView(const TextBox& b) { return {std::max(b.GetViewLine(), 0), b.GetShownLineCount(), b.GetLineCount()}; }
+View ListView(const ListCtrl& l) { return {l.first_row, l.visible_rows, l.GetRowCount()}; }
+// The middle of shown row k of a list control, a little in from its left.
+At ShownListRow(const ListCtrl& l, int k) {
+    return {l.GetScreenX() + std::min(30, l.geom.w / 2),
+            l.GetScreenY() + l.top_margin + k * l.row_height + l.row_height / 2};
+}
+// The middle of shown row k of a list drawn by its window: rows of `height`
+// from window y `top`, pressed at window x `x`.
+At DrawnRow(const MenuWindow& w, int x, int top, int height, int k) {
+    return {w.x + x, w.y + top + k * height + height / 2};
+}
+// The rows of a table of entries that are filled (an id other than 0).
+template <class Entries>
+int Filled(const Entries& entries) {
+    int n = 0;
+    for (const auto& e : entries)
+        if (e.id != 0) ++n;
+    return n;
+}
+
 struct Row {
     const char* name;
     std::function<void(EveryScrollingWindowTest&)> open;  // as the player opens it
     std::function<MenuWindow*(GameWindows&)> slot;
     std::function<void(EveryScrollingWindowTest&)> fill;  // more than a page, as the player gets it
+    // What the view shows now.
+    std::function<View(GameWindows&)> view;
     // The bar the input moves (none: the window's first) and the bars of its
     // pages behind a tab, which nothing may move.
     std::function<WheelScrollable*(GameWindows&)> target = nullptr;
     std::function<std::vector<ScrollBar*>(GameWindows&)> still = nullptr;
     // The view starts at its end (the newest lines of a chat).
     bool starts_at_end = false;
-    // What the view shows at its end is wrong: why (empty: nothing).
-    std::function<std::string(GameWindows&)> at_end = nullptr;
+    // A list the player chooses from: the row chosen (-1: none) and the screen
+    // point of shown row k. A view with nothing to choose says why instead.
+    std::function<int(GameWindows&)> chosen = nullptr;
+    std::function<At(GameWindows&, int)> row_at = nullptr;
+    const char* nothing_to_choose = nullptr;
 };
 
 }  // namespace
@@ -338,14 +374,6 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
-    // A text's end shows its last lines, a full page of them.
-    static constexpr auto text_end = [](const TextBox& b) -> std::string {
-        const int last = b.GetViewLine() + b.GetShownLineCount();
-        return last == b.GetLineCount()
-                   ? std::string()
-                   : "its end shows up to line " + std::to_string(last) + " of " + std::to_string(b.GetLineCount());
-    };
-    auto history_end = [](GameWindows& w) { return text_end(*w.chat_wnd->history_box); };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
@@ -366,10 +394,6 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                              .Text("House " + std::to_string(i), 24)
                              .Text("Second", 12));
         };
-    };
-    // The guild lists' end shows a full page of their last rows.
-    static constexpr auto guild_end = [](const char* what, int shown) {
-        return shown == OrgPages::kShownRows ? std::string() : "its end shows " + std::to_string(shown) + " " + what;
     };
     // An NPC's dialogue, its portrait above it, as the server sends it: a
     // spoken text longer than the window's box, then its options.
@@ -428,12 +452,6 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .U32(21)
                          .Text("Guild " + std::to_string(i), 24));
     };
-    // An organisation list's end shows a full page of its last rows.
-    static constexpr auto org_list_end = [](const MenuOrgListBase& l) {
-        const int shown = l.RowCount() - l.first_row;
-        return shown == MenuOrgListBase::kPageRows ? std::string()
-                                                   : "its end shows " + std::to_string(shown) + " guilds";
-    };
     // The clerk's election line: the candidates, as the server lists them (the first shows the list).
     auto candidates = [](int from, int to) {
         return [from, to](EveryScrollingWindowTest& t) {
@@ -486,12 +504,6 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Foe" + std::to_string(i), 12)
                          .Text("Lantern", 12));
     };
-    // A ledger list's end shows a full page of its last rows.
-    static constexpr auto ledger_end = [](int filled, int first, int rows) {
-        const int shown = filled - first;
-        return shown == rows ? std::string()
-                             : "its end shows " + std::to_string(shown) + " of " + std::to_string(rows) + " rows";
-    };
     // The clerk's "Guilds taking members" and "Guilds to visit" lines: the
     // list's start, then a row for each guild.
     auto choice_start = [](uint8_t kind) {
@@ -513,10 +525,6 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                              .Text("Guild " + std::to_string(i), 24)
                              .Text("Hadric", 12));
         };
-    };
-    static constexpr auto choice_end = [](const MenuOrgChoice& c) {
-        const int shown = c.count - c.list->first_row;
-        return shown == c.list->visible_rows ? std::string() : "its end shows " + std::to_string(shown) + " guilds";
     };
     // The ledger's members, each with savings (the savings page ranks them).
     auto ledger_savers = [](EveryScrollingWindowTest& t) {
@@ -556,12 +564,6 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         std::string text = "Rules of the hall.";
         for (int i = 1; i <= 22; ++i) text += "^NRule " + std::to_string(i) + ".";
         t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerNote).U32(7000).U8(9).Raw(text));
-    };
-    // A shown list's end shows a full page of its last rows.
-    static constexpr auto rows_end = [](const char* what, int filled, int first, int rows) {
-        const int shown = filled - first;
-        return shown == rows ? std::string()
-                             : "its end shows " + std::to_string(shown) + " of " + std::to_string(rows) + " " + what;
     };
     // The crafting window, as the skill window's assistant page opens it: the
     // server's craft records list the craft there with its groups, the player
@@ -618,137 +620,198 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         t.Press(a, a.history_button->geom);
         ASSERT_TRUE(a.ListOpen());
     };
+    constexpr const char* kText = "a text: its lines are read, not chosen";
+    auto window = [](auto member) {
+        return [member](GameWindows& w) { return static_cast<MenuWindow*>((w.*member).get()); };
+    };
+    auto list_row = [](auto list) { return [list](GameWindows& w, int k) { return ShownListRow(*list(w), k); }; };
+    auto list_chosen = [](auto list) { return [list](GameWindows& w) { return list(w)->selected_row; }; };
+    auto friend_list = [](GameWindows& w) { return w.friends->friend_list.get(); };
+    auto quest_list = [](GameWindows& w) { return w.quest->lists[size_t(w.quest->current_page - 1)].get(); };
+    auto search_list = [](GameWindows& w) { return w.find_friend->result_list.get(); };
+    auto compete_list = [](GameWindows& w) { return w.compete->list.get(); };
+    auto join_list = [](GameWindows& w) { return w.apply_join_org->list.get(); };
+    auto visit_list = [](GameWindows& w) { return w.look_org->list.get(); };
     const Row rows[] = {
-        {"friends (PALS)", bar(7), [](GameWindows& w) { return static_cast<MenuWindow*>(w.friends.get()); }, friends},
-        {"quest log (QUEST)", bar(5), [](GameWindows& w) { return static_cast<MenuWindow*>(w.quest.get()); }, quests},
-        {"help", column(11), [](GameWindows& w) { return static_cast<MenuWindow*>(w.help.get()); }, long_topic},
-        {"system messages (chat side, L)", chat_side(5),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.sys_msn.get()); }, system_lines},
-        {"skills, the sect page (SKILL)", bar(3),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.skill.get()); }, skill_groups,
+        {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
+         [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
+         list_chosen(friend_list), list_row(friend_list)},
+        {"quest log (QUEST)", bar(5), window(&GameWindows::quest), quests,
+         [quest_list](GameWindows& w) { return ListView(*quest_list(w)); }, nullptr, nullptr, false,
+         list_chosen(quest_list), list_row(quest_list)},
+        {"help", column(11), window(&GameWindows::help), long_topic,
+         [](GameWindows& w) {
+             return View{w.help->view.first_line, MenuHelp::kShownLines, w.help->view.line_count};
+         },
+         nullptr, nullptr, false, nullptr, nullptr, "a topic's text: its lines are read, not chosen"},
+        {"system messages (chat side, L)", chat_side(5), window(&GameWindows::sys_msn), system_lines,
+         [](GameWindows& w) { return TextView(*w.sys_msn->boxes[size_t(w.sys_msn->current_tab)]); }, nullptr, nullptr,
+         false, nullptr, nullptr, kText},
+        {"skills, the sect page (SKILL)", bar(3), window(&GameWindows::skill), skill_groups,
+         [](GameWindows& w) {
+             return View{w.skill->sect.first, MenuSkill::kVisibleRows, Filled(w.skill->sect.groups)};
+         },
          [](GameWindows& w) -> WheelScrollable* { return w.skill->sect_bar.get(); },
-         [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }},
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }, false,
+         [](GameWindows& w) { return w.skill->sect.selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
         {"guild page, members (ORG)", column(14), sheet, guild(0),
+         [](GameWindows& w) {
+             const OrgPages& o = *w.person->Org();
+             return View{o.member_first, OrgPages::kShownRows, o.UsedMembers()};
+         },
          [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->member_bar.get(); },
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->join_bar.get()}; }, false,
+         [](GameWindows& w) { return w.person->Org()->member_selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.person, 100, 340, 18, k); }},
+        {"guild page, applications (ORG, its second tab)", column(14), sheet, guild(1),
          [](GameWindows& w) {
              const OrgPages& o = *w.person->Org();
-             return guild_end("members", o.UsedMembers() - o.member_first);
-         }},
-        {"guild page, applications (ORG, its second tab)", column(14), sheet, guild(1),
+             return View{o.join_first, OrgPages::kShownRows, o.UsedJoins()};
+         },
          [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->join_bar.get(); },
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.person->Org()->member_bar.get()}; }, false,
-         [](GameWindows& w) {
-             const OrgPages& o = *w.person->Org();
-             return guild_end("applications", o.UsedJoins() - o.join_first);
-         }},
-        {"friend search (PALS, search)", search_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.find_friend.get()); }, search_fill},
-        {"the gourd's channels (as the server lists them)", gourd_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.gourd_channel.get()); }, gourd_fill, nullptr, nullptr,
-         false,
+         [](GameWindows& w) { return w.person->Org()->join_selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.person, 100, 340, 18, k); }},
+        {"friend search (PALS, search)", search_open, window(&GameWindows::find_friend), search_fill,
+         [search_list](GameWindows& w) { return ListView(*search_list(w)); }, nullptr, nullptr, false,
+         list_chosen(search_list), list_row(search_list)},
+        {"the gourd's channels (as the server lists them)", gourd_open, window(&GameWindows::gourd_channel), gourd_fill,
          [](GameWindows& w) {
              const MenuGourdChannel& c = *w.gourd_channel;
-             const int shown = int(c.entries.size()) - c.first;
-             return shown == MenuGourdChannel::kRows ? std::string()
-                                                     : "its end shows " + std::to_string(shown) + " channels";
-         }},
-        {"private chat (PALS, a friend, Chat)", chat_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
-         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true},
-        {"level book (as the server sends a level's page)", book_page,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.book.get()); }, [](EveryScrollingWindowTest&) {},
-         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.book->text_box); }},
-        {"organisation state check (as the server lists it)", org_state(0, 1),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.check_org_state.get()); }, org_state(1, 25)},
-        {"private chat's history (its History button)", history_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.chat_wnd.get()); }, mails,
-         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true, history_end},
-        {"NPC talk (as the server sends a dialogue)", npc_talk,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.talk.get()); }, [](EveryScrollingWindowTest&) {},
-         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.talk->text_box); }},
-        {"task offer (a giver's Any work line)", task_offer,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.take_task.get()); }, [](EveryScrollingWindowTest&) {},
-         nullptr, nullptr, false, [](GameWindows& w) { return text_end(*w.take_task->text_box); }},
-        {"guild list (the clerk's Guild list line)", org_list_start(kGuildListEntry),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org_list_zz.get()); }, guild_list, nullptr, nullptr,
-         false, [](GameWindows& w) { return org_list_end(*w.org_list_zz); }},
+             return View{c.first, MenuGourdChannel::kRows, int(c.entries.size())};
+         },
+         nullptr, nullptr, false, [](GameWindows& w) { return w.gourd_channel->selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.gourd_channel, 60, 47, MenuGourdChannel::kRowH, k); }},
+        {"private chat (PALS, a friend, Chat)", chat_open, window(&GameWindows::chat_wnd), mails,
+         [](GameWindows& w) { return TextView(*w.chat_wnd->current_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true, nullptr,
+         nullptr, kText},
+        {"level book (as the server sends a level's page)", book_page, window(&GameWindows::book),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.book->text_box); }, nullptr, nullptr,
+         false, nullptr, nullptr, kText},
+        {"organisation state check (as the server lists it)", org_state(0, 1), window(&GameWindows::check_org_state),
+         org_state(1, 25),
+         [](GameWindows& w) {
+             const MenuCheckOrgState& c = *w.check_org_state;
+             return View{c.first_row, MenuCheckOrgState::kShownRows, c.count};
+         },
+         nullptr, nullptr, false, [](GameWindows& w) { return w.check_org_state->selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.check_org_state, 100, 60, 18, k); }},
+        {"private chat's history (its History button)", history_open, window(&GameWindows::chat_wnd), mails,
+         [](GameWindows& w) { return TextView(*w.chat_wnd->history_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->history_bar.get(); }, nullptr, true, nullptr,
+         nullptr, kText},
+        {"NPC talk (as the server sends a dialogue)", npc_talk, window(&GameWindows::talk),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.talk->text_box); }, nullptr, nullptr,
+         false, nullptr, nullptr, kText},
+        {"task offer (a giver's Any work line)", task_offer, window(&GameWindows::take_task),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.take_task->text_box); }, nullptr,
+         nullptr, false, nullptr, nullptr, kText},
+        {"guild list (the clerk's Guild list line)", org_list_start(kGuildListEntry), window(&GameWindows::org_list_zz),
+         guild_list,
+         [](GameWindows& w) {
+             return View{w.org_list_zz->first_row, MenuOrgListBase::kPageRows, w.org_list_zz->RowCount()};
+         },
+         nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
         {"guild standings (the clerk's Guild standings line)", org_list_start(kGuildStandingEntry),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org_list_sl.get()); }, guild_standings, nullptr,
-         nullptr, false, [](GameWindows& w) { return org_list_end(*w.org_list_sl); }},
-        {"election (the clerk's election line)", candidates(0, 1),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.compete.get()); }, candidates(1, 20), nullptr, nullptr,
-         false,
+         window(&GameWindows::org_list_sl), guild_standings,
          [](GameWindows& w) {
-             const ListCtrl& l = *w.compete->list;
-             const int shown = int(w.compete->entries.size()) - l.first_row;
-             return shown == l.visible_rows ? std::string() : "its end shows " + std::to_string(shown) + " candidates";
-         }},
-        {"guild ledger, members (the innkeeper's guild line)", ledger_header(kLedgerMembers),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_members,
+             return View{w.org_list_sl->first_row, MenuOrgListBase::kPageRows, w.org_list_sl->RowCount()};
+         },
+         nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
+        {"election (the clerk's election line)", candidates(0, 1), window(&GameWindows::compete), candidates(1, 20),
+         [compete_list](GameWindows& w) {
+             return View{compete_list(w)->first_row, compete_list(w)->visible_rows, int(w.compete->entries.size())};
+         },
+         nullptr, nullptr, false, list_chosen(compete_list), list_row(compete_list)},
+        {"guild ledger, members (the innkeeper's guild line)", ledger_header(kLedgerMembers), window(&GameWindows::org),
+         ledger_members,
+         [](GameWindows& w) {
+             return View{w.org->member_first, MenuOrg::kMemberRows, w.org->FilledMembers()};
+         },
          [](GameWindows& w) -> WheelScrollable* { return w.org->member_bar.get(); }, nullptr, false,
-         [](GameWindows& w) { return ledger_end(w.org->FilledMembers(), w.org->member_first, MenuOrg::kMemberRows); }},
-        {"guild ledger, applicants", ledger_header(kLedgerApplicants),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_applicants,
+         [](GameWindows& w) { return w.org->member_selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 80, MenuOrg::kRowHeight, k); }},
+        {"guild ledger, applicants", ledger_header(kLedgerApplicants), window(&GameWindows::org), ledger_applicants,
+         [](GameWindows& w) {
+             return View{w.org->applicant_first, MenuOrg::kApplicantRows, w.org->FilledApplicants()};
+         },
          [](GameWindows& w) -> WheelScrollable* { return w.org->applicant_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.org->applicant_selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 80, MenuOrg::kRowHeight, k); }},
+        {"guild ledger, battles", ledger_header(kLedgerWar), window(&GameWindows::org), ledger_battles,
          [](GameWindows& w) {
-             return ledger_end(w.org->FilledApplicants(), w.org->applicant_first, MenuOrg::kApplicantRows);
-         }},
-        {"guild ledger, battles", ledger_header(kLedgerWar),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_battles,
+             return View{w.org->war_first, MenuOrg::kWarRows, w.org->FilledWar()};
+         },
          [](GameWindows& w) -> WheelScrollable* { return w.org->war_bar.get(); }, nullptr, false,
-         [](GameWindows& w) { return ledger_end(w.org->FilledWar(), w.org->war_first, MenuOrg::kWarRows); }},
-        {"guilds taking members (the clerk's line)", choice_start(kJoinChoice),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.apply_join_org.get()); }, choice_rows(kJoinChoice),
-         nullptr, nullptr, false, [](GameWindows& w) { return choice_end(*w.apply_join_org); }},
-        {"guilds to visit (the clerk's line)", choice_start(kVisitChoice),
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.look_org.get()); }, choice_rows(kVisitChoice), nullptr,
-         nullptr, false, [](GameWindows& w) { return choice_end(*w.look_org); }},
-        {"guild ledger, skills (its Skills tab)", ledger_skills_page,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, ledger_skills,
-         [](GameWindows& w) -> WheelScrollable* { return w.org->skill_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.org->war_selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 76, MenuOrg::kRowHeight, k); }},
+        {"guilds taking members (the clerk's line)", choice_start(kJoinChoice), window(&GameWindows::apply_join_org),
+         choice_rows(kJoinChoice),
+         [join_list](GameWindows& w) {
+             return View{join_list(w)->first_row, join_list(w)->visible_rows, w.apply_join_org->count};
+         },
+         nullptr, nullptr, false, list_chosen(join_list), list_row(join_list)},
+        {"guilds to visit (the clerk's line)", choice_start(kVisitChoice), window(&GameWindows::look_org),
+         choice_rows(kVisitChoice),
+         [visit_list](GameWindows& w) {
+             return View{visit_list(w)->first_row, visit_list(w)->visible_rows, w.look_org->count};
+         },
+         nullptr, nullptr, false, list_chosen(visit_list), list_row(visit_list)},
+        {"guild ledger, skills (its Skills tab)", ledger_skills_page, window(&GameWindows::org), ledger_skills,
          [](GameWindows& w) {
-             int filled = 0;
-             while (filled < MenuOrg::kSkills && w.org->skills[size_t(filled)].id != 0) ++filled;
-             return rows_end("skills", filled, w.org->skill_first, MenuOrg::kSkillRows);
-         }},
-        {"guild ledger, savings (its Savings tab)", ledger_savings,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, [](EveryScrollingWindowTest&) {},
-         [](GameWindows& w) -> WheelScrollable* { return w.org->savings_bar.get(); }, nullptr, false,
-         [](GameWindows& w) { return text_end(*w.org->savings_box); }},
-        {"guild ledger, notes (its Notes tab)", ledger_note,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.org.get()); }, [](EveryScrollingWindowTest&) {},
-         nullptr, nullptr, false,
+             return View{w.org->skill_first, MenuOrg::kSkillRows, Filled(w.org->skills)};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.org->skill_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.org->skill_selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 68, MenuOrg::kRowHeight, k); }},
+        {"guild ledger, savings (its Savings tab)", ledger_savings, window(&GameWindows::org),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.org->savings_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.org->savings_bar.get(); }, nullptr, false, nullptr, nullptr,
+         kText},
+        {"guild ledger, notes (its Notes tab)", ledger_note, window(&GameWindows::org),
+         [](EveryScrollingWindowTest&) {},
          [](GameWindows& w) {
              const MemoEdit& n = *w.org->note;
-             return rows_end("lines", n.used_lines, n.first_line, n.visible_lines);
-         }},
-        {"crafting (the skill window's assistant page, a craft)", craft_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.compound.get()); }, [](EveryScrollingWindowTest&) {},
-         nullptr, nullptr, false,
+             return View{n.first_line, n.visible_lines, n.used_lines};
+         },
+         nullptr, nullptr, false, nullptr, nullptr, "a text being written: a press places the caret, not a choice"},
+        {"crafting (the skill window's assistant page, a craft)", craft_open, window(&GameWindows::compound),
+         [](EveryScrollingWindowTest&) {},
          [](GameWindows& w) {
              const TreeCtrl& t = *w.compound->tree;
-             return rows_end("rows", t.total_rows, t.first_row, t.visible_rows);
+             return View{t.first_row, t.visible_rows, t.total_rows};
+         },
+         nullptr, nullptr, false,
+         [](GameWindows& w) {
+             TreeCtrl& t = *w.compound->tree;
+             for (int r = 0; r < t.total_rows; ++r)
+                 if (t.GetSelected() && t.display_root->FindByRow(r) == t.GetSelected()) return r;
+             return -1;
+         },
+         [](GameWindows& w, int k) {
+             const TreeCtrl& t = *w.compound->tree;
+             return At{t.GetScreenX() + 60, t.GetScreenY() + k * t.row_height + t.row_height / 2};
          }},
         {"earlier answers of the number dialog (a number skill's key, the list's arrow)", answer_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.answer.get()); }, answers, nullptr, nullptr, false,
+         window(&GameWindows::answer), answers, [](GameWindows& w) { return ListView(*w.answer->list); }, nullptr,
+         nullptr, false, nullptr, nullptr,
+         "a drop-down: a press takes the answer into the field and shuts the list, so no choice stays in it"},
+        {"learning (a teacher's Teach me line)", learn_open, window(&GameWindows::learn), learn_offers,
          [](GameWindows& w) {
-             const ListCtrl& l = *w.answer->list;
-             return rows_end("answers", l.GetRowCount(), l.first_row, l.visible_rows);
-         }},
-        {"learning (a teacher's Teach me line)", learn_open,
-         [](GameWindows& w) { return static_cast<MenuWindow*>(w.learn.get()); }, learn_offers, nullptr, nullptr, false,
-         [](GameWindows& w) {
-             const MenuLearn& l = *w.learn;
-             int used = 0;
-             while (used < MenuLearn::kOffers && l.offers[used].id != 0) ++used;
-             const int shown = used - l.first;
-             return shown == MenuLearn::kVisibleRows ? std::string()
-                                                     : "its end shows " + std::to_string(shown) + " offers";
-         }},
+             return View{w.learn->first, MenuLearn::kVisibleRows, Filled(w.learn->offers)};
+         },
+         nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        // Every row says what its view shows, and either how the player
+        // chooses in it or why nothing is chosen there.
+        ASSERT_TRUE(r.view);
+        ASSERT_TRUE((r.chosen && r.row_at) != (r.nothing_to_choose != nullptr))
+            << "the row neither checks the choice nor says why it cannot";
         r.open(*this);
         MenuWindow* w = r.slot(W());
         ASSERT_NE(w, nullptr);
@@ -781,13 +844,36 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             for (int i = 0; i < 100 && LineOf(s) > 0; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overContent);
         }
         ASSERT_EQ(LineOf(s), 0);
+        ASSERT_GT(r.view(W()).count, r.view(W()).rows) << "the view holds no more than a page";
+        // The player's choice: the second shown row. A press just below the
+        // last shown row (on the slot a next row would take) chooses nothing.
+        int chosen = -1;
+        auto pressBelowTheLastRow = [&] {
+            if (!r.chosen) return;
+            const View v = r.view(W());
+            const At last = r.row_at(W(), v.rows - 1), before = r.row_at(W(), v.rows - 2);
+            Click(last.x, last.y + (last.y - before.y) / 2 + 2);
+            Frame(*w);
+            const int now = r.chosen(W());
+            EXPECT_TRUE(now == chosen || now == -1) << "a press below the last shown row chose row " << now;
+        };
+        if (r.chosen) {
+            const At second = r.row_at(W(), 1);
+            Click(second.x, second.y);
+            Frame(*w);
+            chosen = r.chosen(W());
+            EXPECT_EQ(chosen, r.view(W()).first + 1) << "a press on the second shown row chose another";
+            pressBelowTheLastRow();
+            chosen = r.chosen(W());
+        }
         const int cx = x + bw / 2;
-        // The input, what it should do to the first line shown, and whether
-        // it only has to move on (a page: more than one line).
+        // The input and what it should do to the first line shown: a line
+        // count, or a page (the rows the view shows) on from where it was.
+        constexpr int kPage = -1;
         struct Step {
             const char* what;
             std::function<void()> act;
-            int line;  // -1: a page on from the line before
+            int line;
         };
         const Step steps[] = {
             {"wheel on over the content", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent); },
@@ -795,29 +881,40 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overContent); }, 0},
             {"the down arrow", [&] { Click(cx, y + bh + 1 + bw / 2); }, 1},
             {"the up arrow", [&] { Click(cx, y - 1 - bw / 2); }, 0},
-            {"PageDown", [&] { app->SendMessage(WM_KEYDOWN, VK_NEXT, 0); }, -1},
+            {"PageDown", [&] { app->SendMessage(WM_KEYDOWN, VK_NEXT, 0); }, kPage},
             {"PageUp", [&] { app->SendMessage(WM_KEYDOWN, VK_PRIOR, 0); }, 0},
-            {"the track below the thumb", [&] { Click(cx, y + bh - 1); }, -1},
+            {"the track below the thumb", [&] { Click(cx, y + bh - 1); }, kPage},
         };
         for (const Step& st : steps) {
             SCOPED_TRACE(st.what);
-            const int before = LineOf(s);
+            const View before = r.view(W());
             const std::vector<uint16_t> was = Frame(*w);
             st.act();
             const std::vector<uint16_t> now = Frame(*w);
-            if (st.line >= 0)
+            if (st.line == kPage) {
+                const int page = std::min(before.first + before.rows, before.count - before.rows);
+                EXPECT_EQ(r.view(W()).first, page) << "a page is not the " << before.rows << " rows the view shows";
+                EXPECT_EQ(LineOf(s), page);
+            } else {
                 EXPECT_EQ(LineOf(s), st.line);
-            else
-                EXPECT_GT(LineOf(s), before + 1) << "less than a page on";
+            }
             EXPECT_NE(was, now) << "the view did not move";
             EXPECT_TRUE(w->IsShown());
             for (const auto& [b, line] : still) EXPECT_EQ(b->GetLine(), line) << "a bar behind a tab moved";
+            if (r.chosen) {
+                EXPECT_EQ(r.chosen(W()), chosen) << "scrolling changed the choice";
+            }
         }
-        if (r.at_end) {
-            for (int i = 0; i < 200; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent);
-            Frame(*w);
-            EXPECT_EQ(r.at_end(W()), "");
+        // The end shows a full page of the last rows.
+        for (int i = 0; i < 200; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent);
+        Frame(*w);
+        const View end = r.view(W());
+        EXPECT_EQ(end.first + end.rows, end.count)
+            << "its end shows rows " << end.first << ".." << end.first + end.rows - 1 << " of " << end.count;
+        if (r.chosen) {
+            EXPECT_EQ(r.chosen(W()), chosen) << "scrolling changed the choice";
         }
+        pressBelowTheLastRow();
         w->Show(false);
     }
 }

@@ -239,20 +239,30 @@ TEST_F(InputRoutingTest, WheelPositionStaysWithinStartAndRange) {
     list->Show(true);
     std::vector<int> seen;
     SetWheelHandler(
-        list, [&](int pos) { seen.push_back(pos); }, 10, 99, 30, 7);
-    // The first step starts from `start`; a step below it stops at it.
+        list, [&](int pos) { seen.push_back(pos); }, 10, 20, 30, 7);
+    // The first step starts from the thumb's place; the wheel turned towards
+    // the player (a negative delta) moves on, as in every scrolling view; a
+    // step past either end stops at it.
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0), 0);
-    // Steps up, the last one stopping exactly at start + range.
-    for (int i = 0; i < 5; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
-    app->SendMessage(WM_MOUSEWHEEL, Wheel(-240), 0);  // one step whatever the size
-    EXPECT_EQ(seen, (std::vector<int>{10, 17, 24, 31, 38, 40, 33}));
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(240), 0);  // one step whatever the size
+    for (int i = 0; i < 3; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
+    EXPECT_EQ(seen, (std::vector<int>{27, 34, 40, 33, 26, 19, 12}));
 
-    // A new registration keeps the position of the run.
+    // A new registration (another list) starts from its own thumb's place; a
+    // registration that reports its thumb's place steps from there.
     seen.clear();
     SetWheelHandler(
-        list, [&](int pos) { seen.push_back(pos); }, 0, 0, 100, 1);
+        list, [&](int pos) { seen.push_back(pos); }, 0, 50, 100, 1);
     app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
-    EXPECT_EQ(seen, (std::vector<int>{34}));
+    int thumb = 80;
+    SetWheelHandler(
+        list, [&](int pos) { seen.push_back(pos); }, 0, 50, 100, 1, [&thumb] { return thumb; });
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
+    thumb = 5;  // dragged since
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
+    EXPECT_EQ(seen, (std::vector<int>{49, 81, 6}));
 
     // A hidden receiver takes nothing; a null window clears the registration.
     seen.clear();
@@ -307,12 +317,12 @@ TEST_F(InputRoutingTest, WheelWithHugeValuesDoesNotOverflow) {
     list->Show(true);
     int last = 0;
     SetWheelHandler(
-        list, [&](int pos) { last = pos; }, 2000000000, 0, 2000000000, 2000000000);
-    app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
+        list, [&](int pos) { last = pos; }, 2000000000, 2000000000, 2000000000, 2000000000);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
     EXPECT_EQ(last, INT32_MAX);
     SetWheelHandler(
         list, [&](int pos) { last = pos; }, -2000000000, 0, 10, 2000000000);
-    for (int i = 0; i < 3; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), 0);
+    for (int i = 0; i < 3; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0);
     EXPECT_EQ(last, -2000000000);
 }
 

@@ -161,7 +161,7 @@ TEST_F(IntegrationTest, TheFixtureResetsTheSharedState) {
     EXPECT_EQ(g_doubleClick, 0);
     EXPECT_EQ(g_dragWindow, nullptr);
     EXPECT_EQ(g_wheel.window, nullptr);
-    EXPECT_FALSE(g_wheel.started);
+    EXPECT_FALSE(g_wheel.callback);
     EXPECT_EQ(g_targetPerson, nullptr);
     EXPECT_EQ(g_targetId, -1);
     EXPECT_NE(g_tooltipHook, nullptr);  // the new game's

@@ -115,6 +115,7 @@ MenuLearn::MenuLearn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px,
         std::make_unique<ScrollBar>(this, 207, 48, 10, 143, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     scroll_bar->SetLineCount(1);
     scroll_bar->SetChangeCallback([this](int, int) { OnScroll(); });
+    scroll_bar->page = kVisibleRows;
     level_bar =
         std::make_unique<ScrollBar>(this, 79, 0, kLevelBarW, 9, "menu/share/SkLine1.tca", ScrollBar::kStyleHorizontal);
     level_bar->enabled = 0;

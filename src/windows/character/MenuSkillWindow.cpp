@@ -167,6 +167,7 @@ void MenuSkill::BuildWindow() {
     auto listBar = [this] {
         auto bar = std::make_unique<ScrollBar>(this, 204, 52, 10, 137, kScrollPicture, ScrollBar::kStyleVertical);
         bar->SetLineCount(1);
+        bar->page = kVisibleRows;
         return bar;
     };
     sect_bar = listBar();

@@ -96,6 +96,9 @@ OrgPages::OrgPages(MenuWindow* w) : owner(w) {
     note = std::make_unique<MemoEdit>(w, 20, 327, 275, 170);
     note->read_only = 1;
     note_bar->SetChangeCallback([this](int line, int) { note->first_line = std::max(0, line); });
+    // A page is the rows a list shows.
+    member_bar->page = join_bar->page = kShownRows;
+    note_bar->page = note->visible_lines;
     member_menu = std::make_unique<PopupMenu>(w, 1);
     member_submenu = std::make_unique<PopupMenu>(w, 1);
     member_menu->submenu = member_submenu.get();

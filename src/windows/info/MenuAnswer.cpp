@@ -107,6 +107,7 @@ MenuAnswer::MenuAnswer(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     list_scroll->SetLineCount(0);
     list_scroll->SetLine(0);
     list_scroll->SetChangeCallback([this](int line, int) { OnListScroll(line); });
+    list_scroll->page = kListRows;
     CloseList();
     Open(0);
 }

@@ -1,5 +1,6 @@
 #include "windows/info/MenuBook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,7 @@ MenuBook::MenuBook(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     level_input->on_enter = [this](const char*) { ReadLevelInput(); };
     text_box = std::make_unique<TextBox>(this, 17, 95, 353, 150, nullptr);
     text_box->SetCapacity(kTextLines, kTextLineLength);
+    if (scroll_bar) scroll_bar->page = std::max(text_box->page_rows, 1);
     scroll_bar->SetChangeCallback([this](int line, int) { text_box->ScrollToLine(line); });
     Open(0);
 }

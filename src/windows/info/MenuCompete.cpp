@@ -50,6 +50,7 @@ MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     list->SetColumnAlign(2, 1);
     list->SetColumnAlign(2, 2);
     list_bar = std::make_unique<ScrollBar>(this, 210, 55, 10, 137, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
+    list_bar->page = std::max(list->visible_rows, 1);
     list_bar->SetChangeCallback([this](int line, int) {
         list->ScrollTo(line);
         redraw = 1;

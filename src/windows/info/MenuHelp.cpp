@@ -50,14 +50,14 @@ MenuHelp::MenuHelp(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
         redraw = 1;
     });
     // A press on a track turns what the view shows but one line.
-    text_bar->page = kShownLines - 1;
+    text_bar->page = kShownLines;
     text_bar->SetChangeCallback([this](int line, int) {
         view.first_line = line;
         redraw = 1;
     });
     font = MenuTextFont(12);
     if (font) font_height = font->GetHeight();
-    tree_bar->page = std::max(HelpTopicTree::kHeight / (font_height + 2) - 1, 1);
+    tree_bar->page = std::max(HelpTopicTree::kHeight / (font_height + 2), 1);
     tree = std::make_unique<HelpTopicTree>(true, kTreeHitX, kTreeY, &icons, &selection, font_height + 2);
     LoadHyperlinks(kLinkFile);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);

@@ -1,5 +1,6 @@
 #include "windows/info/MenuQuest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -96,12 +97,14 @@ MenuQuest::MenuQuest(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w
         list_bars[p] =
             std::make_unique<ScrollBar>(this, 173, 75, 11, 220, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
         list_bars[p]->SetChangeCallback([this](int line, int) { OnListScroll(line); });
+        list_bars[p]->page = std::max(lists[p]->visible_rows, 1);
         text_bars[p] =
             std::make_unique<ScrollBar>(this, 365, 75, 11, 220, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
         text_bars[p]->SetChangeCallback([this](int line, int) { OnTextScroll(line); });
     }
     desc_box = std::make_unique<TextBox>(this, kBoxX, kBoxY, kBoxW, kBoxH, nullptr);
     desc_box->default_colour = 0x000000;
+    for (auto& bar : text_bars) bar->page = std::max(desc_box->page_rows, 1);
     desc_box->SetCapacity(42, 100);
     help_button = MakeButton(this, 18, 8, "menu/share/help.tca", 0, kHelpTip, [this] { OnHelpClick(); });
     close_button = MakeButton(this, 357, 8, "menu/share/close.tca", 0, kCloseLine, [this] { OnCloseClick(); });

@@ -61,6 +61,7 @@ MenuTakeTask::MenuTakeTask(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
     scroll_bar->SetLineCount(0);
     scroll_bar->SetLine(0);
     scroll_bar->SetChangeCallback([this](int line, int) { OnTextScroll(line); });
+    scroll_bar->page = std::max(text_box->page_rows, 1);
     Open(0);
 }
 

@@ -89,6 +89,7 @@ MenuTalk::MenuTalk(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
         std::make_unique<ScrollBar>(this, 402, 36, 10, 101, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     scroll_bar->SetLineCount(0);
     scroll_bar->SetChangeCallback([this](int line, int) { OnTextScroll(line); });
+    scroll_bar->page = std::max(text_box->page_rows, 1);
     help_button = MakeButton(this, 16, 7, "menu/share/help.tca", 0, 0, [this] { OnHelpClick(); });
     close_button = MakeButton(this, 399, 7, "menu/share/close.tca", 0, 0, [this] { OnCloseClick(); });
     buttons[0] = help_button.get();

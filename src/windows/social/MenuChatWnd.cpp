@@ -145,6 +145,8 @@ MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     history_bar = std::make_unique<ScrollBar>(this, kBarX, backH + 16, 10, 131, kScroll, ScrollBar::kStyleVertical);
     current_bar->SetChangeCallback([this](int line, int) { current_box->ScrollToLine(line); });
     history_bar->SetChangeCallback([this](int line, int) { history_box->ScrollToLine(line); });
+    current_bar->page = std::max(current_box->page_rows, 1);
+    history_bar->page = std::max(history_box->page_rows, 1);
     Open(0);
 }
 

@@ -38,6 +38,7 @@ MenuCheckOrgState::MenuCheckOrgState(HINSTANCE, int px, int py, int pw, int ph) 
     join2 = MakeButton(this, 227, 272, "menu/share/share_button3.tca", 53, 0, nullptr);
     bar = std::make_unique<ScrollBar>(this, 482, 64, 10, 205, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     bar->SetChangeCallback([this](int line, int) { first_row = line < 0 ? 0 : line; });
+    bar->page = kShownRows;
     buttons_.list = {help.get(), close.get(), sort1.get(), sort2.get(), sort3.get(), sort4.get(), join.get()};
     entries.resize(kMaxEntries);
     Open(0);
@@ -84,7 +85,8 @@ void MenuCheckOrgState::ApplyRecord(RecordView r) {
         }
     if (count >= kMaxEntries) return;
     entries[size_t(count++)] = e;
-    bar->SetLineCount(count - 5);
+    // One bar line per row a page can start at: the end shows a full page.
+    bar->SetLineCount(count - kShownRows + 1);
     redraw = 1;
 }
 

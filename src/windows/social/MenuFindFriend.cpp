@@ -1,5 +1,6 @@
 #include "windows/social/MenuFindFriend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,7 @@ MenuFindFriend::MenuFindFriend(HINSTANCE, int x, int y, int w, int h) : GameWind
     result_bar =
         std::make_unique<ScrollBar>(this, 136, 116, 10, 91, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     result_bar->SetChangeCallback([this](int line, int) { result_list->ScrollTo(line); });
+    result_bar->page = std::max(result_list->visible_rows, 1);
     Open(0);
 }
 

@@ -1,5 +1,6 @@
 #include "windows/social/MenuFriend.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Audio.h"
@@ -70,6 +71,7 @@ std::unique_ptr<ScrollBar> MakeBar(MenuWindow* owner, ListCtrl& list) {
     auto bar = std::make_unique<ScrollBar>(owner, kBarX, kBarY, kBarW, kBarH, "menu/share/scroll.tca",
                                            ScrollBar::kStyleVertical);
     bar->SetChangeCallback([&list](int line, int) { list.ScrollTo(line); });
+    bar->page = std::max(list.visible_rows, 1);
     return bar;
 }
 

@@ -37,6 +37,7 @@ MenuGourdChannel::MenuGourdChannel(HINSTANCE, int x, int y, int w, int h) : Game
     scroll = std::make_unique<ScrollBar>(this, 180, 47, 10, 147, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     scroll->SetLineCount(0);
     scroll->SetLine(0);
+    scroll->page = kRows;
     scroll->SetChangeCallback([this](int line, int) {
         first = line;
         redraw = 1;

@@ -123,6 +123,11 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     war_bar->SetChangeCallback([this](int line, int) { war_first = std::max(0, line); });
     savings_bar->SetChangeCallback([this](int line, int) { savings_box->ScrollToLine(std::max(0, line)); });
     note_bar->SetChangeCallback([this](int line, int) { note->first_line = std::max(0, line); });
+    // A page is the rows a list shows.
+    member_bar->page = kMemberRows;
+    applicant_bar->page = kApplicantRows;
+    skill_bar->page = kSkillRows;
+    war_bar->page = kWarRows;
     progress = std::make_unique<ScrollBar>(this, 79, 0, 118, 9, "menu/share/SkLine2.tca", ScrollBar::kStyleHorizontal);
     research_bar =
         std::make_unique<ScrollBar>(this, 79, 0, 118, 9, "menu/share/SkLine1.tca", ScrollBar::kStyleHorizontal);
@@ -138,6 +143,8 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     savings_box = std::make_unique<TextBox>(this, 19, 69, 240, 173, nullptr);
     savings_box->SetCapacity(300, 300);
     savings_box->default_colour = 0x29AA31;
+    savings_bar->page = std::max(savings_box->page_rows, 1);
+    note_bar->page = note->visible_lines;
     deposit_box = std::make_unique<EditBox>(this, 27, 309, 120, 10, 0);
     deposit_box->SetNumeric(1);
 

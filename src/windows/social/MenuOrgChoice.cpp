@@ -1,5 +1,6 @@
 #include "windows/social/MenuOrgChoice.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Charset.h"
@@ -34,6 +35,7 @@ MenuOrgChoice::MenuOrgChoice(int px, int py, int pw, int ph, const Layout& layou
     bar = std::make_unique<ScrollBar>(this, layout_.bar_x, layout_.bar_y, layout_.bar_w, layout_.bar_h,
                                       "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     bar->SetChangeCallback([this](int line, int) { list->ScrollTo(line); });
+    bar->page = std::max(list->visible_rows, 1);
     bar->SetLineCount(0);
     bar->SetLine(0);
     Open(0);

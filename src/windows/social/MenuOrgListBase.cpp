@@ -20,6 +20,7 @@ MenuOrgListBase::MenuOrgListBase(int px, int py, int pw, int ph, const char* bac
     bar->SetChangeCallback([this](int line, int) {
         if (line >= 0 && line + kPageRows <= RowCount()) first_row = line;
     });
+    bar->page = kPageRows;
     buttons_.list = {close.get()};
 }
 

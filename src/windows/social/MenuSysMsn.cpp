@@ -1,5 +1,6 @@
 #include "windows/social/MenuSysMsn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,8 +87,15 @@ int MenuSysMsn::TabOfChannel(int channel) {
     return -1;
 }
 
+void MenuSysMsn::CountBarLines(int tab) {
+    // The bar's lines are the lines a page can start at, so that its end shows
+    // a full page of the last lines; a page is the lines the box shows.
+    bars[tab]->page = std::max(boxes[tab]->page_rows, 1);
+    bars[tab]->SetLineCount(boxes[tab]->PageStarts());
+}
+
 void MenuSysMsn::SyncBar(int tab) {
-    bars[tab]->SetLineCount(boxes[tab]->GetLineCount());
+    CountBarLines(tab);
     bars[tab]->SetLine(boxes[tab]->GetViewLine());
 }
 
@@ -95,7 +103,7 @@ void MenuSysMsn::SelectTab(int tab) {
     if (tab < 0 || tab >= kTabs) return;
     current_tab = tab;
     // The system tab's bar is not kept in step while another tab shows.
-    if (tab == kSystemTab) bars[tab]->SetLineCount(boxes[tab]->GetLineCount());
+    if (tab == kSystemTab) CountBarLines(tab);
     redraw = 1;
 }
 
@@ -106,7 +114,7 @@ void MenuSysMsn::AddSystemLine(const char* text) {
     std::snprintf(line, sizeof line, "%02d-%02d-%02d %02d:%02d:%02d %s", now.GetYear(), now.GetMonth(), now.GetDay(),
                   now.GetHour(), now.GetMinute(), now.GetSecond(), text);
     boxes[kSystemTab]->AddText(line);
-    if (current_tab == kSystemTab) bars[kSystemTab]->SetLineCount(boxes[kSystemTab]->GetLineCount());
+    if (current_tab == kSystemTab) CountBarLines(kSystemTab);
     redraw = 1;
 }
 

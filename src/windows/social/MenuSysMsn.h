@@ -48,6 +48,8 @@ public:
     TcbImage pictures[kTabs];
 
 private:
-    // The tab's bar follows its box: its lines and the box's view line.
+    // The tab's bar counts the box's lines.
+    void CountBarLines(int tab);
+    // The tab's bar counts the box's lines and stands on its view.
     void SyncBar(int tab);
 };

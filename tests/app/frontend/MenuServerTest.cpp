@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "PictureWriter.h"
 #include "TestServer.h"
 #include "app/ClientObjects.h"
+#include "app/MainApp.h"
 #include "app/WheelHandler.h"
 #include "core/Config.h"
 #include "core/InputState.h"
@@ -34,6 +36,7 @@
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
@@ -375,13 +378,9 @@ TEST_F(MenuServerTest, ThumbsAndScrollButtons) {
     for (int i = 0; i < 40; ++i) list += "[g" + std::to_string(i) + "]\nh\nx 1.1.1.1 1 0 1\n";
     Make(list + "[END]\n", "[LOGIN]\nServerGroup=9\n");
     ASSERT_EQ(S().group_count, 40);
-    // 246 pixels of track for 40 groups; the selection moves up to the fifth row.
+    // 246 pixels of track for 40 groups.
     S().SetGroupThumb(190 + 123);
     EXPECT_EQ(S().group_top, 20);
-    EXPECT_EQ(S().selected_group, 8);  // above the shown rows: stays
-    S().selected_group = 30;
-    S().SetGroupThumb(190 + 123);
-    EXPECT_EQ(S().selected_group, 24);
     S().SetGroupThumb(1000);
     EXPECT_EQ(S().group_thumb_y, 435 - 40);
     S().SetGroupThumb(0);
@@ -403,6 +402,190 @@ TEST_F(MenuServerTest, ThumbsAndScrollButtons) {
     EXPECT_EQ(S().group_thumb_y, 295);
     S().OnLButtonUp(0, Point(300, 300));
     EXPECT_FALSE(S().drag_group);
+}
+
+// Lists of more than a screen: 40 groups of 20 servers each, ten recent servers.
+class MenuServerScrollTest : public MenuServerTest {
+protected:
+    void SetUp() override {
+        MenuServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetLaunch(0);
+        InstallFakeClock(100000);
+        std::string list, ini = "[LOGIN]\nFirstLogin=0\n[DEFAULT SERVER]\n";
+        for (int g = 0; g < 40; ++g) {
+            list += "[g" + std::to_string(g) + "]\nh\n";
+            for (int s = 0; s < 20; ++s)
+                list += "s" + std::to_string(s) + " 10.0.0." + std::to_string(g) + " " + std::to_string(7000 + s) +
+                        " 0 1\n";
+        }
+        for (int r = 1; r <= 10; ++r)
+            ini += std::to_string(r) + "=r" + std::to_string(r) + " old 10.1.0." + std::to_string(r) + " 7000 1\n";
+        Make(list + "[END]\n", ini);
+        app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+    }
+    void TearDown() override {
+        Objects().menu_login.Reset();
+        RemoveFakeClock();
+        MenuServerTest::TearDown();
+    }
+    // A press and release as the player makes it, never a double click.
+    void Click(int px, int py) {
+        g_fakeNow += 1000;
+        app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(px, py));
+        app->SendMessage(WM_LBUTTONUP, 0, Point(px, py));
+    }
+    void DoubleClick(int px, int py) {
+        Click(px, py);
+        g_fakeNow += 100;
+        app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(px, py));
+        app->SendMessage(WM_LBUTTONUP, 0, Point(px, py));
+    }
+    void Drag(int px, int from, int to) {
+        g_fakeNow += 1000;
+        app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(px, from));
+        for (int py = from; py != to; py += (to > from ? 1 : -1))
+            app->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, Point(px, py));
+        app->SendMessage(WM_LBUTTONUP, 0, Point(px, to));
+    }
+    // One notch of the wheel (a negative delta: towards the player).
+    void WheelNotch(int delta, int px, int py) {
+        app->SendMessage(WM_MOUSEWHEEL, WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16), Point(px, py));
+    }
+    static constexpr int kGroupX = 200, kServerX = 400, kGroupBarX = 302, kServerBarX = 642;
+
+    MainApp* app = nullptr;
+};
+
+// Scrolling shows other rows; it never changes what the player chose, so the
+// login button connects to the server the player picked.
+TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
+    Click(kGroupX, GroupRowY(2));
+    Click(kServerX, ServerRowY(3));
+    ASSERT_EQ(S().selected_group, 2);
+    ASSERT_EQ(S().selected_server, 3);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> moved;
+    };
+    auto groupMoved = [this] { return S().group_top > 0; };
+    auto serverMoved = [this] { return S().server_top > 0; };
+    auto home = [this] {
+        S().SetGroupThumb(0);
+        S().SetServerThumb(0);
+        S().group_top = S().server_top = 0;
+    };
+    const Step steps[] = {
+        {"the group thumb dragged down", [&] { Drag(kGroupBarX, S().group_thumb_y + 5, 400); }, groupMoved},
+        {"the group track pressed", [&] { Click(kGroupBarX, 420); }, groupMoved},
+        {"the group down arrow",
+         [&] {
+             for (int i = 0; i < 6; ++i) Click(S().group_down->geom.x + 8, 446);
+         },
+         groupMoved},
+        {"the group wheel",
+         [&] {
+             Click(kGroupBarX, S().group_thumb_y + 5);  // a press on the thumb gives the list the wheel
+             for (int i = 0; i < 6; ++i) WheelNotch(-120, kGroupX, GroupRowY(5));
+         },
+         groupMoved},
+        {"the server thumb dragged down", [&] { Drag(kServerBarX, S().server_thumb_y + 5, 400); }, serverMoved},
+        {"the server track pressed", [&] { Click(kServerBarX, 420); }, serverMoved},
+        {"the server down arrow",
+         [&] {
+             for (int i = 0; i < 6; ++i) Click(S().server_down->geom.x + 8, 446);
+         },
+         serverMoved},
+        {"the server wheel",
+         [&] {
+             Click(kServerBarX, S().server_thumb_y + 5);
+             for (int i = 0; i < 6; ++i) WheelNotch(-120, kServerX, ServerRowY(5));
+         },
+         serverMoved},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        home();
+        st.act();
+        EXPECT_TRUE(st.moved()) << "the list did not scroll";
+        EXPECT_EQ(S().selected_group, 2);
+        EXPECT_EQ(S().selected_server, 3);
+    }
+    MenuButton* login = S().login.get();
+    Click(login->geom.x + 10, login->geom.y + 10);
+    ASSERT_NE(g_menuLogin, nullptr);
+    EXPECT_STREQ(g_serverGroupName, "g2");
+    EXPECT_STREQ(g_serverName, "s3");
+}
+
+// Only a drawn row can be chosen: a press (or a double click) below the last
+// row a list draws chooses nothing and connects nowhere.
+TEST_F(MenuServerScrollTest, APressBelowTheLastDrawnRowChoosesNothing) {
+    Click(kGroupX, GroupRowY(2));
+    Click(kServerX, ServerRowY(3));
+    struct Case {
+        const char* what;
+        int x, y;  // below the last drawn row
+        bool drop_down;
+    };
+    const Case cases[] = {
+        {"the group list", kGroupX, 181 + 24 * MenuServer::kGroupRows + 4, false},
+        {"the server list", kServerX, 174 + 22 * MenuServer::kServerRows + 4, false},
+        {"the recent servers", 400, 522 + 18 * MenuServer::kRecentRows + 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.drop_down && !S().recent_open) S().OnRecentToggle();
+        for (const bool twice : {false, true}) {
+            SCOPED_TRACE(twice ? "a double click" : "a press");
+            if (twice)
+                DoubleClick(c.x, c.y);
+            else
+                Click(c.x, c.y);
+            EXPECT_EQ(S().selected_group, 2);
+            EXPECT_EQ(S().selected_server, 3);
+            EXPECT_EQ(S().selected_recent, -1);
+            EXPECT_EQ(g_menuLogin, nullptr) << "a double click connected";
+        }
+    }
+}
+
+// The wheel turns each list as it turns every other view (towards the player:
+// on down the list) and moves its thumb on from where the thumb stands, which
+// is each list's own.
+TEST_F(MenuServerScrollTest, TheWheelMovesTheListsThumbFromItsPlace) {
+    Click(kGroupX, GroupRowY(0));
+    const int start = S().group_thumb_y;
+    WheelNotch(-120, kGroupX, GroupRowY(4));
+    const int step = S().group_thumb_y - start;
+    EXPECT_GT(step, 0) << "the wheel towards the player did not move the list on";
+    EXPECT_GT(S().group_top, 0);
+    WheelNotch(120, kGroupX, GroupRowY(4));
+    EXPECT_EQ(S().group_thumb_y, start);
+    EXPECT_EQ(S().group_top, 0);
+
+    // The thumb dragged since: the wheel goes on from where it was left.
+    Drag(kGroupBarX, S().group_thumb_y + 5, 300);
+    const int dragged = S().group_thumb_y;
+    WheelNotch(-120, kGroupX, GroupRowY(4));
+    EXPECT_EQ(S().group_thumb_y, dragged + step);
+
+    // The server list has a wheel of its own, from its own thumb's place.
+    Click(kServerX, ServerRowY(0));
+    ASSERT_EQ(S().server_thumb_y, 190);
+    WheelNotch(-120, kServerX, ServerRowY(4));
+    EXPECT_GT(S().server_thumb_y, 190);
+    EXPECT_LT(S().server_thumb_y, 250) << "the server list's wheel went on from the group list's place";
+    EXPECT_EQ(S().group_thumb_y, dragged + step);
+
+    // The recent drop-down (its newest entry on top): the wheel towards the
+    // player shows older entries.
+    S().OnRecentToggle();
+    const int newest = S().recent_last;
+    Click(S().recent_thumb_x + 3, S().recent_thumb_y + 3);
+    WheelNotch(-120, 400, 540);
+    EXPECT_LT(S().recent_last, newest);
 }
 
 // A thumb as long as its track leaves no range: no wheel, no division by zero.

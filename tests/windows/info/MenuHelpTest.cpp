@@ -262,10 +262,10 @@ TEST_F(MenuHelpTest, PageScrollsByArrowsTrackWheelAndTheReleaseEndsADrag) {
     EXPECT_EQ(h.view.first_line, 1);
     press(barX, barY - 5);  // the up arrow
     EXPECT_EQ(h.view.first_line, 0);
-    press(barX, barY + barH - 2);  // the track below the thumb
-    EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines - 1);
+    press(barX, barY + barH - 2);  // the track below the thumb: a page, the lines the page shows
+    EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines);
     EXPECT_TRUE(WheelScrollWindow(&h, h.x + 250, h.y + 150, -120));  // over the page
-    EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines - 1 + kWheelLines);
+    EXPECT_EQ(h.view.first_line, MenuHelp::kShownLines + kWheelLines);
 
     // A drag of the thumb ends with the release, wherever it happens.
     const int thumbY = barY + bar.pos_y + bar.thumb_len / 2;

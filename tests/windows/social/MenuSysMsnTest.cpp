@@ -57,19 +57,27 @@ TEST_F(MenuSysMsnTest, ChannelLinesLandOnTheirTab) {
         for (int t = 0; t < MenuSysMsn::kTabs; ++t)
             EXPECT_EQ(TabLines(*log, t).size(), t == c.tab ? 1u : 0u) << "tab " << t;
         if (c.tab > 0) {
-            EXPECT_EQ(log->bars[c.tab]->GetLineCount(), 1);
+            // One line fits the page: nothing to scroll. A page and one line
+            // more: the view can start on two lines, its end a full page.
+            EXPECT_EQ(log->bars[c.tab]->GetLineCount(), 0);
+            for (int i = 0; i < log->boxes[c.tab]->page_rows; ++i) log->AddChannelLine(c.channel, "more");
+            EXPECT_EQ(log->bars[c.tab]->GetLineCount(), 2);
         }
     }
 }
 
 TEST_F(MenuSysMsnTest, TheSystemBarFollowsOnlyWhileItsTabShows) {
+    // The bar counts the lines the view can start at: a page and one line
+    // more make two.
+    const int page = log->boxes[0]->page_rows;
     log->SelectTab(3);
-    log->AddSystemLine("one");
+    for (int i = 0; i <= page; ++i) log->AddSystemLine("one");
     EXPECT_EQ(log->bars[0]->GetLineCount(), 0);
     log->SelectTab(0);  // catches up when the tab is shown again
-    EXPECT_EQ(log->bars[0]->GetLineCount(), 1);
-    log->AddSystemLine("two");
     EXPECT_EQ(log->bars[0]->GetLineCount(), 2);
+    log->AddSystemLine("two");
+    EXPECT_EQ(log->bars[0]->GetLineCount(), 3);
+    EXPECT_EQ(log->bars[0]->page, page) << "a page is the lines the log shows";
 }
 
 TEST_F(MenuSysMsnTest, TabStripAndPresses) {
