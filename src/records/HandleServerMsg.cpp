@@ -394,7 +394,10 @@ void TakeGreeting(RecordView rec) {
 }
 
 void TakeLoginAccepted() {
-    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorModeLoggedIn);
+    // The pointer waits for the rest of the answer; an "accepted" that answers
+    // no login under way sets no wait that nothing would end.
+    if (GameCursor* cursor = ShellCursor(); cursor && (!g_net || g_net->AwaitingAnswer()))
+        cursor->SetMode(kCursorModeLoggedIn);
     if (g_playMode < 1) {
         if (g_menuLogin && g_menuLogin->remember_name) {
             std::string name = SentAccountName();
@@ -443,6 +446,8 @@ LoginSender ChooseLoginSender() {
 }
 
 void EndPlayAsAsked() { EndPlay(false); }
+
+void EndLoginWaitOnRefusal() { EndLoginWait(false); }
 
 void HandleStatusMsg(RecordView rec) {
     if (rec.N() < 3) return;

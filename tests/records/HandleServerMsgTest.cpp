@@ -221,9 +221,17 @@ TEST_F(HandleServerMsgTest, CharacterListShowsTheSelectionScreenAlone) {
 }
 
 TEST_F(HandleServerMsgTest, LoginAccepted) {
-    // Playing: the cursor takes the logged-in mode; the main role keeps its id.
+    // An "accepted" that answers no login under way sets no wait pointer,
+    // which nothing would end.
+    ASSERT_FALSE(g_net->AwaitingAnswer());
+    Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
+    EXPECT_EQ(g_game->cursor->mode, 0);
+    // Playing: the cursor takes the logged-in mode while the rest of the
+    // answer is awaited (it is no answer itself); the main role keeps its id.
+    g_net->AwaitAnswer();
     Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
     EXPECT_EQ(g_game->cursor->mode, 49);
+    EXPECT_TRUE(g_net->AwaitingAnswer());
     EXPECT_EQ(g_hero->id, 77);
     // Replaying: the main role gives up its id, the settings file is not touched.
     g_playMode = 1;
