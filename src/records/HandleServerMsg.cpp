@@ -436,8 +436,12 @@ const char* StatusText(uint8_t code) {
 }
 
 LoginSender ChooseLoginSender() {
-    if (Shown(g_menuSelPerson)) return LoginSender::SlotLogin;
-    if (Shown(g_menuNewLogin)) return LoginSender::CreateLine;
+    // The login the screen the player sees asks for: a screen left shown behind
+    // the one in front (the selection under the server list after a session
+    // ended on the creation screen) asks for none.
+    MenuWindow* const front = FrontScreen();
+    if (front && front == g_menuSelPerson) return LoginSender::SlotLogin;
+    if (front && front == g_menuNewLogin) return LoginSender::CreateLine;
     if (g_game && g_game->IsShown()) return LoginSender::None;
     int mode = g_recordHooks.launch_mode ? g_recordHooks.launch_mode() : 0;
     if (mode == 0) return LoginSender::AccountLogin;

@@ -340,9 +340,10 @@ protected:
     // The login screen with the account typed, as a fresh row starts; the
     // previous row's link is given up first.
     void StartAtLogin() {
-        if (g_game && g_game->IsShown()) {
+        if (g_game) {
             Frame();
-            // (A world left on screen by a row that failed goes too.)
+            // (A world left on screen by a row that failed goes too, and so
+            // does the game made for an entry the server answered otherwise.)
             if (g_net) g_net->stop.store(0);
             EndPlayAsAsked();
         }

@@ -139,7 +139,11 @@ TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
         int launchMode;
         LoginSender want;
     } cases[] = {
-        {true, true, false, true, 0, LoginSender::SlotLogin},
+        {true, false, false, false, 0, LoginSender::SlotLogin},
+        // The screen in front decides: the creation screen over the selection,
+        // the server list over a selection left shown behind it.
+        {true, true, false, true, 0, LoginSender::CreateLine},
+        {true, false, false, true, 0, LoginSender::AccountLogin},
         {false, true, true, true, 1, LoginSender::CreateLine},
         {false, false, false, false, 0, LoginSender::AccountLogin},
         {false, false, true, false, 0, LoginSender::None},
