@@ -517,9 +517,10 @@ protected:
     }
 
     // Only the screen in front takes input: a double click where it has
-    // nothing (where the server list, lying behind, has its first group row;
-    // the selection screen has its figures there, so it is pressed in a
-    // corner), Tab and two typed letters change no other screen, and typing
+    // nothing (where the server list, lying behind, has its first server,
+    // whose double click opens the login screen; the server list and the
+    // selection screen themselves are pressed in a corner, where they have
+    // nothing), Tab and two typed letters change no other screen, and typing
     // goes to no box but the front screen's. The front screen's boxes get
     // their texts back afterwards. Returns the row's note on it.
     std::string CheckInputInFront() {
@@ -534,7 +535,8 @@ protected:
             boxes = {{g_menuLogin->account_box.get(), g_menuLogin->account_box->text},
                      {g_menuLogin->password_box.get(), g_menuLogin->password_box->text}};
         if (front == g_menuNewLogin) boxes = {{g_menuNewLogin->name_box.get(), g_menuNewLogin->name_box->text}};
-        const int x = front == g_menuSelPerson ? 20 : 200, y = front == g_menuSelPerson ? 20 : 190;
+        const bool corner = front == g_menuSelPerson || front == g_menuServer;
+        const int x = corner ? 20 : 450, y = corner ? 20 : 185;
         for (int press = 0; press < 2; ++press) {
             g_app->SendMessage(WM_MOUSEMOVE, 0, input_test::Point(x, y));
             g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, input_test::Point(x, y));
