@@ -6,6 +6,7 @@
 #include "app/WheelHandler.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
+#include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
@@ -25,15 +27,28 @@ namespace {
 constexpr int kGameW = 800;
 constexpr int kGameH = 600;
 
-// The front-end screens in routing order; each takes part while it exists and
-// is shown.
+// A press, a wheel turn or a scrolling key before the world goes to the shown
+// screen in front (FrontScreen) and to no screen behind it, whatever it does
+// with it: a screen left shown under another (the server list under the
+// creation screen after a session ended) takes nothing it does not show.
 template <class F>
 bool OfferToScreens(F&& offer) {
-    MenuWindow* const screens[] = {g_menuNewLogin, g_menuLogin,     g_menuServer,
-                                   g_menuStaff,    g_menuSelPerson, g_menuAgreement};
-    for (MenuWindow* s : screens)
-        if (s && s->IsShown() && offer(s) != 0) return true;
-    return false;
+    MenuWindow* const front = FrontScreen();
+    return front && offer(front) != 0;
+}
+
+// Whether a screen before the world is shown: then the game takes no input.
+bool ScreenInFront() { return FrontScreen() != nullptr; }
+
+// Whether the focused edit control takes the keys nobody consumed: with a
+// screen before the world in front only an edit box of that screen does (the
+// box of a screen left shown behind it, or of a hidden one, takes nothing).
+bool FocusTakesKeys() {
+    if (!EditFocusTakesKeys()) return false;
+    MenuWindow* const front = FrontScreen();
+    if (!front) return true;
+    const auto* box = dynamic_cast<const EditBox*>(g_focusEdit);
+    return box && box->geometry.owner == front;
 }
 
 bool GameShown() { return g_game && g_game->IsShown(); }
@@ -66,28 +81,28 @@ int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     NoteLeftPress(timeGetTime(), MouseX(lParam), MouseY(lParam));
     left_down = 1;
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonDown(wParam, lParam); })) return 1;
-    if (GameShown() && g_game->OnLButtonDown(wParam, lParam) != 0) return 1;
+    if (!ScreenInFront() && GameShown() && g_game->OnLButtonDown(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int MainApp::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     left_down = 0;
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
-    if (GameShown() && g_game->HandleLButtonUp(wParam, lParam) != 0) return 1;
+    if (!ScreenInFront() && GameShown() && g_game->HandleLButtonUp(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int MainApp::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
     // The screens know no right button: a right release reaches them as a left one.
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
-    if (GameShown() && g_game->HandleRButtonUp(wParam, lParam) != 0) return 1;
+    if (!ScreenInFront() && GameShown() && g_game->HandleRButtonUp(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int MainApp::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     EndLastingNotice();
     left_down = 1;
-    if (GameShown() && g_game->OnRButtonDown(wParam, lParam) != 0) return 1;
+    if (!ScreenInFront() && GameShown() && g_game->OnRButtonDown(wParam, lParam) != 0) return 1;
     return 0;
 }
 
@@ -113,7 +128,7 @@ int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     pointer_y = y;
     EndHoverOutside(x, y, wParam, lParam);
     if (OfferToScreens([&](MenuWindow* s) { return s->OnMouseMove(wParam, lParam); })) return -1;
-    if (GameShown()) g_game->OnMouseMove(wParam, lParam);
+    if (!ScreenInFront() && GameShown()) g_game->OnMouseMove(wParam, lParam);
     return -1;
 }
 
@@ -122,7 +137,7 @@ int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
     const int px = int(int16_t(uint32_t(lParam) & 0xFFFF)), py = int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF));
     if (OfferToScreens([&](MenuWindow* s) { return WheelScrollWindow(s, px, py, delta) ? 1 : 0; })) return 0;
-    if (!GameShown()) return 0;
+    if (ScreenInFront() || !GameShown()) return 0;
     MenuTalk* talk = g_game->windows->talk.get();
     if (talk && g_game->window_count > 0 && g_game->window_stack[0] == talk) return talk->ScrollText(delta);
     // The topmost window under the pointer scrolls what lies there.
@@ -180,13 +195,14 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     EndLastingNotice();
     suppress_char = 0;
     KeyDownMod(wParam);
-    if (g_menuLogin && g_menuLogin->IsShown()) g_menuLogin->OnKeyDown(int(wParam), lParam);
-    // Before the world, the scrolling keys move the text or list of a shown
+    MenuWindow* const front = FrontScreen();
+    if (front && front == g_menuLogin) g_menuLogin->OnKeyDown(int(wParam), lParam);
+    // Before the world, the scrolling keys move the text or list of the shown
     // screen (the agreement's terms), as the wheel does.
     if (!GameShown())
         OfferToScreens([&](MenuWindow* s) { return KeyScrollWindow(s, pointer_x, pointer_y, int(wParam)); });
-    if (GameShown()) g_game->OnKeyDown(int(wParam), lParam);
-    if (EditFocusTakesKeys()) g_focusEdit->OnKeyDown(int(wParam), lParam);
+    if (!front && GameShown()) g_game->OnKeyDown(int(wParam), lParam);
+    if (FocusTakesKeys()) g_focusEdit->OnKeyDown(int(wParam), lParam);
     return 0;
 }
 
@@ -194,12 +210,14 @@ int MainApp::OnChar(WPARAM wParam, LPARAM lParam) {
     if (!suppress_char) {
         const int ch = int(wParam);
         int r = 0;
-        if (g_menuLogin && g_menuLogin->IsShown()) r = g_menuLogin->OnChar(ch, lParam);
-        if (g_menuSelPerson && g_menuSelPerson->IsShown())
+        MenuWindow* const front = FrontScreen();
+        if (front && front == g_menuLogin)
+            r = g_menuLogin->OnChar(ch, lParam);
+        else if (front && front == g_menuSelPerson)
             r = g_menuSelPerson->OnChar(ch, lParam);
-        else if (GameShown())
+        else if (!front && GameShown())
             r = g_game->HandleChar(ch, lParam);
-        if (r != -1 && EditFocusTakesKeys()) g_focusEdit->OnChar(ch, lParam);
+        if (r != -1 && FocusTakesKeys()) g_focusEdit->OnChar(ch, lParam);
     }
     suppress_char = 0;
     return 0;

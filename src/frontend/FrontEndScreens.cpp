@@ -13,6 +13,7 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/MenuStaff.h"
+#include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 
@@ -41,6 +42,21 @@ void EnsureNewLoginScreen() {
 }
 void EnsureStaffScreen() {
     if (!g_menuStaff) Call(g_frontEndScreenHooks.make_staff);
+}
+
+MenuWindow* FrontScreen() {
+    MenuWindow* const screens[] = {g_menuNewLogin, g_menuLogin,     g_menuServer,
+                                   g_menuStaff,    g_menuSelPerson, g_menuAgreement};
+    for (MenuWindow* s : screens)
+        if (s && s->IsShown()) return s;
+    return nullptr;
+}
+
+void GiveUpLoginStep() {
+    if (!g_net) return;
+    g_net->AnswerCame();
+    g_net->stop.store(1);
+    g_net->Close();
 }
 
 uint32_t SessionGlyphMark() { return g_sessionGlyphMark; }

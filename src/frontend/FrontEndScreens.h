@@ -49,6 +49,17 @@ void InstallFrontEndScreenHooks(Owner& (*owner)()) {
 // Deletes each front-end screen that exists and clears its pointer.
 void DeleteFrontEndScreens();
 
+class MenuWindow;
+// The shown screen in front, the one drawn first (the creation, login, server
+// list, staff, selection and agreement screens in that order, as the main
+// window draws them): only it takes the player's presses and keys. Null when
+// none is shown.
+MenuWindow* FrontScreen();
+
+// Gives up the login step under way at the player's word (Back while it
+// waits): the link stops and waits for no answer any more.
+void GiveUpLoginStep();
+
 // Make the screen when it does not exist yet (the server list after the end of
 // play, the login form and the selection when their records arrive).
 void EnsureServerScreen();

@@ -205,11 +205,7 @@ void MenuLogin::OnLoginButton() {
 void MenuLogin::OnReturnButton() {
     if (WaitCursorOn()) {
         // Back while a login is under way gives it up: the link ends, nothing waits.
-        if (g_net) {
-            g_net->AnswerCame();
-            g_net->stop.store(1);
-            g_net->Close();
-        }
+        GiveUpLoginStep();
         if (GameCursor* c = Cursor()) c->SetMode(0);
         ResetLoginButton();
     }

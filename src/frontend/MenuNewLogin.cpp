@@ -211,6 +211,11 @@ void MenuNewLogin::OnCreateButton() {
 void MenuNewLogin::SendCreateLine() { SendCreateLoginLines(Name(), sex, face, hair, target_slot); }
 
 void MenuNewLogin::OnCreationBack() {
+    // Back while the creation waits for its answer gives it up.
+    if (busy) {
+        GiveUpLoginStep();
+        busy = 0;
+    }
     SetButtonState(back_button.get(), 1);
     Show(false);
     EnsureSelPersonScreen();

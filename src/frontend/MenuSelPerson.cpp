@@ -268,6 +268,14 @@ void MenuSelPerson::OnSelectionCreate() {
 }
 
 void MenuSelPerson::OnSelectionBack() {
+    if (busy) {
+        // Back while entering gives the entry up: the session made for it ends
+        // (the game object made for the world goes) and its link stops.
+        if (g_frontEndHooks.end_session) g_frontEndHooks.end_session();
+        GiveUpLoginStep();
+        EndEnterGame();
+        if (GameCursor* cursor = ShellCursor()) cursor->LeaveMode();
+    }
     Show(false);
     if (LaunchMode() == 0) {
         EnsureLoginScreen();
@@ -311,9 +319,14 @@ MenuButton* MenuSelPerson::ButtonAt(int px, int py) const {
 }
 
 int MenuSelPerson::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (busy) return 1;
     const int px = PointX(lParam), py = PointY(lParam);
-    if (MenuButton* b = ButtonAt(px, py)) {
+    MenuButton* const pressed = ButtonAt(px, py);
+    // While the game is being entered only Back is taken (it gives the entry up).
+    if (busy) {
+        if (pressed && pressed == back_button.get()) pressed->Press(wParam, lParam);
+        return 1;
+    }
+    if (MenuButton* b = pressed) {
         b->Press(wParam, lParam);
         return 1;
     }

@@ -67,6 +67,10 @@ void NetLink::StopThread() {
 void NetLink::Connect(const char* address) {
     BusyScope busy;
     StopThread();
+    // A line taken while the link stood stopped belongs to no connection: it is
+    // not sent on this one (where, run before the connect, it would fail as a
+    // send without a socket and end the new session at once).
+    cmd_ring_.Clear();
     bool refused = true;
     if (address) {
         size_t len = strnlen(address, kMaxAddress);

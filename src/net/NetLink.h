@@ -113,7 +113,8 @@ public:
 
     // Connects to "a.b.c.d:port" (or '#' before the port; no port: 8888). The outcome
     // arrives as a status record. A receive thread still running is stopped and
-    // joined first. An address of 60 characters or more gives status 2.
+    // joined first, and commands left from before (a line sent while the link
+    // stood stopped) are dropped. An address of 60 characters or more gives status 2.
     void Connect(const char* address);
     // Ends the connection: the socket is shut down at once and closed by the receive
     // thread. No status record.

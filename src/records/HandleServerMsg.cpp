@@ -394,7 +394,10 @@ void TakeGreeting(RecordView rec) {
 }
 
 void TakeLoginAccepted() {
-    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorModeLoggedIn);
+    // The pointer waits for the rest of the answer; an "accepted" that answers
+    // no login under way sets no wait that nothing would end.
+    if (GameCursor* cursor = ShellCursor(); cursor && (!g_net || g_net->AwaitingAnswer()))
+        cursor->SetMode(kCursorModeLoggedIn);
     if (g_playMode < 1) {
         if (g_menuLogin && g_menuLogin->remember_name) {
             std::string name = SentAccountName();
@@ -433,8 +436,12 @@ const char* StatusText(uint8_t code) {
 }
 
 LoginSender ChooseLoginSender() {
-    if (Shown(g_menuSelPerson)) return LoginSender::SlotLogin;
-    if (Shown(g_menuNewLogin)) return LoginSender::CreateLine;
+    // The login the screen the player sees asks for: a screen left shown behind
+    // the one in front (the selection under the server list after a session
+    // ended on the creation screen) asks for none.
+    MenuWindow* const front = FrontScreen();
+    if (front && front == g_menuSelPerson) return LoginSender::SlotLogin;
+    if (front && front == g_menuNewLogin) return LoginSender::CreateLine;
     if (g_game && g_game->IsShown()) return LoginSender::None;
     int mode = g_recordHooks.launch_mode ? g_recordHooks.launch_mode() : 0;
     if (mode == 0) return LoginSender::AccountLogin;
@@ -443,6 +450,8 @@ LoginSender ChooseLoginSender() {
 }
 
 void EndPlayAsAsked() { EndPlay(false); }
+
+void EndLoginWaitOnRefusal() { EndLoginWait(false); }
 
 void HandleStatusMsg(RecordView rec) {
     if (rec.N() < 3) return;

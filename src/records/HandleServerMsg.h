@@ -50,6 +50,10 @@ void HandleServerMsg(uint8_t* record, size_t capacity);
 // Ends play at the player's own wish (the quit dialog's ways out): what a
 // closed connection does, without the notice that the connection was lost.
 void EndPlayAsAsked();
+// The server refused or answered a login step with its own word: the wait ends
+// (the pointer, the login button, the busy selection and creation screens) and
+// the screen that waited takes input again; the link stays as it is.
+void EndLoginWaitOnRefusal();
 
 // The two handlers of this dispatcher.
 void HandleStatusMsg(RecordView record);   // 255: connection status

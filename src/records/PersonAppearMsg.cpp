@@ -8,6 +8,7 @@
 #include "core/EditFocus.h"
 #include "core/Utf8.h"
 #include "frontend/FrontEndScreens.h"
+#include "net/NetLink.h"
 #include "records/RecordText.h"
 #include "records/WorldCommon.h"
 #include "scene/AmbientCreatures.h"
@@ -130,6 +131,8 @@ void StartScene(int x, int y) {
     std::memset(h->speech, 0, sizeof h->speech);
     h->speech_timer = 0;
     world::Trace("delete selperson menu");
+    // The world is entered: the slot login's wait has its answer.
+    if (g_net && g_net->AwaitingAnswer()) g_net->AnswerCame();
     DeleteFrontEndScreens();
     world::Trace("game set active");
     world::ShowGame();

@@ -7,14 +7,18 @@
 #include "net/RecordView.h"
 #include "records/HandleServerMsg.h"
 
-// Whether a record is an answer a login step waits for: the session records
-// (greeting, login accepted, the character lists), the server's own status
-// answers (log in again, its errors) and its refusals (a notice, a message box).
+// Whether a record answers the login step that is waited for, so that its
+// wait ends: the character list (what the account and the creation lines ask
+// for), or the server's own word on the step (log in again, its errors, a
+// notice, a message box). The greeting and "login accepted" are steps on the
+// way, not answers: the greeting's login line starts the limit again, and
+// after "login accepted" the wait goes on until the list, or until the world
+// is entered (the slot line's answer, taken where the hero's scene starts).
 inline bool AnswersLogin(RecordView rec, uint8_t type) {
     switch (type) {
         case 73: {
             const uint8_t sub = rec.U8(2);
-            return sub == 1 || sub == 2 || sub == 9 || sub == 11;
+            return sub == 9 || sub == 11;
         }
         case kStatusRecordType: {
             const uint8_t code = rec.U8(2);
@@ -27,10 +31,13 @@ inline bool AnswersLogin(RecordView rec, uint8_t type) {
 }
 
 // Ends the login step's wait when `rec` (of type `type`) answers it; `net` is the
-// client's link (g_net).
+// client's link (g_net). An answer that is no character list is the server's
+// refusal or word on the step: the screen that waited takes input again.
 inline void NoteLoginAnswer(NetLink& net, RecordView rec, uint8_t type) {
-    if (net.AwaitingAnswer() && AnswersLogin(rec, type)) [[unlikely]]
+    if (net.AwaitingAnswer() && AnswersLogin(rec, type)) [[unlikely]] {
         net.AnswerCame();
+        if (type != 73) EndLoginWaitOnRefusal();
+    }
 }
 
 // A short record of N = `n` (1 or more) and type `type` to its handler. Only an

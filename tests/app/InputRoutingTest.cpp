@@ -16,6 +16,7 @@
 #include "scene/ScreenShell.h"
 #include "scene/WindowStack.h"
 #include "support/InputFixture.h"
+#include "ui/EditBox.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/MenuTalk.h"
@@ -70,27 +71,35 @@ Log Events(std::initializer_list<const char*> names, const char* event) {
     return out;
 }
 
-TEST_F(InputRoutingTest, PressesGoToTheScreensInOrderThenTheGame) {
+// A press goes to the shown screen in front (the first in drawing order) and
+// to no screen behind it, whether it takes the press or not; the game takes
+// presses only while no screen before the world is shown.
+TEST_F(InputRoutingTest, PressesGoToTheScreenInFrontOrElseTheGame) {
     struct Case {
         const char* consumer;  // the one that returns non-zero, or ""
-        const char* hidden;    // a screen that is hidden, or ""
+        std::vector<const char*> hidden;
         Log expected;
         int result;
     };
+    const std::vector<const char*> screens = {"newlogin", "login", "server", "staff", "selperson", "agreement"};
     const Case cases[] = {
-        {"", "", Events({"newlogin", "login", "server", "staff", "selperson", "agreement", "game"}, "down"), 0},
-        {"login", "", Events({"newlogin", "login"}, "down"), 1},
-        {"agreement", "server", Events({"newlogin", "login", "staff", "selperson", "agreement"}, "down"), 1},
-        {"game", "newlogin", Events({"login", "server", "staff", "selperson", "agreement", "game"}, "down"), 1},
+        {"", {}, Events({"newlogin"}, "down"), 0},
+        {"login", {}, Events({"newlogin"}, "down"), 0},
+        {"newlogin", {}, Events({"newlogin"}, "down"), 1},
+        {"agreement", {"newlogin", "login", "server"}, Events({"staff"}, "down"), 0},
+        {"selperson", {"newlogin", "login", "server", "staff"}, Events({"selperson"}, "down"), 1},
+        {"game", {"newlogin"}, Events({"login"}, "down"), 0},
+        {"game", screens, Events({"game"}, "down"), 1},
+        {"", screens, Events({"game"}, "down"), 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.consumer) + "/" + c.hidden);
+        SCOPED_TRACE(std::string(c.consumer) + "/" + std::to_string(c.hidden.size()) + " hidden");
         FreeClientGlobals();  // the screens of the previous case
         app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         log.clear();
         MakeScreens();
         if (*c.consumer) SetResult(c.consumer, 1);
-        if (*c.hidden) Hide(c.hidden);
+        for (const char* h : c.hidden) Hide(h);
         EXPECT_EQ(app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(10, 20)), c.result);
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(app->left_down, 1);
@@ -99,20 +108,25 @@ TEST_F(InputRoutingTest, PressesGoToTheScreensInOrderThenTheGame) {
 
 TEST_F(InputRoutingTest, ReleasesAndRightPresses) {
     MakeScreens();
+    Hide("newlogin");
+    Hide("login");
     SetResult("server", 1);
-    // A left release goes to the screens' release slot and ends the left_down state.
+    // A left release goes to the front screen's release slot and ends the left_down state.
     app->left_down = 1;
     EXPECT_EQ(app->SendMessage(WM_LBUTTONUP, 0, Point(5, 5)), 1);
-    EXPECT_EQ(log, Events({"newlogin", "login", "server"}, "up"));
+    EXPECT_EQ(log, Events({"server"}, "up"));
     EXPECT_EQ(app->left_down, 0);
 
-    // A right release reaches the screens as a left release.
+    // A right release reaches the screen as a left release.
     log.clear();
     EXPECT_EQ(app->SendMessage(WM_RBUTTONUP, 0, Point(5, 5)), 1);
-    EXPECT_EQ(log, Events({"newlogin", "login", "server"}, "up"));
+    EXPECT_EQ(log, Events({"server"}, "up"));
 
-    // A right press goes only to the game screen.
+    // A right press goes to the game screen, and only while no screen is in front of it.
     log.clear();
+    EXPECT_EQ(app->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, Point(5, 5)), 0);
+    EXPECT_TRUE(log.empty());
+    for (const char* h : {"server", "staff", "selperson", "agreement"}) Hide(h);
     EXPECT_EQ(app->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, Point(5, 5)), 0);
     EXPECT_EQ(log, Events({"game"}, "rdown"));
     EXPECT_EQ(app->left_down, 1);
@@ -195,15 +209,20 @@ TEST_F(InputRoutingTest, MovesOutsideTheGameAreaAreDropped) {
         g_hoverButton = &button;
         button.leaves = 0;
         EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, 0, c.lParam), -1);
-        EXPECT_EQ(log.size(), c.routed ? 7u : 0u);
+        EXPECT_EQ(log.size(), c.routed ? 1u : 0u);
         // A dropped move does no hover work either.
         EXPECT_EQ(button.leaves, c.routed ? 1 : 0);
     }
-    // A consuming screen ends the offering; the result stays -1.
+    // The screen in front takes the move alone; the result stays -1.
     log.clear();
+    Hide("newlogin");
     SetResult("login", 1);
     EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 50)), -1);
-    EXPECT_EQ(log, Events({"newlogin", "login"}, "move"));
+    EXPECT_EQ(log, Events({"login"}, "move"));
+    log.clear();
+    SetResult("login", 0);
+    EXPECT_EQ(app->SendMessage(WM_MOUSEMOVE, 0, Point(50, 50)), -1);
+    EXPECT_EQ(log, Events({"login"}, "move"));
 }
 
 TEST_F(InputRoutingTest, HoverEndsOnlyWhenThePointerLeavesTheButton) {
@@ -367,22 +386,26 @@ private:
     Log* log_;
 };
 
+// Keys go to the login screen when it is in front, to the game while no
+// screen is in front of it, and then to the focused edit control: with a
+// screen in front, only to an edit box of that screen.
 TEST_F(InputRoutingTest, KeysGoToLoginGameThenTheFocusedEdit) {
     MakeScreens();
+    for (const char* h : {"newlogin", "login", "server", "staff", "selperson", "agreement"}) Hide(h);
     FakeEdit edit(&log);
     SetEditFocus(&edit, kEditKindBox);
     app->suppress_char = 1;
     EXPECT_EQ(app->SendMessage(WM_KEYDOWN, 'K', 0), 0);
     EXPECT_EQ(app->suppress_char, 0);
     // Results of the screens do not stop the key.
-    EXPECT_EQ(log, (Log{"login:key75", "game:key75", "edit:key75"}));
+    EXPECT_EQ(log, (Log{"game:key75", "edit:key75"}));
 
     // While the chat line types, the edit control gets nothing.
     log.clear();
     g_game->chat_typing = 1;
     app->SendMessage(WM_KEYDOWN, 'K', 0);
     app->SendMessage(WM_CHAR, 'k', 0);
-    EXPECT_EQ(log, (Log{"login:key75", "game:key75"}));
+    EXPECT_EQ(log, (Log{"game:key75"}));
     g_game->chat_typing = 0;
 
     // Characters: the edit control gets them unless a handler returned -1.
@@ -402,7 +425,23 @@ TEST_F(InputRoutingTest, KeysGoToLoginGameThenTheFocusedEdit) {
     ClearEditFocus();
     app->SendMessage(WM_KEYDOWN, 'K', 0);
     app->SendMessage(WM_CHAR, 'k', 0);
-    EXPECT_EQ(log, (Log{"login:key75", "game:key75"}));
+    EXPECT_EQ(log, (Log{"game:key75"}));
+
+    // The login screen in front takes the keys; the game behind it and an
+    // edit control that is no box of the login screen take none.
+    for (auto& p : probes)
+        if (p.name == "login") p.window->Show(true);
+    SetEditFocus(&edit, kEditKindBox);
+    log.clear();
+    app->SendMessage(WM_KEYDOWN, 'K', 0);
+    app->SendMessage(WM_CHAR, 'k', 0);
+    EXPECT_EQ(log, (Log{"login:key75"}));
+    // Its own box takes them.
+    log.clear();
+    SetEditFocus(g_menuLogin->account_box.get(), kEditKindBox);
+    app->SendMessage(WM_CHAR, 'k', 0);
+    EXPECT_EQ(std::string(g_menuLogin->account_box->text), "k");
+    ClearEditFocus();
 }
 
 TEST_F(InputRoutingTest, EditFocusAndTheChatLine) {

@@ -29,6 +29,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "core/Config.h"
+#include "core/EditFocus.h"
 #include "engine/WApplication.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
@@ -67,14 +68,24 @@ constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
 constexpr int kWaitMs = ScriptedClientFixture::kWaitMs;
 // Past the login's time limit: what ends a server that says nothing.
 constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 20000;
+// A wait left by a silent server is run on to its limit in steps of the clock.
+constexpr uint32_t kClockStepMs = 500;
+constexpr uint32_t kPastLimitMs = NetLink::kAnswerTimeLimitMs + 2000;
 constexpr int kVkReturn = 0x0D, kVkTab = 0x09, kVkEscape = 0x1B;
 // The pointer's wait modes (a login or an entry under way, and its leaving).
 constexpr int kWaitModes[] = {15, 49, 50};
 
 // Where the session stands when the server does its part.
-enum class Phase { Connecting, Greeting, LoginWait, CharacterList, Creation, World, Leaving };
+enum class Phase { Connecting, Greeting, LoginWait, CharacterList, Creation, Entering, World, Leaving };
 constexpr Phase kPhases[] = {Phase::Connecting, Phase::Greeting, Phase::LoginWait, Phase::CharacterList,
-                             Phase::Creation,   Phase::World,    Phase::Leaving};
+                             Phase::Creation,   Phase::Entering, Phase::World,     Phase::Leaving};
+// The phases in which the client waits for the server's answer to a step: the
+// greeting, the list the account and creation lines ask for, the world the
+// slot line asks for.
+bool Waits(Phase p) {
+    return p == Phase::Connecting || p == Phase::Greeting || p == Phase::LoginWait || p == Phase::Creation ||
+           p == Phase::Entering;
+}
 const char* PhaseName(Phase p) {
     switch (p) {
         case Phase::Connecting: return "connecting";
@@ -82,6 +93,7 @@ const char* PhaseName(Phase p) {
         case Phase::LoginWait: return "login wait";
         case Phase::CharacterList: return "character list";
         case Phase::Creation: return "creation";
+        case Phase::Entering: return "entering";
         case Phase::World: return "in the world";
         case Phase::Leaving: return "leaving";
     }
@@ -90,13 +102,62 @@ const char* PhaseName(Phase p) {
 
 enum class SocketEnd { None, Close, Reset, HalfClose };
 
+// A step answered in part, then silence with the connection open.
+enum class Half { None, Accepted, Part, OtherStep };
+
 // What the server does in the row's phase.
 struct Event {
     std::string what;
     Bytes record;  // a status record as the link frames it (empty for a socket end)
     SocketEnd end = SocketEnd::None;
     bool ends = false;  // the session must end (else it goes on)
+    Half half = Half::None;
 };
+
+// What the server sends for a half answer in the phase.
+Bytes HalfAnswer(Phase phase, Half half) {
+    const auto cut = [](Bytes b, size_t keep) {
+        b.resize(std::min(b.size(), keep));
+        return b;
+    };
+    const Bytes accepted = TestServer::ShortRecord(73, {2});
+    switch (half) {
+        case Half::None: return {};
+        case Half::Accepted: return accepted;
+        case Half::Part:
+            // The first bytes of the answer's record: it never becomes whole.
+            switch (phase) {
+                case Phase::Connecting:
+                case Phase::Greeting: return cut(scripted::SessionGreeting(), 20);
+                case Phase::Entering:
+                    return Cat({accepted, TestServer::ShortRecord(60, scripted::TownRecord()),
+                                cut(TestServer::ShortRecord(105, scripted::HeroFigureRecord()), 20)});
+                default: {
+                    const Bytes list = scripted::AcceptedWithOneHero();
+                    return cut(list, list.size() - 20);
+                }
+            }
+        case Half::OtherStep:
+            switch (phase) {
+                case Phase::Connecting:
+                case Phase::Greeting:
+                case Phase::Entering: return scripted::AcceptedWithOneHero();  // a list
+                case Phase::World:
+                case Phase::Leaving: return scripted::SessionGreeting();
+                default: return scripted::TownWithHero();  // the world's records in place of the list
+            }
+    }
+    return {};
+}
+// What the server sends for the event in the phase.
+Bytes RecordOf(Phase phase, const Event& e) { return e.half == Half::None ? e.record : HalfAnswer(phase, e.half); }
+// Whether the row's session must end: a half answer to a step the client waits
+// for ends at the step's time limit; a character list in place of the world
+// answers the entry (the list is shown again and takes input).
+bool RowEnds(Phase phase, const Event& e) {
+    if (e.half == Half::None) return e.ends;
+    return Waits(phase) && !(phase == Phase::Entering && e.half == Half::OtherStep);
+}
 
 Bytes Status(uint8_t code) { return Bytes{3, 0xFF, code, 0}; }
 
@@ -117,6 +178,9 @@ std::vector<Event> Events() {
     out.push_back({"close", {}, SocketEnd::Close, true});
     out.push_back({"reset", {}, SocketEnd::Reset, true});
     out.push_back({"half-close", {}, SocketEnd::HalfClose, true});
+    out.push_back({"73/2 alone, then silence", {}, SocketEnd::None, false, Half::Accepted});
+    out.push_back({"part of the answer, then silence", {}, SocketEnd::None, false, Half::Part});
+    out.push_back({"another step's answer, then silence", {}, SocketEnd::None, false, Half::OtherStep});
     return out;
 }
 
@@ -152,7 +216,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!done()) {
             if (std::chrono::steady_clock::now() >= deadline) return false;
-            if (g_net && !g_net->HasIncoming()) g_net->WaitIncoming(int(kFrameMs));
+            if (!clock_runs_on_ && g_net && !g_net->HasIncoming()) g_net->WaitIncoming(int(kFrameMs));
             Frame();
         }
         return true;
@@ -184,6 +248,12 @@ protected:
         return c && std::find(std::begin(kWaitModes), std::end(kWaitModes), c->CursorMode()) != std::end(kWaitModes);
     }
     static bool LinkStopped() { return !g_net || g_net->stop.load() != 0; }
+    // Whether the client waits for the server: the wait pointer, the selection
+    // or creation screen busy, or a login step's time limit running.
+    static bool StillWaiting() {
+        return Waiting() || (g_menuSelPerson && g_menuSelPerson->busy) || (g_menuNewLogin && g_menuNewLogin->busy) ||
+               (!LinkStopped() && g_net->AwaitingAnswer());
+    }
 
     // ---- the row's way to its phase ----
 
@@ -209,7 +279,7 @@ protected:
         switch (phase) {
             case Phase::Connecting:
                 // The status record comes with the server's greeting.
-                if (e.end == SocketEnd::None) return s.SendRaw(Cat({Bytes{1, 2, 3, 4, 0, 0, 0}, e.record}));
+                if (e.end == SocketEnd::None) return s.SendRaw(Cat({Bytes{1, 2, 3, 4, 0, 0, 0}, RecordOf(phase, e)}));
                 break;
             case Phase::Greeting:
                 if (!PlainGreeting(s)) return false;
@@ -222,6 +292,7 @@ protected:
                     return false;
                 break;
             case Phase::Creation:
+            case Phase::Entering:
             case Phase::World:
             case Phase::Leaving:
                 if (!PlainLogin(s) || !s.SendRecords(scripted::AcceptedWithOneHero()) || !Await(g_listShown))
@@ -237,13 +308,15 @@ protected:
                     if (!PlainCreation(s)) return false;
                     break;
                 }
-                if (!PlainLogin(s) || !s.SendRecords(scripted::TownWithHero()) || !Await(g_worldShown)) return false;
+                if (!PlainLogin(s)) return false;  // the slot line came
+                if (phase == Phase::Entering) break;
+                if (!s.SendRecords(scripted::TownWithHero()) || !Await(g_worldShown)) return false;
                 if (phase == Phase::World) break;
                 step_.store(2);  // the player leaves: his quit line comes
                 if (!QuitLineCame(s)) return false;
                 break;
         }
-        return Do(s, e);
+        return Do(s, phase, e);
     }
     static bool QuitLineCame(TestServer& s) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
@@ -254,9 +327,9 @@ protected:
         }
         return false;
     }
-    static bool Do(TestServer& s, const Event& e) {
+    static bool Do(TestServer& s, Phase phase, const Event& e) {
         switch (e.end) {
-            case SocketEnd::None: return s.SendRecords(e.record);
+            case SocketEnd::None: return s.SendRecords(RecordOf(phase, e));
             case SocketEnd::Close: s.CloseClient(); return true;
             case SocketEnd::Reset: s.ResetClient(); return true;
             case SocketEnd::HalfClose: s.HalfCloseClient(); return true;
@@ -267,9 +340,10 @@ protected:
     // The login screen with the account typed, as a fresh row starts; the
     // previous row's link is given up first.
     void StartAtLogin() {
-        if (g_game && g_game->IsShown()) {
+        if (g_game) {
             Frame();
-            // (A world left on screen by a row that failed goes too.)
+            // (A world left on screen by a row that failed goes too, and so
+            // does the game made for an entry the server answered otherwise.)
             if (g_net) g_net->stop.store(0);
             EndPlayAsAsked();
         }
@@ -316,6 +390,8 @@ protected:
             served.store(true);
         });
         int done_step = 0, after = 0, stopped = 0;
+        uint32_t waited = 0;
+        clock_runs_on_ = false;
         const bool settled = FramesUntil([&] {
             if (step_.load() == 1 && done_step == 0 && g_listShown.load()) {
                 done_step = 1;
@@ -340,8 +416,18 @@ protected:
             // nothing of the server's waiting.
             // (A stopped link that leaves the world on screen is judged below.)
             if (LinkStopped() && (!Shown(g_game) || ++stopped > 30)) return true;
-            return !e.ends && ++after > 10 && !g_net->HasIncoming();
+            if (++after <= 10 || g_net->HasIncoming()) return false;
+            // The server is silent: a wait left runs on to its time limit, on
+            // the client's clock, which then runs fast (no real waiting).
+            if (StillWaiting() && waited < kPastLimitMs) {
+                clock_runs_on_ = true;
+                waited += kClockStepMs;
+                g_fakeNow += kClockStepMs;
+                return false;
+            }
+            return !RowEnds(phase, e) || waited >= kPastLimitMs;
         });
+        clock_runs_on_ = false;
         // A few frames more: what the end starts (the pointer's animation,
         // the game object going) plays out.
         for (int i = 0; i < 15; ++i) Frame();
@@ -356,6 +442,7 @@ protected:
         EXPECT_TRUE(settled) << "the row did not settle: " << ended;
         const int failures = Failures();
         JudgeScreen(phase, e, ended);
+        if (Failures() == failures) ended += CheckInputInFront();
         if (Failures() == failures) LogInAgain();
         return ended;
     }
@@ -399,15 +486,73 @@ protected:
         EXPECT_GT(DrawnShare(), 0.5) << "the screen is black: " << ended;
         EXPECT_FALSE(Shown(g_game) && LinkStopped()) << "the world stays on screen without its link: " << ended;
         EXPECT_FALSE(g_app->IsQuitting());
-        if (!e.ends) return;
-        EXPECT_TRUE(LinkStopped()) << ended;
+        // Every wait ends: on its answer, on the session's end, or at its limit.
+        EXPECT_FALSE(StillWaiting()) << "a wait outlived its time limit: " << ended;
+        if (RowEnds(phase, e)) {
+            EXPECT_TRUE(LinkStopped()) << "the session did not end: " << ended;
+        }
+        if (!LinkStopped()) return;  // the session goes on
         EXPECT_TRUE(front && !Shown(g_game)) << ended;
-        EXPECT_FALSE(Waiting()) << "the wait pointer stays: " << ended;
         // The player who left knows why; a session the link ended says it.
         if (phase != Phase::Leaving) {
             const NoticeBanner* b = Banner();
             EXPECT_TRUE(b && b->IsShown() && b->lasting && b->text[0]) << "no lasting notice: " << ended;
         }
+    }
+
+    // What a press or typing could change on a screen before the world.
+    static std::string StateOf(MenuWindow* w) {
+        std::string s = Shown(w) ? "shown" : "hidden";
+        if (w == g_menuLogin)
+            s += std::string(", account \"") + g_menuLogin->account_box->text + "\", password \"" +
+                 g_menuLogin->password_box->text + "\"";
+        else if (w == g_menuNewLogin)
+            s += std::string(", name \"") + g_menuNewLogin->name_box->text + "\"";
+        else if (w == g_menuServer)
+            s += ", group " + std::to_string(g_menuServer->selected_group) + ", server " +
+                 std::to_string(g_menuServer->selected_server);
+        else if (w == g_menuSelPerson)
+            s += ", slot " + std::to_string(g_menuSelPerson->selected);
+        return s;
+    }
+
+    // Only the screen in front takes input: a double click where it has
+    // nothing (where the server list, lying behind, has its first server,
+    // whose double click opens the login screen; the server list and the
+    // selection screen themselves are pressed in a corner, where they have
+    // nothing), Tab and two typed letters change no other screen, and typing
+    // goes to no box but the front screen's. The front screen's boxes get
+    // their texts back afterwards. Returns the row's note on it.
+    std::string CheckInputInFront() {
+        MenuWindow* const front = FrontScreen();
+        if (!front) return ", input: the world (no screen before it)";
+        MenuWindow* const screens[] = {g_menuNewLogin, g_menuLogin, g_menuServer, g_menuSelPerson};
+        std::vector<std::pair<MenuWindow*, std::string>> others;
+        for (MenuWindow* w : screens)
+            if (w && w != front) others.emplace_back(w, StateOf(w));
+        std::vector<std::pair<EditBox*, std::string>> boxes;
+        if (front == g_menuLogin)
+            boxes = {{g_menuLogin->account_box.get(), g_menuLogin->account_box->text},
+                     {g_menuLogin->password_box.get(), g_menuLogin->password_box->text}};
+        if (front == g_menuNewLogin) boxes = {{g_menuNewLogin->name_box.get(), g_menuNewLogin->name_box->text}};
+        const bool corner = front == g_menuSelPerson || front == g_menuServer;
+        const int x = corner ? 20 : 450, y = corner ? 20 : 185;
+        for (int press = 0; press < 2; ++press) {
+            g_app->SendMessage(WM_MOUSEMOVE, 0, input_test::Point(x, y));
+            g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, input_test::Point(x, y));
+            g_app->SendMessage(WM_LBUTTONUP, 0, input_test::Point(x, y));
+            Frame();
+        }
+        Key(kVkTab, 0);
+        Type("ok");
+        for (const auto& [w, before] : others)
+            EXPECT_EQ(StateOf(w), before) << "a press or a key reached a screen not in front: " << Describe();
+        const auto* box = dynamic_cast<const EditBox*>(g_focusEdit);
+        EXPECT_TRUE(!g_focusEdit || (box && box->geometry.owner == FrontScreen()))
+            << "the keyboard is with a box of a screen not in front: " << Describe();
+        for (const auto& [b, text] : boxes) b->SetText(text.c_str());
+        for (int i = 0; i < 12; ++i) Frame();  // no double click with the next press
+        return "";
     }
 
     // From the screen the row ended on, the player's way to the character
@@ -423,12 +568,14 @@ protected:
         // (The server keeps the row's connection: a new login replaces it.)
         std::atomic<bool> ok{false}, served{false};
         std::thread serve;
+        // The player acts on the screen he sees: the one in front.
         for (int step = 0; step < 6 && !served.load(); ++step) {
-            if (Shown(g_menuNewLogin)) {
+            MenuWindow* const front = FrontScreen();
+            if (front && front == g_menuNewLogin) {
                 ClickButton(*g_menuNewLogin, *g_menuNewLogin->back_button);
-            } else if (Shown(g_menuSelPerson)) {
+            } else if (front && front == g_menuSelPerson) {
                 ClickButton(*g_menuSelPerson, *g_menuSelPerson->back_button);
-            } else if (Shown(g_menuLogin)) {
+            } else if (front && front == g_menuLogin) {
                 if (Waiting()) {  // a login under way (the row went on): Back gives it up
                     ClickButton(*g_menuLogin, *g_menuLogin->return_button);
                     continue;
@@ -440,7 +587,7 @@ protected:
                     served.store(true);
                 });
                 break;
-            } else if (Shown(g_menuServer)) {
+            } else if (front && front == g_menuServer) {
                 // The group, the server, and its login button.
                 Click(173, 190);
                 Click(400, 184);
@@ -456,6 +603,7 @@ protected:
     }
 
     std::atomic<int> step_{0};
+    bool clock_runs_on_ = false;
     frame_checks::FrameChecks checks_;
 };
 
@@ -467,7 +615,7 @@ TEST_P(SessionEndTest, EveryEventEndsOnAWorkingScreen) {
         SCOPED_TRACE(std::string(PhaseName(phase)) + ", " + e.what);
         const int failures = Failures();
         const std::string ended = Run(phase, e);
-        std::printf("[ row ] %-15s %-30s %s%s\n", PhaseName(phase), e.what.c_str(), ended.c_str(),
+        std::printf("[ row ] %-15s %-36s %s%s\n", PhaseName(phase), e.what.c_str(), ended.c_str(),
                     Failures() > failures ? "  FAILED" : "");
         std::fflush(stdout);
         if (HasFatalFailure()) return;

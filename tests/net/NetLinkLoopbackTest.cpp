@@ -188,6 +188,27 @@ TEST_F(Loopback, SendWithoutConnectionGivesStatusFive) {
     EXPECT_EQ(NextRecord(*link), Status(NetStatusNoSocket));
 }
 
+// A line taken while the link stands stopped (its thread ended) is not carried
+// into the next connection, where it would fail as a send without a socket and
+// end the new session at once: the next connection starts with its own commands.
+TEST_F(Loopback, ALineTakenWhileStoppedIsNotSentOnTheNextConnection) {
+    ConnectClient();
+    link->stop.store(1);
+    link->Close();
+    ASSERT_TRUE(WaitFor([&] { return !link->ThreadRunning(); }, kWait)) << "the stopped thread did not end";
+    SendLineText("say late\r\n");
+    ConnectClient();
+    server.StartReader();
+    ASSERT_TRUE(server.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+    const ByteVec rec = TestServer::ShortRecord(3, {1, 2, 3, 4});
+    ASSERT_TRUE(server.SendRecords(rec));
+    EXPECT_EQ(NextRecord(*link), rec) << "a status record came before the server's first record";
+    ASSERT_TRUE(SendLineText("say now\r\n"));
+    ASSERT_TRUE(server.WaitLines(1, kWait));
+    EXPECT_EQ(server.Lines()[0], "say now\r\n") << "the line of the stopped link went out";
+}
+
 TEST_F(Loopback, CloseEndsTheConnectionQuietly) {
     ConnectClient();
     server.StartReader();

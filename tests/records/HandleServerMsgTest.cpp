@@ -139,7 +139,11 @@ TEST_F(HandleServerMsgTest, LoginSenderFollowsTheShownScreen) {
         int launchMode;
         LoginSender want;
     } cases[] = {
-        {true, true, false, true, 0, LoginSender::SlotLogin},
+        {true, false, false, false, 0, LoginSender::SlotLogin},
+        // The screen in front decides: the creation screen over the selection,
+        // the server list over a selection left shown behind it.
+        {true, true, false, true, 0, LoginSender::CreateLine},
+        {true, false, false, true, 0, LoginSender::AccountLogin},
         {false, true, true, true, 1, LoginSender::CreateLine},
         {false, false, false, false, 0, LoginSender::AccountLogin},
         {false, false, true, false, 0, LoginSender::None},
@@ -221,9 +225,17 @@ TEST_F(HandleServerMsgTest, CharacterListShowsTheSelectionScreenAlone) {
 }
 
 TEST_F(HandleServerMsgTest, LoginAccepted) {
-    // Playing: the cursor takes the logged-in mode; the main role keeps its id.
+    // An "accepted" that answers no login under way sets no wait pointer,
+    // which nothing would end.
+    ASSERT_FALSE(g_net->AwaitingAnswer());
+    Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
+    EXPECT_EQ(g_game->cursor->mode, 0);
+    // Playing: the cursor takes the logged-in mode while the rest of the
+    // answer is awaited (it is no answer itself); the main role keeps its id.
+    g_net->AwaitAnswer();
     Handle(RecordBuilder::Short(73).U8(2).Buffer(16));
     EXPECT_EQ(g_game->cursor->mode, 49);
+    EXPECT_TRUE(g_net->AwaitingAnswer());
     EXPECT_EQ(g_hero->id, 77);
     // Replaying: the main role gives up its id, the settings file is not touched.
     g_playMode = 1;

@@ -284,7 +284,13 @@ TEST_F(LoginTimeLimitTest, AnUnansweredLoginLineTimesOut) {
 // A server that answers in time ends the wait: no notice however long play lasts.
 TEST_F(LoginTimeLimitTest, AnAnswerEndsTheWait) {
     Greet(1);
-    ASSERT_TRUE(server_.SendRecords(TestServer::ShortRecord(73, Bytes{2})));  // login accepted
+    // Login accepted and a character list (short form) of one character.
+    Bytes list = {9, 1, 0xE9, 3, 0, 0, 0, 0, 0, 0, 0, 'A', 'y', 'l', 'a'};
+    list.resize(29, 0);
+    Bytes answer = TestServer::ShortRecord(73, Bytes{2});
+    const Bytes slot = TestServer::ShortRecord(73, list);
+    answer.insert(answer.end(), slot.begin(), slot.end());
+    ASSERT_TRUE(server_.SendRecords(answer));
     EXPECT_FALSE(Pump());
     g_fakeNow += 10 * NetLink::kAnswerTimeLimitMs;
     EXPECT_FALSE(Pump());
@@ -297,8 +303,9 @@ TEST_F(LoginTimeLimitTest, OnlyTheAnswerTheLoginWaitsForEndsTheWait) {
     g_menuLogin->password_box->SetText("pa55word");
     Greet(1);
     Bytes others = TestServer::ShortRecord(200, Bytes{1, 2, 3});
+    // (Login accepted is a step on the way to the list, not the answer.)
     for (const Bytes& r : {TestServer::ShortRecord(71, Bytes{1, 2, 3, 4, 5, 6}), TestServer::ShortRecord(73, Bytes{3}),
-                           TestServer::LongRecord(5, Bytes(20, 1))})
+                           TestServer::ShortRecord(73, Bytes{2}), TestServer::LongRecord(5, Bytes(20, 1))})
         others.insert(others.end(), r.begin(), r.end());
     ASSERT_TRUE(server_.SendRecords(others));
     EXPECT_FALSE(Pump());

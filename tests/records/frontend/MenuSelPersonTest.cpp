@@ -314,6 +314,30 @@ TEST_F(MenuSelPersonTest, ClicksSelectAndDoubleClicksCreateOrEnter) {
     ClickCell(s, 0);
     EXPECT_EQ(s.selected, 2);
     EXPECT_EQ(s.OnChar(13, 0), 1);
+    EXPECT_EQ(s.busy, 1);
+}
+
+// Back works while the game is entered: it gives the entry up (the link
+// stops and waits for nothing, the wait pointer goes) and goes back.
+TEST_F(MenuSelPersonTest, BackWhileEnteringGivesTheEntryUp) {
+    g_frontEndHooks.launch_mode = [] { return 0; };
+    Objects().net.Make();
+    MenuSelPerson& s = TwoCharacters();
+    s.OnEnterGame();
+    ASSERT_EQ(s.busy, 1);
+    ASSERT_TRUE(g_net->AwaitingAnswer());
+    const MenuButton& back = *s.back_button;
+    Click(s, back.geom.x + 10, back.geom.y + 10);
+    EXPECT_FALSE(s.IsShown());
+    ASSERT_NE(g_menuLogin, nullptr);
+    EXPECT_TRUE(g_menuLogin->IsShown());
+    EXPECT_EQ(s.busy, 0);
+    EXPECT_EQ(g_net->stop.load(), 1);
+    EXPECT_FALSE(g_net->AwaitingAnswer());
+    if (g_game && g_game->cursor) {
+        EXPECT_NE(g_game->cursor->CursorMode(), 49);
+    }
+    Objects().net.Reset();
 }
 
 // A failed attempt (status 1 to 3), an ended connection (8, 9), a login form
