@@ -79,7 +79,10 @@ protected:
 
 TEST_F(MenuExchangeTest, LockLineCarriesTheWholeOffer) {
     ASSERT_EQ(Drop(0, 0x1A2B, 3, 0), 1);
-    t->count_boxes[0]->SetText("3");
+    ASSERT_TRUE(W().input_count && W().input_count->IsShown()) << "no amount asked for the stack";
+    W().input_count->SetCount(3);
+    W().input_count->InputCountConfirm();
+    EXPECT_STREQ(t->count_boxes[0]->text, "3");
     Tick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange + 5 1a2b#3 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#\r\n"});
     EXPECT_EQ(t->own_locked, 1);
