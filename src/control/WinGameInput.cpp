@@ -1023,6 +1023,14 @@ int WinGame::InputKeyDown(int key, LPARAM lParam) {
     // An open popup menu takes its keys (Esc closes it, the arrows and Enter pick).
     if (OfferOpenMenus([key](PopupMenu& m) { return m.OnKeyDown(key); })) return 1;
     if (key == kVkEscape) {
+        // The amount dialog in front takes its Esc: it cancels the amount, not
+        // the trade or the stall it asks for.
+        if (MenuInputCount* dialog = windows->input_count.get();
+            dialog && Shown(dialog) && FrontWindow(*this) == dialog) {
+            // Its character would reach the trade once the dialog is gone.
+            if (swallow_next_char) swallow_next_char();
+            return dialog->OnKeyDown(key, lParam);
+        }
         // The stall and the trade take Esc wherever they stand in the stack.
         if (Shown(windows->sell.get())) return windows->sell->OnKeyDown(key, lParam);
         if (Shown(windows->exchange.get())) return windows->exchange->OnKeyDown(key, lParam);

@@ -188,8 +188,9 @@ void MenuLogin::OnLoginButton() {
     const size_t len = std::strlen(account);
     const bool blank = std::strchr(account, ' ') != nullptr;
     if (blank || len < size_t(kMinAccountLen) || len > size_t(kMaxAccountLen)) {
+        // The refusal stays until the player acts: it is read before the name is mended.
         if (NoticeBanner* banner = ShellBanner())
-            banner->Show(GetTextLine(blank ? kBlankAccountLine : kAccountLengthLine));
+            banner->ShowLasting(GetTextLine(blank ? kBlankAccountLine : kAccountLengthLine));
         // Enter took the keyboard from the boxes: the name to mend gets it back.
         FocusBox(account_box.get());
         return;

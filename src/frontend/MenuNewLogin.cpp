@@ -198,7 +198,8 @@ int MenuNewLogin::CheckName(const char* name) const {
 void MenuNewLogin::OnCreateButton() {
     if (busy) return;
     if (const int rule = CheckName(Name())) {
-        if (NoticeBanner* banner = ShellBanner()) banner->Show(RuleNotice(rule));
+        // Read before the name is mended: it stays until the player acts.
+        if (NoticeBanner* banner = ShellBanner()) banner->ShowLasting(RuleNotice(rule));
         return;
     }
     char target[80];

@@ -150,6 +150,7 @@ void MenuSelPerson::SetSlotShort(RecordView record) { FillSlot(-1, record, false
 void MenuSelPerson::FillSlot(int, RecordView record, bool full) {
     // Any character list ends the attempt that led to it.
     EndEnterGame();
+    if (g_menuNewLogin && g_menuNewLogin->request_sent) after_creation = 1;
     if (g_menuNewLogin) g_menuNewLogin->request_sent = 0;
     // A record too short for its fields is dropped whole.
     if (!record.Has(0, size_t(full ? kFullRecordSize : kShortRecordSize))) return;
@@ -157,6 +158,7 @@ void MenuSelPerson::FillSlot(int, RecordView record, bool full) {
     const int32_t id = record.I32(4);
     if (index < 0 || index >= kSlots || id <= 0) return;
 
+    if (after_creation && !IsFilled(index)) created_slot = index;
     Person& f = *figures[index];
     f.Reset();
     f.id = id;
@@ -205,6 +207,8 @@ void MenuSelPerson::RebuildButtonList() {
 void MenuSelPerson::ResetSlots() {
     for (auto& f : figures) f->Reset();
     selected = -1;
+    after_creation = 0;
+    created_slot = -1;
 }
 
 void MenuSelPerson::EndEnterGame() {
@@ -228,7 +232,8 @@ void MenuSelPerson::Show(bool flag) {
     redraw = 1;
     if (!flag) return;
     tip = Rand() % kTipCount;
-    Select(0);
+    // A character just made is the one chosen, else the first.
+    Select(IsFilled(created_slot) ? created_slot : 0);
 }
 
 void MenuSelPerson::Select(int index) {
@@ -259,6 +264,8 @@ void MenuSelPerson::TurnRight(int slot) {
 }
 
 void MenuSelPerson::OnSelectionCreate() {
+    after_creation = 0;
+    created_slot = -1;
     EnsureNewLoginScreen();
     if (g_menuNewLogin) {
         g_menuNewLogin->Show(true);

@@ -89,6 +89,10 @@ public:
     int tip = 0;
     uint8_t busy = 0;
     int32_t entered_id = -1;  // the character an enter-game attempt is for
+    // The list that answers a creation: it fills the new character's slot,
+    // which is then the one selected (-1: none made since this list began).
+    uint8_t after_creation = 0;
+    int created_slot = -1;
 
     TcbImage back;
     TcaAnimation sel_frame;

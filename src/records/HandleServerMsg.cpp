@@ -471,6 +471,9 @@ void HandleStatusMsg(RecordView rec) {
         case NetStatusReceiveError: EndPlay(true, StatusText(code)); break;
         case NetStatusClosed: EndPlay(true); break;
         case NetStatusLoginAgain:
+            // The server's reason for the refusal came just before: it stays
+            // until the player acts.
+            if (NoticeBanner* banner = ShellBanner()) banner->KeepUntilActed();
             ResetLoginForm();
             LeaveCursorMode();
             break;

@@ -420,6 +420,13 @@ void DrawSpeech(WCanvas& c, Person& p, int labelLift) {
     RaiseChange(c);
     int ax, ay;
     p.Anchor(195, &ax, &ay);
+    // A speaker off the screen shows no bubble: pulled in at an edge it would
+    // stand away from him, over the panels there.
+    int bodyX, bodyY;
+    p.Anchor(302, &bodyX, &bodyY);
+    const int viewTop = c.OriginY(), viewBottom = c.OriginY() + std::min(600, c.GetH() - c.OriginY());
+    const int viewLeft = c.OriginX(), viewRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
+    if (ax < viewLeft || ax >= viewRight || bodyY < viewTop || ay >= viewBottom) return;
     ay -= labelLift;
 
     // A terminated copy: the text may fill its buffer.
@@ -461,9 +468,8 @@ void DrawSpeech(WCanvas& c, Person& p, int labelLift) {
     if (const LabelBox* sign = pp.PlacedOf(p.shopname, false)) labelTop = std::min(labelTop, sign->top);
     int bx = ax - textW / 2;
     int by = labelTop - kLabelGap - frameBottom - textH;
-    // The presented part of the canvas: 800 x 600 from its origin.
-    const int shownLeft = c.OriginX(), shownRight = c.OriginX() + std::min(800, c.GetW() - c.OriginX());
-    bx = std::clamp(bx, shownLeft + frameLeft, std::max(shownLeft + frameLeft, shownRight - frameRight - textW));
+    // Inside the presented part of the canvas: 800 x 600 from its origin.
+    bx = std::clamp(bx, viewLeft + frameLeft, std::max(viewLeft + frameLeft, viewRight - frameRight - textW));
     by = std::max(by, c.OriginY() + frameTop);
     // Clear of the role panel, which covers the top left corner.
     const int cornerRight = c.OriginX() + pp.hud_corner_w, cornerBottom = c.OriginY() + pp.hud_corner_h;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Config.h"
 #include "core/EditFocus.h"
@@ -11,8 +12,10 @@
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "platform/Clock.h"
+#include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
+#include "ui/ImageButton.h"
 #include "ui/MenuButton.h"
 #include "ui/SliderBar.h"
 #include "ui/TextDraw.h"
@@ -25,6 +28,7 @@ constexpr char kPack[] = "menu/inputcount.dat";
 constexpr char kSharePack[] = "menu/share.dat";
 constexpr char kBackground[] = "menu/inputcount/back.tcb";
 constexpr char kOkImage[] = "menu/share/sharebutton.tca";
+constexpr char kCancelImage[] = "menu/share/close.tca";
 constexpr char kThumb[] = "menu/inputcount/bar.tca";
 constexpr int kCaptionFontHeight = 13;
 constexpr int kCaptionSize = 128;
@@ -53,6 +57,14 @@ MenuInputCount::MenuInputCount(MenuWindow*, int px, int py, int pw, int ph) : Me
     ok_button = std::make_unique<MenuButton>(this, kOkX, kOkY, 0, 0, GetTextLine(kOkCaptionLine));
     ok_button->LoadImage(kOkImage);
     ok_button->on_click = [this] { InputCountConfirm(); };
+    // A way out that shows: the close box cancels, and its tip names the key.
+    cancel_button = std::make_unique<MenuButton>(this, 0, kCancelY, 0, 0);
+    cancel_button->LoadImage(kCancelImage);
+    cancel_button->SetPos(w - kCancelInset - cancel_button->geom.w, kCancelY);
+    cancel_button->on_click = [this] { Cancel(); };
+    char tip[64];
+    std::snprintf(tip, sizeof tip, "%s (Esc)", GetTextLine(kCancelTipLine));
+    cancel_button->SetTip(tip);
 
     amount_edit = std::make_unique<EditBox>(this, kEditX, kEditY, kEditW, kEditH, 0);
     amount_edit->SetNumeric(1);
@@ -77,7 +89,8 @@ MenuInputCount::~MenuInputCount() {
         on_show(this);
     }
     if (g_dragWindow == this) g_dragWindow = nullptr;
-    if (ok_button && g_hoverButton == ok_button.get()) g_hoverButton = nullptr;
+    for (const auto* b : {ok_button.get(), cancel_button.get()})
+        if (b && g_hoverButton == b) g_hoverButton = nullptr;
 }
 
 bool MenuInputCount::IsShown() { return shown != 0; }
@@ -177,6 +190,7 @@ int MenuInputCount::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int px = UiControl::PointX(lParam) - x;
     const int py = UiControl::PointY(lParam) - y;
     if (ok_button->HitTest(px, py)) return ok_button->Press(wParam, lParam);
+    if (cancel_button->HitTest(px, py)) return cancel_button->Press(wParam, lParam);
     const ControlGeom& box = amount_edit->geometry;
     if (px > box.x && px < box.x + box.w && py > box.y && py < box.y + box.h) {
         // The box takes the keyboard without becoming the application's focused
@@ -206,6 +220,8 @@ int MenuInputCount::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     const int py = UiControl::PointY(lParam) - y;
     if (ok_button->HitTest(px, py))
         ok_button->OnLButtonUp(wParam, lParam);
+    else if (cancel_button->HitTest(px, py))
+        cancel_button->OnLButtonUp(wParam, lParam);
     else
         slider->OnLButtonUp(wParam, lParam);
     hold_plus = hold_minus = 0;
@@ -220,9 +236,15 @@ int MenuInputCount::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int py = UiControl::PointY(lParam) - y;
     if (ok_button->HitTest(px, py)) {
         ok_button->Hover(wParam, lParam, nullptr);  // the OK button has no tip
+    } else if (cancel_button->HitTest(px, py)) {
+        cancel_button->Hover(wParam, lParam);  // its tip in the game's tooltip
     } else {
         slider->OnMouseMove(wParam, lParam);
     }
+    // Off the cancel box its tip goes.
+    if (!cancel_button->HitTest(px, py) && g_gameTooltip)
+        if (DescPopup* popup = g_gameTooltip(); popup && !std::strcmp(popup->text, cancel_button->tip))
+            popup->Clear(wParam, lParam);
     // A hold lasts while the pointer stays on its spot.
     if (!OnPlus(px, py)) hold_plus = 0;
     if (!OnMinus(px, py)) hold_minus = 0;
@@ -253,6 +275,7 @@ void MenuInputCount::Draw(WCanvas* canvas) {
     if (!canvas) return;
     amount_edit->Draw(*canvas, x, y, 0);
     ok_button->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
+    cancel_button->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     slider->Draw(canvas);
     if (caption_font) {
         char caption[kCaptionSize];

@@ -8,8 +8,9 @@
 // The amount is the slider's value, 0..max. The player types digits into the
 // numeric box, drags the slider, or presses (and holds) the plus and minus spots
 // at the slider's ends; box and slider agree after every event. OK or Enter
-// calls on_count with the amount and hides the dialog; a right click hides it
-// without a reply. Hiding runs on_close once and forgets both functions.
+// calls on_count with the amount and hides the dialog; the cancel box at the
+// top right (its tip names Esc), Esc and a right click hide it without a
+// reply. Hiding runs on_close once and forgets both functions.
 //
 // Characters reach the box only through OnChar (the game's character handler
 // calls it while the dialog is the front window) and keys only through
@@ -44,6 +45,9 @@ public:
     static constexpr int kCaptionX = 8, kCaptionY = 10;
     static constexpr int kCaptionLine = 202;
     static constexpr int kOkCaptionLine = 1;
+    // The cancel box: its right edge this far inside the dialog's, at this top.
+    static constexpr int kCancelInset = 6, kCancelY = 6;
+    static constexpr int kCancelTipLine = 380;
     static constexpr int kKeyEnter = 13, kKeyEscape = 27;
     static constexpr int kScreenW = 800, kScreenH = 600;
 
@@ -83,7 +87,7 @@ public:
     // OK and Enter: on_count with the box's amount (clamped to 0..max; an empty
     // box replies nothing), then the dialog hides.
     void InputCountConfirm();
-    // Hides without an answer (a right click, Esc).
+    // Hides without an answer (the cancel box, a right click, Esc).
     void Cancel();
 
     // The amount now (the slider's value) and the box's text.
@@ -95,6 +99,7 @@ public:
     CountHook on_count;
     std::function<void()> on_close;
     std::unique_ptr<MenuButton> ok_button;
+    std::unique_ptr<MenuButton> cancel_button;  // "menu/share/close.tca": Cancel
     std::unique_ptr<EditBox> amount_edit;
     std::unique_ptr<SliderBar> slider;
     uint8_t hold_plus = 0;

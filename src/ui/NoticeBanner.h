@@ -56,6 +56,10 @@ public:
     // As Show, but the notice stays at full strength until the player acts
     // (EndLasting, on the next press or key).
     void ShowLasting(const char* text);
+    // The notice shown now stays until the player acts (as ShowLasting).
+    void KeepUntilActed() {
+        if (shown) lasting = 1;
+    }
     void EndLasting() {
         if (lasting) shown = 0;
         lasting = 0;

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +47,26 @@ std::string InvertedWordList() {
     for (int i = 0; list.size() < 1200; ++i) list += "word" + std::to_string(i) + "\r\n";
     for (char& c : list) c = char(~static_cast<unsigned char>(c));
     return list;
+}
+
+// The demo's terms tell the player where his settings are kept as the client
+// keeps them: vd.ini, in the program folder or (an installed game) in the
+// user's folders named after the client, and no window places.
+TEST(DemoTermsTest, TheySayWhereTheSettingsAreKept) {
+    std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/licence.txt");
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string terms = text.str();
+    // The text wraps: one line, one blank between words.
+    for (char& ch : terms)
+        if (ch == '\n') ch = ' ';
+    while (terms.find("  ") != std::string::npos) terms.erase(terms.find("  "), 1);
+    EXPECT_NE(terms.find("vd.ini"), std::string::npos);
+    EXPECT_NE(terms.find(std::string("~/.config/") + kUserFolderName), std::string::npos);
+    EXPECT_NE(terms.find(std::string("~/.local/state/") + kUserFolderName), std::string::npos);
+    EXPECT_EQ(terms.find("window places) are saved"), std::string::npos);
+    EXPECT_EQ(terms.find("shortcut"), std::string::npos) << "the client saves no shortcut bars";
 }
 
 TEST(LaunchRuleTest, HandOffAndModes) {

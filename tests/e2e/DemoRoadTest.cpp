@@ -115,6 +115,7 @@ TEST_F(DemoRoadTest, ServerListLoginCharacterWorldAndWalk) {
         << server.Log();
     EXPECT_FALSE(g_menuNewLogin && g_menuNewLogin->IsShown());
     EXPECT_STREQ(sel.figures[2]->charname, "Quill");
+    EXPECT_EQ(sel.selected, 2) << "the new character is not the one chosen";
 
     // 5. The new character chosen; Enter enters the world with it.
     Click(575, 150);

@@ -6,6 +6,7 @@
 // the hero then does in the chat.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -61,7 +62,7 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
     };
     const Tipped tipped[] = {
         {"PALS", game.main_bar_buttons[7].get(), "Friends (Alt+F)"},
-        {"the world map button", game.main_bar_buttons_b[3].get(), "World map(Alt+D)"},
+        {"the world map button", game.main_bar_buttons_b[3].get(), "Area map(Alt+D)"},
     };
     for (const Tipped& t : tipped) {
         SCOPED_TRACE(t.what);
@@ -72,6 +73,25 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
         Frames(1);
     }
     Move(430, 200);
+
+    // The map button does what the key its tip names does (Alt+D: the map of
+    // the place the hero is in, where Alt+M opens the world), and the help's
+    // page of keys calls that key by the tip's name.
+    ClickAt(*game.main_bar_buttons_b[3]);
+    ASSERT_TRUE(FramesUntil([&] { return game.windows->world_map && game.windows->world_map->IsShown(); }));
+    EXPECT_EQ(game.windows->world_map->area_view, 1) << "the button opened the world, not the place's map";
+    AltKey('d');
+    ASSERT_FALSE(game.windows->world_map->IsShown());
+    AltKey('d');
+    EXPECT_EQ(game.windows->world_map->area_view, 1);
+    AltKey('d');
+    auto lower = [](std::string t) {
+        for (char& ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    EXPECT_NE(lower(demo_test::SourceFile("data/demo/help/0003.dat")).find("alt+d " + lower("Area map")),
+              std::string::npos)
+        << "the help names Alt+D otherwise than the map button's tip";
 
     // The settings (Alt+S): the screen size's caption stays inside its plate.
     AltKey('s');

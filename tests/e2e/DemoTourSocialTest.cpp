@@ -402,6 +402,17 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
     ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
     Click(trade.x + 13 + 20, trade.y + 28 + 20);
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.input_count); })) << "no count dialog for the loaves";
+    // The loaves go in once their number is chosen; Esc cancels the number
+    // only: the trade stays, its cell empty.
+    EXPECT_EQ(trade.cells[0].id, 0) << "the loaves went in before their number was chosen";
+    Key(kVkEscape, 27);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown(w.input_count); })) << "Esc left the dialog open";
+    Frames(5);
+    EXPECT_TRUE(Shown(w.exchange)) << "Esc on the amount ended the trade";
+    EXPECT_EQ(trade.cells[0].id, 0) << "cancelled loaves went in";
+    ASSERT_NO_FATAL_FAILURE(PickUp("Bread"));
+    Click(trade.x + 13 + 20, trade.y + 28 + 20);
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.input_count); })) << "no count dialog for the loaves";
     MenuInputCount& dialog = *w.input_count;
     // Its picture gives it its size; it stands whole on the screen, and its
     // controls (the box, OK, the slider with its thumb) lie inside it.
@@ -418,6 +429,7 @@ TEST_F(DemoTourSocialTest, ALoafStackDroppedIntoTheTradeAsksHowMany) {
     EXPECT_EQ(dialog.Amount(), 2);
     ClickButton(dialog, *dialog.ok_button);
     ASSERT_TRUE(FramesUntil([&] { return !Shown(w.input_count); })) << "OK left the dialog open";
+    EXPECT_NE(trade.cells[0].id, 0) << "OK put no loaves in";
     EXPECT_STREQ(trade.count_boxes[0]->text, "2");
 }
 

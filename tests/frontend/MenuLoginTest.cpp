@@ -83,6 +83,23 @@ TEST_F(MenuLoginTest, AccountRulesDecideWhetherToConnect) {
     }
 }
 
+// A refused account name is told until the player acts (his next key or
+// press), not for the banner's short life: he reads it before mending the name.
+TEST_F(MenuLoginTest, ARefusedAccountIsToldUntilThePlayerActs) {
+    LoadTexts({{1934, "Account: 3 to 20 characters"}});
+    MenuLogin& l = Make();
+    l.Show(true);
+    l.account_box->SetText("ab");
+    l.OnLoginButton();
+    NoticeBanner& banner = *g_game->notice_banner;
+    ASSERT_TRUE(banner.IsShown());
+    WCanvas canvas(800, 600);
+    for (int frame = 0; frame < 3 * NoticeBanner::kLifeStart / NoticeBanner::kLifeStep; ++frame) banner.Draw(&canvas);
+    EXPECT_TRUE(banner.IsShown()) << "the refusal faded before the player acted";
+    banner.EndLasting();
+    EXPECT_FALSE(banner.IsShown());
+}
+
 TEST_F(MenuLoginTest, WaitCursorBlocksASecondLoginAndEveryClick) {
     MenuLogin& l = Make();
     l.Show(true);

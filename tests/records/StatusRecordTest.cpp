@@ -11,6 +11,7 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "core/TextTable.h"
+#include "engine/WCanvas.h"
 #include "engine/WEngine.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -255,6 +256,22 @@ TEST_F(StatusRecordTest, LoginFormResetClearsTheCreationRequest) {
     Status(17);
     EXPECT_EQ(g_menuNewLogin->request_sent, 0);
     EXPECT_EQ(g_net->stop.load(), 0);
+}
+
+// The server's refusal of a login or a new character comes as its notice and
+// then "log in again": the notice stays until the player acts.
+TEST_F(StatusRecordTest, TheReasonForALoginAgainStaysUntilThePlayerActs) {
+    NoticeBanner& banner = *g_game->notice_banner;
+    banner.Show("That name is taken. Choose another.");
+    Status(17);
+    WCanvas canvas(800, 600);
+    for (int frame = 0; frame < 3 * NoticeBanner::kLifeStart / NoticeBanner::kLifeStep; ++frame) banner.Draw(&canvas);
+    EXPECT_TRUE(banner.IsShown()) << "the refusal faded before the player acted";
+    banner.EndLasting();
+    EXPECT_FALSE(banner.IsShown());
+    // Without a notice, "log in again" shows none.
+    Status(17);
+    EXPECT_FALSE(banner.IsShown());
 }
 
 // Bytes that do not frame end play, never the program: the player is back at

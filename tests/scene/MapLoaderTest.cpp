@@ -474,13 +474,21 @@ TEST_F(MapLoaderTest, DemoMapsShowGroundWhereverTheHeroWalks) {
                     }
                 }
         EXPECT_EQ(voids, 0);
-        // Water (ground set 4: the town's pond and river, the meadow's pool) blocks.
+        // Water (ground set 4: the town's pond and river, the meadow's pool)
+        // blocks: neither the tile a figure stands on (under its cell's
+        // corner) nor the one under its feet (half a cell right of the
+        // corner) is water.
         int wet = 0;
+        const auto water = [&](long long i64, long long j64) {
+            const int i = int(i64 >= 0 ? i64 / 64 : (i64 - 63) / 64), j = int(j64 >= 0 ? j64 / 64 : (j64 - 63) / 64);
+            return i >= 0 && j >= 0 && i < map_->tile_w && j < map_->tile_h &&
+                   (map_->GetGroundWord(i, j) & 31) + 1 == 4;
+        };
         for (auto [x, y] : cells) {
-            int i = 0, j = 0;
-            map_->WalkToTile(x, y, &i, &j);
-            if ((map_->GetGroundWord(i, j) & 31) + 1 == 4 && ++wet <= 3)
-                ADD_FAILURE() << "the hero stands on water at (" << x << ", " << y << ")";
+            const long long ci = 48LL * x + 32LL * map_->tile_w - 64LL * y;
+            const long long cj = 48LL * x - 32LL * map_->tile_w + 64LL * y;
+            if ((water(ci, cj) || water(ci + 24, cj + 24)) && ++wet <= 3)
+                ADD_FAILURE() << "the hero's feet stand in the water at (" << x << ", " << y << ")";
         }
         EXPECT_EQ(wet, 0);
         // Houses, the smithy, trees and rocks stand on blocked ground.

@@ -340,6 +340,34 @@ TEST_F(OverheadTest, SpeechStandsClearOfTheRolePanel) {
     g_personPaint.hud_corner_w = g_personPaint.hud_corner_h = 0;
 }
 
+// A speaker off the screen shows no bubble (pulled in at the edge it would
+// stand over the panels there, away from him); one at the screen's edge keeps
+// his, moved inside.
+TEST_F(OverheadTest, SpeechOfASpeakerOffTheScreenIsNotShown) {
+    struct Case {
+        const char* where;
+        int dx, dy;  // the speaker's shift on the screen
+        bool shown;
+    } cases[] = {
+        {"in view", 0, 0, true},
+        {"at the left edge", -kX + 2, 0, true},
+        {"left of the screen", -kX - 60, 0, false},
+        {"right of the screen", 200 - kX + 10, 0, false},
+        {"above the screen", 0, -kNumberY - 10, false},
+        {"below the screen", 0, 200 - kBubbleY + 10, false},
+    };
+    const int baseX = g_personScene.view_base_x, baseY = g_personScene.view_base_y;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        g_personScene.view_base_x = baseX + c.dx;
+        g_personScene.view_base_y = baseY + c.dy;
+        Overhead(Speaker("hi"));
+        EXPECT_EQ(Ink(0, 200, 0, 200), c.shown);
+    }
+    g_personScene.view_base_x = baseX;
+    g_personScene.view_base_y = baseY;
+}
+
 // The bubble's frame keeps a margin around its text and ends above the name,
 // or above the title over the name.
 TEST_F(OverheadTest, SpeechFrameHasAMarginAndEndsAboveTheNameAndTitle) {

@@ -354,10 +354,15 @@ TEST(DemoArtList, EachPageBackgroundMarksItsOwnTab) {
     const struct {
         const char* background;
         int open;  // which tab the page belongs to
-    } pages[] = {{"menu/skill/skillback.tcb", 0}, {"menu/skill/assistantback.tcb", 1}, {"menu/skill/lifeback.tcb", 2}};
+    } pages[] = {{"menu/skill/skillback.tcb", 0},     {"menu/skill/assistantback.tcb", 1},
+                 {"menu/skill/lifeback.tcb", 2},      {"menu/friend/friendback.tcb", 0},
+                 {"menu/friend/strangerback.tcb", 1}, {"menu/friend/blacklistback.tcb", 2},
+                 {"menu/quest/genback.tcb", 0},       {"menu/quest/gutback.tcb", 1}};
     // The tabs' middles, window-relative, as the windows take their clicks.
     const std::map<std::string, std::vector<std::pair<int, int>>> tabs = {
         {"menu/skill/", {{43, 38}, {92, 38}, {141, 38}}},
+        {"menu/friend/", {{52, 45}, {109, 45}, {166, 45}}},
+        {"menu/quest/", {{50, 50}, {96, 50}}},
     };
     std::ifstream in(std::string(VD_SOURCE_DIR) + "/data/demo/art/art.txt");
     ASSERT_TRUE(in.good());

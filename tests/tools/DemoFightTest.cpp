@@ -76,6 +76,7 @@ protected:
                {"heroy", "30"},
                {"heroexp", "10000"},
                {"heroneed", "1000000"},
+               {"heromaxlife", "500"},  // enough to stand a long fight
                {"herocash", "5000"}});
         Line("learn bba# !! 710");
         ASSERT_EQ(game->SkillLevel(who, 710), 1);
@@ -184,3 +185,35 @@ TEST_F(DemoFightBack, AMonsterThatStrikesFirstIsFoughtBack) {
 }
 
 }  // namespace
+
+// A hero's figures are those of his level: a new level-1 hero has not the
+// level-12 Ayla's 500 life and attack 55, and a level gained raises them.
+TEST(DemoFigures, AHerosFiguresAreThoseOfHisLevel) {
+    // The full life and the attack of the last figures record among some records.
+    const auto figures = [](const std::vector<Record>& rs) {
+        std::pair<int, int> f{-1, -1};
+        for (const Record& r : rs)
+            if (r.size() >= 12 && r[0] == 61 && r[1] == 163) f = {U16(r, 4), U16(r, 10)};
+        return f;
+    };
+    struct Case {
+        int level;
+        int life, attack;
+    } cases[] = {{1, 133, 14}, {7, 333, 36}, {12, 500, 55}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        DemoGame game({}, {}, {});
+        Bytes out;
+        game.Enter("h/7", {{"heroid", "7"}, {"herolevel", std::to_string(c.level)}}, &out);
+        EXPECT_EQ(figures(Records(out)), std::make_pair(c.life, c.attack));
+        EXPECT_EQ(game.Life("h/7"), c.life);
+    }
+    // Level 1 to 2 (100 experience): the figures of level 2.
+    DemoGame game({}, {}, {{0xFA1, {"Ogre", 60, 30, 30, 1, 12, 100, 0}}});
+    Bytes out;
+    DemoGame::Variables vars = {{"heroid", "7"}, {"herolevel", "1"}, {"herox", "31"}, {"heroy", "30"}};
+    game.Enter("h/7", vars, &out);
+    out.clear();
+    game.OnLine("h/7", vars, "kill fa1#", &out);
+    EXPECT_EQ(figures(Records(out)), std::make_pair(166, 18));
+}

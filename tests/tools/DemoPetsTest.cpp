@@ -543,7 +543,8 @@ TEST(DemoPetsFight, AFelledPetGoesBackToRestHealed) {
     game.SetPets({{{1, {"Moth", 61, 20, 1, 3001}}}});
     int64_t now = 0;
     game.SetClock([&] { return now; });
-    const DemoGame::Variables vars = {{"heroid", "1001"}, {"herox", "49"}, {"heroy", "52"}};
+    // Ayla, of level 12: 500 life.
+    const DemoGame::Variables vars = {{"heroid", "1001"}, {"herolevel", "12"}, {"herox", "49"}, {"heroy", "52"}};
     const char* const who = "w/1001";
     std::vector<std::string> keys;
     auto line = [&](const std::string& l) {

@@ -38,6 +38,7 @@ protected:
             {"menu/inputcount/back.tcb", BuildTcb(button_test::Solid(160, 80, 0x404040))},
             {"menu/inputcount/bar.tca", button_test::SolidTca(1, 4, 7)},
             {"menu/share/sharebutton.tca", button_test::SolidTca(4, 30, 20)},
+            {"menu/share/close.tca", button_test::SolidTca(4, 14, 14)},
         });
         dlg_ = std::make_unique<MenuInputCount>(nullptr, 0, 0, 0, 0);
         dlg_->on_show = [this](MenuWindow*) { ++stack_updates_; };
@@ -186,9 +187,10 @@ TEST_F(MenuInputCountTest, HoldingASpotRepeatsOncePerFrameAfterHalfASecond) {
 TEST_F(MenuInputCountTest, EnterAndOkReplyRightClickCancels) {
     struct Case {
         const char* name;
-        int how;  // 0 Enter, 1 OK press, 2 right click, 3 Esc
+        int how;  // 0 Enter, 1 OK press, 2 right click, 3 Esc, 4 the cancel box
         std::vector<int> replies;
-    } cases[] = {{"Enter", 0, {12}}, {"OK", 1, {12}}, {"right click", 2, {}}, {"Esc", 3, {}}};
+    } cases[] = {
+        {"Enter", 0, {12}}, {"OK", 1, {12}}, {"right click", 2, {}}, {"Esc", 3, {}}, {"the cancel box", 4, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         replies_.clear();
@@ -210,6 +212,13 @@ TEST_F(MenuInputCountTest, EnterAndOkReplyRightClickCancels) {
             // The key closes the dialog; its character after it changes nothing.
             EXPECT_EQ(dlg_->OnKeyDown(MenuInputCount::kKeyEscape, 0), 0);
             EXPECT_EQ(dlg_->OnChar(MenuInputCount::kKeyEscape, 0), 1);
+        }
+        if (c.how == 4) {
+            // The close box at the top right, inside the dialog; its tip names Esc.
+            const ControlGeom& box = dlg_->cancel_button->geom;
+            EXPECT_EQ(box.x + box.w, 160 - MenuInputCount::kCancelInset);
+            EXPECT_NE(std::string(dlg_->cancel_button->tip).find("(Esc)"), std::string::npos);
+            EXPECT_EQ(dlg_->OnLButtonDown(0, At(box.x + box.w / 2, box.y + box.h / 2)), 1);
         }
         EXPECT_EQ(replies_, c.replies);
         EXPECT_EQ(closes_, 1);  // the close function runs once

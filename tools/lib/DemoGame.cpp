@@ -9,6 +9,18 @@
 
 using namespace demo_wire;
 
+namespace {
+
+// A hero's figures grow with his level: one of level 12 has the figures given
+// for him (500 life, attack 55 and so on), one of level 1 about a quarter.
+constexpr int kLevelLife = 500, kFiguresLevel = 12, kLevelOffset = 3;
+int LevelFigure(int atLevelTwelve, int level) {
+    level = std::clamp(level, 1, 999);
+    return std::max(1, int(int64_t(atLevelTwelve) * (level + kLevelOffset) / (kFiguresLevel + kLevelOffset)));
+}
+
+}  // namespace
+
 DemoGame::DemoGame(std::map<int, ItemKind> items, std::map<int32_t, std::vector<int>> shops,
                    std::map<int32_t, MonsterKind> monsters, std::map<int, QuestKind> quests)
     : items_(std::move(items)), shops_(std::move(shops)), monsters_(std::move(monsters)), quests_(std::move(quests)) {}
@@ -45,7 +57,7 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
         c.savings = VarInt(vars, "herosavings", 0);
         c.exp = VarInt(vars, "heroexp", 0);
         c.need = std::max(1, VarInt(vars, "heroneed", 100 * c.level * c.level));
-        c.max_life = std::max(1, VarInt(vars, "heromaxlife", 500));
+        c.max_life = std::max(1, VarInt(vars, "heromaxlife", LevelFigure(kLevelLife, c.level)));
         c.life = std::clamp(VarInt(vars, "herolife", c.max_life), 1, c.max_life);
         c.map = VarInt(vars, "heromap", kFirstMap);
         c.points = std::clamp(VarInt(vars, "heropoints", 0), 0, 0xFFFF);
@@ -420,6 +432,10 @@ void DemoGame::GainExperience(Character& c, int exp, Bytes* out) {
     if (!levelled) return;
     Payload().U8(kLevelCode).U16(c.level).U32(c.need).To(kRoleRecord, out);
     SystemLine("You reach level " + std::to_string(c.level) + ".", out);
+    // A new level brings its figures and its life.
+    c.max_life = std::max(c.max_life, LevelFigure(kLevelLife, c.level));
+    SendFigures(c, out);
+    Payload().U8(kMaxLifeCode).U16(std::clamp(c.max_life, 0, 0xFFFF)).To(kRoleRecord, out);
 }
 
 namespace {
@@ -1132,8 +1148,9 @@ void DemoGame::SendExperience(const Character& c, const Variables& vars, Bytes* 
 namespace {
 
 constexpr uint8_t kTalentsCode = 162, kFiguresCode = 163;
-// A demo hero's figures with the talents he starts with (12, 9, 14, 11, 13)
-// and nothing worn; each talent point above or below moves them.
+// A level-12 hero's figures with the talents he starts with (12, 9, 14, 11,
+// 13) and nothing worn (LevelFigure gives them for his level); each talent
+// point above or below moves them.
 constexpr int kMana = 180, kMaxMana = 240, kAttack = 55, kAttackSpan = 5, kDefence = 38, kDefenceSpan = 2;
 constexpr int kMagic = 25, kMagicSpan = 5, kWard = 22, kWardSpan = 2, kDodge = 15;
 constexpr int kBaseTalents[5] = {12, 9, 14, 11, 13};
@@ -1148,8 +1165,9 @@ void DemoGame::SendFigures(const Character& c, Bytes* out) const {
         if (const ItemKind* k = w.id ? Kind(w.number) : nullptr) attack += k->attack, defence += k->defence;
     const int spirit = c.talents[1] - kBaseTalents[1], strength = c.talents[2] - kBaseTalents[2];
     const int endurance = c.talents[3] - kBaseTalents[3], agility = c.talents[4] - kBaseTalents[4];
-    const int att = kAttack + 2 * strength + attack, def = kDefence + 2 * endurance + defence;
-    const int magic = kMagic + 2 * spirit, ward = kWard + 2 * spirit;
+    auto at = [&c](int figure) { return LevelFigure(figure, c.level); };
+    const int att = at(kAttack) + 2 * strength + attack, def = at(kDefence) + 2 * endurance + defence;
+    const int magic = at(kMagic) + 2 * spirit, ward = at(kWard) + 2 * spirit;
     Payload()
         .U8(kTalentsCode)
         .U16(c.talents[0])
@@ -1163,8 +1181,8 @@ void DemoGame::SendFigures(const Character& c, Bytes* out) const {
         .U8(kFiguresCode)
         .U16(Figure(c.life))
         .U16(Figure(c.max_life))
-        .U16(kMana)
-        .U16(Figure(kMaxMana + 10 * spirit))
+        .U16(Figure(at(kMana)))
+        .U16(Figure(at(kMaxMana) + 10 * spirit))
         .U16(Figure(att))
         .U16(Figure(att + kAttackSpan))
         .U16(Figure(def))
@@ -1173,7 +1191,7 @@ void DemoGame::SendFigures(const Character& c, Bytes* out) const {
         .U16(Figure(magic + kMagicSpan))
         .U16(Figure(ward))
         .U16(Figure(ward + kWardSpan))
-        .U16(Figure(kDodge + agility))
+        .U16(Figure(at(kDodge) + agility))
         .U8(0)
         .U8(0)
         .TextN(c.profile, 200)

@@ -400,9 +400,14 @@ bool MapBuilder::FromText(const std::string& text, MapBuilder& out, std::string*
         } else if (cmd == "blocktiles") {
             int x2 = 0, y2 = 0;
             if (!l.Ints({&a, &b, &c, &x2, &y2}) || !InRange(a, 1, 2) || !out.InTiles(b, c) || !out.InTiles(x2, y2))
-                return fail("blocktiles VALUE X1 Y1 X2 Y2 (value 1 or 2, tiles of the grid)");
+                return fail("blocktiles VALUE X1 Y1 X2 Y2 [water] (value 1 or 2, tiles of the grid)");
+            std::string kind;
+            const bool water = static_cast<bool>(l.in >> kind);
+            if (water && kind != "water") return fail("blocktiles: the word after the tiles can only be \"water\"");
             // The client stands a figure on the tile under its cell's corner;
             // a cell whose centre or corner lies on the rectangle is blocked.
+            // Water also blocks where a figure's feet (half a cell right of its
+            // corner) would stand in it.
             auto inside = [&](int i, int j) {
                 return i >= std::min(b, x2) && i <= std::max(b, x2) && j >= std::min(c, y2) && j <= std::max(c, y2);
             };
@@ -411,9 +416,10 @@ bool MapBuilder::FromText(const std::string& text, MapBuilder& out, std::string*
                 for (int x = 0; x < out.walk_w_; ++x) {
                     int i = 0, j = 0;
                     out.TileOfCell(x, y, &i, &j);
-                    const int ci = int(FloorDiv(48LL * x + 32 * w - 64LL * y, 64));
-                    const int cj = int(FloorDiv(48LL * x - 32 * w + 64LL * y, 64));
-                    if (inside(i, j) || inside(ci, cj)) out.SetBlock(x, y, a);
+                    const long long ci64 = 48LL * x + 32 * w - 64LL * y, cj64 = 48LL * x - 32 * w + 64LL * y;
+                    const bool corner = inside(int(FloorDiv(ci64, 64)), int(FloorDiv(cj64, 64)));
+                    const bool feet = water && inside(int(FloorDiv(ci64 + 24, 64)), int(FloorDiv(cj64 + 24, 64)));
+                    if (inside(i, j) || corner || feet) out.SetBlock(x, y, a);
                 }
         } else if (cmd == "areaname") {
             if (!l.Ints({&a}) || !InRange(a, 1, 20)) return fail("areaname N TEXT with N 1..20");

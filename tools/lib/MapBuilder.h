@@ -28,10 +28,12 @@
 //                              the centre of tile (X, Y): the ground a scenery
 //                              image standing on that tile covers (at least
 //                              the cell under the diamond's centre)
-//   blocktiles VALUE X1 Y1 X2 Y2
+//   blocktiles VALUE X1 Y1 X2 Y2 [water]
 //                              blocking value on every walking cell whose
 //                              centre or corner (the tile the client stands
-//                              a figure on) lies on a tile of the rectangle
+//                              a figure on) lies on a tile of the rectangle;
+//                              with "water" also where a figure's feet (half
+//                              a cell right of its corner) would stand on it
 //   block VALUE X1 Y1 X2 Y2    blocking value 1 or 2 on a rectangle of walking cells
 //   area N X1 Y1 X2 Y2         area number (1..255) on walking cells
 //   help N X1 Y1 X2 Y2         tip number (1..255) on walking cells

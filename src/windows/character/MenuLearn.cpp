@@ -77,6 +77,14 @@ void Enable(MenuButton& b, bool on) {
 
 }  // namespace
 
+std::string LearnCostText(const char* lead, long amount, const char* unit, long money, const char* money_unit) {
+    char text[160];
+    int n = std::snprintf(text, sizeof text, "%s%ld %s", lead ? lead : "", amount, unit ? unit : "");
+    if (money != 0 && n >= 0 && size_t(n) < sizeof text)
+        std::snprintf(text + n, sizeof text - size_t(n), ", %ld %s", money, money_unit ? money_unit : "");
+    return text;
+}
+
 MenuLearn::MenuLearn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py, pw, ph) {
     const bool opened = WFile::OpenDataFile(kPack);
     const bool skill = WFile::OpenDataFile(kSkillPack);
@@ -345,13 +353,13 @@ void MenuLearn::Draw(WCanvas* canvas) {
             Wrapped(canvas, x + 22, y + 260, text, kBlack);
             Wrapped(canvas, x + 22, y + 275, Line(kCostLine), kBlack);
             const bool exp_ok = have_exp >= exp && have_money >= money;
-            std::snprintf(text, sizeof text, " %ld%s,%ld%s", exp, Line(kExpUnit), money, Line(kMoneyUnit));
-            Wrapped(canvas, x + 22, y + 288, text, exp_ok ? kBlack : kRed);
+            Wrapped(canvas, x + 22, y + 288, LearnCostText(" ", exp, Line(kExpUnit), money, Line(kMoneyUnit)).c_str(),
+                    exp_ok ? kBlack : kRed);
             Enable(*learn_all_button, exp_ok);
             if (o.id >= kPotentialFirst && o.id <= kPotentialLast) {
                 const bool pot_ok = have_pot >= pot && have_money >= money;
-                std::snprintf(text, sizeof text, "or %ld%s,%ld%s", pot, Line(kPotentialUnit), money, Line(kMoneyUnit));
-                Wrapped(canvas, x + 22, y + 305, text, pot_ok ? kBlack : kRed);
+                const std::string cost = LearnCostText("or ", pot, Line(kPotentialUnit), money, Line(kMoneyUnit));
+                Wrapped(canvas, x + 22, y + 305, cost.c_str(), pot_ok ? kBlack : kRed);
                 Enable(*learn_one_button, pot_ok);
             } else {
                 Enable(*learn_one_button, false);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/WObject.h"
@@ -17,6 +18,11 @@
 class EditBox;
 class MenuButton;
 class ScrollBar;
+
+// A cost line under a skill offer: `lead`, then the amount with its unit and,
+// when it costs money at all, ", " and the money with its unit
+// (" 20 Exp, 35 Money"; " 20 Exp" when the money is 0).
+std::string LearnCostText(const char* lead, long amount, const char* unit, long money, const char* money_unit);
 
 class MenuLearn : public GameWindow {
 public:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
 #include "scene/WinGame.h"
@@ -287,6 +288,20 @@ int MenuTalk::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         SetDialog("");
         Show(false);
     }
+    return 0;
+}
+
+int MenuTalk::OnKeyDown(int key, LPARAM) {
+    constexpr int kVkDigit1 = 0x31, kVkDigit9 = 0x39, kVkPad1 = 0x61, kVkPad9 = 0x69;
+    int k = -1;
+    if (key >= kVkDigit1 && key <= kVkDigit9) k = key - kVkDigit1;
+    if (key >= kVkPad1 && key <= kVkPad9) k = key - kVkPad1;
+    // The number shown before a caption: a hidden option has none.
+    if (k < 0 || k >= option_count || !options[k]->text[0]) return 1;
+    if (g_keyMods && (g_keyMods->ctrl || g_keyMods->alt)) return 1;
+    if (g_focusEdit || (g_game && g_game->chat_typing)) return 1;
+    selected_option = k;
+    options[k]->OnLButtonDown(0, 0);
     return 0;
 }
 

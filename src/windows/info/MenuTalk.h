@@ -65,6 +65,10 @@ public:
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    // The digit keys 1..9 (top row or keypad, without Ctrl or Alt) pick the
+    // option of that number, as a click on it, while no text field or chat line
+    // takes the keys. Returns 0 when a key picked an option, else 1.
+    int OnKeyDown(int key, LPARAM lParam) override;
     int Open(int arg) override;
 
     // The portrait number shown (0 = none).

@@ -179,9 +179,17 @@ void MenuFriend::SelectTab(int newTab) {
             active[i]->geom.dirty = 1;
         }
     MenuButton* third = tab == 2 ? black_add_button.get() : search_button.get();
-    MenuButton* list[kActiveCount] = {find_button.get(), auto_button.get(),   third,
-                                      chat_button.get(), remove_button.get(), team_button.get(),
-                                      help_button.get(), close_button.get()};
+    // The blacklist page adds to the blacklist only: the friends' Add, with the
+    // same caption, would stand beside its own Add there.
+    MenuButton* first = tab == 2 ? nullptr : find_button.get();
+    MenuButton* list[kActiveCount] = {first,
+                                      auto_button.get(),
+                                      third,
+                                      chat_button.get(),
+                                      remove_button.get(),
+                                      team_button.get(),
+                                      help_button.get(),
+                                      close_button.get()};
     std::copy(list, list + kActiveCount, active);
     if (tab == 0) find_button->SetTip(GbkToDisplay("add friend"));
     if (tab == 1)

@@ -497,11 +497,28 @@ void MenuExchange::OnExchangePartnerPetsDown() {
     ++partner_first;
 }
 
-void MenuExchange::OnExchangeCount(int cell, int amount) {
-    if (cell < 0 || cell >= kOwnCells) return;
+// Bag slot `slot` (still holding item `id`) goes into own cell `cell` with
+// `amount` of it, unless the offer was locked, the cell filled or the item
+// offered meanwhile.
+void MenuExchange::OfferSlot(int cell, int slot, int32_t id, int amount) {
+    ItemBag* bag = Bag();
+    if (own_locked || cell < 0 || cell >= kOwnCells || cells[cell].id != 0 || amount < 1 || !bag) return;
+    if (!bag->HasItem(slot) || bag->GetId(slot) != id) return;
+    for (int k = 0; k < kOwnCells; ++k)
+        if (cells[k].id == id) return;
+    Cell& c = cells[cell];
+    c.id = id;
+    c.kind = uint8_t(bag->GetKind(slot));
+    c.icon = bag->GetIconId(slot);
+    c.count = 1;
+    CopyText(bag->GetDesc(slot) ? bag->GetDesc(slot) : "", c.desc);
+    count_boxes[cell]->SetMaxValue(bag->GetCount(slot));
     char text[16];
-    std::snprintf(text, sizeof text, "%d", amount);
+    std::snprintf(text, sizeof text, "%d", std::min(amount, bag->GetCount(slot)));
     count_boxes[cell]->SetText(text);
+    count_boxes[cell]->focused = 0;
+    ClearEditFocus();
+    SetEditFocus(count_boxes[cell].get(), kEditKindBox);
 }
 
 // ---------------------------------------------------------------- input
@@ -542,29 +559,22 @@ int MenuExchange::OfferCarried(int px, int py) {
     const int s = items ? items->selected_slot : -1;
     if (!bag || s < 0 || !bag->HasItem(s) || !cursor || cursor->mode != kCursorHeldItem) return 1;
     if (bag->picked_slot != s) return 1;
+    const int32_t id = bag->GetId(s);
     for (int k = 0; k < kOwnCells; ++k)
-        if (cells[k].id == bag->GetId(s)) return 0;
-    if (bag->GetCount(s) > 1) {
-        if (GameWindows* w = Slots()) {
-            MenuInputCount& dialog = w->CountDialog();
-            dialog.SetMaxCount(bag->GetCount(s));
-            dialog.SetCount(1);
-            dialog.on_count = [this, c](int amount) { OnExchangeCount(c, amount); };
-            dialog.Show(true);
-        }
-    }
-    Cell& cell = cells[c];
-    cell.id = bag->GetId(s);
-    cell.kind = uint8_t(bag->GetKind(s));
-    cell.icon = bag->GetIconId(s);
-    cell.count = 1;
-    CopyText(bag->GetDesc(s) ? bag->GetDesc(s) : "", cell.desc);
-    count_boxes[c]->SetMaxValue(bag->GetCount(s));
-    count_boxes[c]->SetText("1");
-    count_boxes[c]->focused = 0;
-    ClearEditFocus();
-    SetEditFocus(count_boxes[c].get(), kEditKindBox);
+        if (cells[k].id == id) return 0;
     cursor->SetMode(0);
+    // A stack goes in once the player said how much of it: OK puts it in,
+    // Cancel leaves the cell empty.
+    GameWindows* w = bag->GetCount(s) > 1 ? Slots() : nullptr;
+    if (!w) {
+        OfferSlot(c, s, id, 1);
+        return 1;
+    }
+    MenuInputCount& dialog = w->CountDialog();
+    dialog.SetMaxCount(bag->GetCount(s));
+    dialog.SetCount(1);
+    dialog.on_count = [this, c, s, id](int amount) { OfferSlot(c, s, id, amount); };
+    dialog.Show(true);
     return 1;
 }
 

@@ -84,7 +84,6 @@ public:
     void OnExchangeOwnPetsDown();
     void OnExchangePartnerPetsUp();
     void OnExchangePartnerPetsDown();
-    void OnExchangeCount(int cell, int amount);
     void OnExchangePetDetails();
     void OnOwnPetList(int event, int row);
     void OnPartnerPetList(int event, int row);
@@ -127,5 +126,6 @@ private:
     bool CellHover(int px, int py, bool request);
     static bool OnOwnCell(int px, int py);
     int OfferCarried(int px, int py);
+    void OfferSlot(int cell, int slot, int32_t id, int amount);
     void LockOffer();
 };

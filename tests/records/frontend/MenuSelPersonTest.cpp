@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ClientObjects.h"
 #include "core/InputState.h"
@@ -360,6 +361,30 @@ TEST_F(MenuSelPersonTest, BusyEndsWithTheAttempt) {
         }
         if (g_net) g_net->stop.store(0);
     }
+}
+
+// The list that answers a creation selects the new character (in whatever
+// slot the server gave it); a list after a login selects the first slot.
+TEST_F(MenuSelPersonTest, TheListAfterACreationSelectsTheNewCharacter) {
+    MenuSelPerson& s = TwoCharacters();
+    EXPECT_EQ(s.selected, 0);
+    s.OnSelectionCreate();
+    ASSERT_NE(g_menuNewLogin, nullptr);
+    g_menuNewLogin->request_sent = 1;  // the create line went out
+    // The whole list again, the new character in slot 2 among them.
+    for (auto [slot, id] : {std::pair{1, 100}, std::pair{2, 200}, std::pair{3, 300}}) {
+        SlotRecord r;
+        r.slot = slot;
+        r.id = id;
+        r.name = "Cedar";
+        Deliver(FullRecord(r));
+    }
+    EXPECT_TRUE(s.IsShown());
+    EXPECT_EQ(s.selected, 1);
+    // A new login's list selects the first slot again.
+    s.ResetSlots();
+    TwoCharacters();
+    EXPECT_EQ(s.selected, 0);
 }
 
 TEST_F(MenuSelPersonTest, EnterKey) {

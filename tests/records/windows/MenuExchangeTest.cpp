@@ -79,7 +79,10 @@ protected:
 
 TEST_F(MenuExchangeTest, LockLineCarriesTheWholeOffer) {
     ASSERT_EQ(Drop(0, 0x1A2B, 3, 0), 1);
-    t->count_boxes[0]->SetText("3");
+    ASSERT_TRUE(W().input_count && W().input_count->IsShown()) << "no amount asked for the stack";
+    W().input_count->SetCount(3);
+    W().input_count->InputCountConfirm();
+    EXPECT_STREQ(t->count_boxes[0]->text, "3");
     Tick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange + 5 1a2b#3 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#\r\n"});
     EXPECT_EQ(t->own_locked, 1);
@@ -110,7 +113,8 @@ TEST_F(MenuExchangeTest, TypedCountsAndMoneyStayWithinWhatThePlayerHolds) {
         Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
         g_roleAttr->cash = c.cash;
         ASSERT_EQ(Drop(0, 0x1A2B, 5, 0), 1);  // a stack of five
-        if (W().input_count) W().input_count->Show(false);
+        ASSERT_TRUE(W().input_count && W().input_count->IsShown());
+        W().input_count->InputCountConfirm();  // one of them, then the count typed below
         t->count_boxes[0]->SetText(c.count);
         t->money_box->SetText(c.money);
         Sent();
@@ -119,27 +123,48 @@ TEST_F(MenuExchangeTest, TypedCountsAndMoneyStayWithinWhatThePlayerHolds) {
     }
 }
 
+// A single item goes in at once; a stack once the player said how many: OK
+// puts that many in and closes the dialog, Cancel (or Esc) leaves the cell
+// empty. An answer that comes after the offer was locked puts nothing in.
 TEST_F(MenuExchangeTest, DroppedStackAsksHowMany) {
     struct Case {
+        const char* name;
         int count;
-        bool asks;
+        int answer;  // -1: no dialog; 0: cancelled; else OK with that amount
+        bool lockFirst;
+        const char* box;  // the cell's count box afterwards ("" for an empty cell)
     };
-    for (Case c : {Case{1, false}, Case{5, true}}) {
-        SCOPED_TRACE(c.count);
+    const Case cases[] = {
+        {"one item", 1, -1, false, "1"},
+        {"a stack, four of it", 5, 4, false, "4"},
+        {"a stack, cancelled", 5, 0, false, ""},
+        {"a stack, the offer locked before OK", 5, 4, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         t->Open(0);
         t->SetPos(0, 0);
         Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
         if (W().input_count) W().input_count->Show(false);
         EXPECT_EQ(Drop(3, 0x40 + c.count, c.count, 2), 1);
-        EXPECT_EQ(t->cells[2].id, 0x40 + c.count);
-        EXPECT_STREQ(t->count_boxes[2]->text, "1");
         EXPECT_EQ(g_game->cursor->mode, 0);
         const bool shown = W().input_count && W().input_count->IsShown();
-        EXPECT_EQ(shown, c.asks);
+        EXPECT_EQ(shown, c.answer >= 0);
         if (shown) {
-            W().input_count->on_count(4);
-            EXPECT_STREQ(t->count_boxes[2]->text, "4");
+            EXPECT_EQ(t->cells[2].id, 0) << "the stack went in before its amount was chosen";
+            if (c.lockFirst) Tick();
+            if (c.answer > 0) {
+                W().input_count->SetCount(c.answer);
+                W().input_count->InputCountConfirm();
+            } else {
+                W().input_count->Cancel();
+            }
+            EXPECT_FALSE(W().input_count->IsShown());
         }
+        const bool offered = c.box[0] != 0;
+        EXPECT_EQ(t->cells[2].id, offered ? 0x40 + c.count : 0);
+        EXPECT_STREQ(t->count_boxes[2]->text, c.box);
+        Sent();
     }
 }
 

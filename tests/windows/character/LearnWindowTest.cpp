@@ -175,6 +175,25 @@ TEST_F(LearnWindowTest, CostsEnableTheButtonsTheyCanPay) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The cost lines read as words: a space between each number and its unit, a
+// comma and a space between the parts, and no money part when it costs none.
+TEST(LearnCostText, NumbersAndUnitsStandApart) {
+    struct Case {
+        const char* lead;
+        long amount, money;
+        const char* text;
+    } cases[] = {
+        {" ", 20, 35, " 20 Exp, 35 Money"},
+        {" ", 20, 0, " 20 Exp"},
+        {"or ", 7, 1500, "or 7 Exp, 1500 Money"},
+        {" ", 0, 0, " 0 Exp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LearnCostText(c.lead, c.amount, "Exp", c.money, "Money"), c.text);
+    }
+}
+
 TEST_F(LearnWindowTest, HostileTeacherRecordsStayInsideTheWindow) {
     // Short and empty records, an unterminated name far past the name field.
     const std::string longName(230, 'n');

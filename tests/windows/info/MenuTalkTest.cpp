@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PictureWriter.h"
+#include "core/InputState.h"
 #include "scene/WinGame.h"
 #include "support/PictureFixtures.h"
 #include "support/WindowsFixture.h"  // the game objects (also picks the test program's libraries)
@@ -202,6 +203,40 @@ TEST_F(MenuTalkTest, CaptionsAreNumberedAndABlankLabelHidesTheCaption) {
     // The invisible option still answers.
     talk->OnLButtonDown(0, OnOption(1));
     EXPECT_EQ(Sent(), Lines{"secret\r\n"});
+}
+
+// The numbers before the captions are keys: 1..9 on the top row or the keypad
+// pick that option as a click does, unless the keys go to typing or the key
+// is a Ctrl or Alt one (Ctrl+1 commands the pets).
+TEST_F(MenuTalkTest, NumberKeysPickTheNumberedOptions) {
+    KeyModifiers mods;
+    KeyModifiers* const saved = g_keyMods;
+    g_keyMods = &mods;
+    struct Case {
+        const char* name;
+        int key;
+        bool typing, ctrl;
+        Lines sent;
+    } cases[] = {
+        {"1 picks the first", 0x31, false, false, {"talk a\r\n"}},
+        {"keypad 2 picks the second", 0x62, false, false, {"talk b\r\n"}},
+        {"the hidden third has no number", 0x33, false, false, {}},
+        {"4: no such option", 0x34, false, false, {}},
+        {"a letter", 'A', false, false, {}},
+        {"the chat line types", 0x31, true, false, {}},
+        {"Ctrl+1", 0x31, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Dialog("Speak", {{"A", "talk a"}, {"B", "talk b"}, {" hidden", "talk h"}}));
+        g_game->chat_typing = c.typing ? 1 : 0;
+        mods.ctrl = c.ctrl ? 1 : 0;
+        EXPECT_EQ(talk->OnKeyDown(c.key, 0), c.sent.empty() ? 1 : 0);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(talk->IsShown(), c.sent.empty());
+    }
+    g_game->chat_typing = 0;
+    g_keyMods = saved;
 }
 
 TEST_F(MenuTalkTest, EachKindOfAnswer) {

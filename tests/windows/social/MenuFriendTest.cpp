@@ -335,16 +335,26 @@ TEST_F(MenuFriendTest, TabStripAndButtonsPerTab) {
     }
     auto enabled = [this] {
         std::vector<bool> out;
-        for (MenuButton* b : f->active) out.push_back(b->state != StateButton::kDisabled);
+        for (MenuButton* b : f->active) out.push_back(b && b->state != StateButton::kDisabled);
         return out;
+    };
+    // The buttons a page shows captioned Add (line 153): the friends' and the blacklist's.
+    auto adds = [this] {
+        int n = 0;
+        for (MenuButton* b : f->active) n += b && (b == f->find_button.get() || b == f->black_add_button.get());
+        return n;
     };
     f->SelectTab(1);
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false, false, false, true, true}));
+    // The blacklist page has one Add: the blacklist's; the friends' is not there.
     f->SelectTab(2);
     EXPECT_EQ(f->active[2], f->black_add_button.get());
-    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, true, false, false, false, true, true}));
+    EXPECT_EQ(f->active[0], nullptr);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, false, false, false, true, true}));
+    EXPECT_EQ(adds(), 1);
     f->SelectTab(0);
     EXPECT_EQ(enabled(), std::vector<bool>(8, true));
+    EXPECT_EQ(f->active[0], f->find_button.get());
 }
 
 TEST_F(MenuFriendTest, RightClicksOpenTheMenusOrCloseTheWindow) {
