@@ -19,6 +19,14 @@ extern uint8_t g_clickPlayers;
 // carries that id, above 0, and is not dead), else null.
 Person* ValidSelection();
 
+// Whether the actor is one of the player's own pets.
+bool IsOwnPet(const Person* p);
+// Whether the player's attacks may aim at the actor: never the player's own
+// figure nor one of his pets. Every choice of an attack target asks here (a
+// press with the sword, Tab, a melee skill's strike, the hunt, a locked target,
+// the pets' attack).
+bool IsAttackTarget(const Person* p);
+
 // Drops the target and the selection and lets clicks pick players again (tests,
 // a new session).
 void ResetTargetState();
