@@ -221,8 +221,7 @@ void TurnToward(int q, int r) {
 void Attack(Person& target) {
     Person& hero = *g_hero;
     const RoleAttr* role = g_roleAttr;
-    if (hero.if_die || target.if_die || !IsAttackTarget(&target) || !role || role->stall_open || hero.rush)
-        return;
+    if (hero.if_die || target.if_die || !IsAttackTarget(&target) || !role || role->stall_open || hero.rush) return;
     // Attribute 145: the server lets the player strike from where it stands.
     if (role->attack_on_click) {
         SendAttackLine(target);

@@ -804,7 +804,7 @@ public:
     // that its shape follows a figure walking under it.
     void HoverMapPoint(int x, int y);
     void FollowRestingPointer();
-    uint8_t pointer_on_map = 0;  // the last move of the pointer reached the map's hover
+    uint8_t pointer_on_map = 0;     // the last move of the pointer reached the map's hover
     int32_t desc_item = 0;          // the item last asked for through a chat-box item link
     uint32_t status_desc_time = 0;  // the last status description request
     bool status_desc_asked = false;

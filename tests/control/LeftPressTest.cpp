@@ -373,7 +373,7 @@ TEST_F(LeftPressTest, SwappedButtonsLockTheHoveredPersonAndSendCellCommands) {
     Person* monster = Put(0, 0x33, 1, 0);
     monster->PlaceAt(kHeroX + 1, kHeroY);
     EXPECT_EQ(Press(432 + 48, 304 - 30), 0);  // on its body
-    EXPECT_TRUE(walks.empty());  // the left button does not walk
+    EXPECT_TRUE(walks.empty());               // the left button does not walk
     EXPECT_EQ(g_selectedPerson, monster);
     EXPECT_EQ(g_game->locked_person, monster);
     EXPECT_EQ(g_game->target_locked, 1);

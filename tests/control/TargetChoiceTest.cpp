@@ -133,7 +133,7 @@ TEST_F(TargetChoiceTest, TheRestingPointerFollowsTheFiguresWalkingUnderIt) {
     // A pointer last moved onto a window is not the map's: a figure walking
     // under the window's place changes nothing.
     g_game->cursor->SetMode(0);
-    MoveTo(300, 10);  // onto the row of status icons, not the map
+    MoveTo(300, 10);                     // onto the row of status icons, not the map
     Standing(1, kMonsterId + 1, -3, 8);  // its body covers that point
     Frame();
     EXPECT_EQ(g_game->cursor->mode, 0);
@@ -191,30 +191,34 @@ TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
         const char* name;
         bool pet_selected;  // the pet is the selection when the way is taken (a press on its icon)
         std::function<void()> choose;
-        Lines_ lines;               // what goes out
+        Lines_ lines;                // what goes out
         bool goblin_chosen = false;  // the way goes on to the goblin
         bool goblin_hunted = false;  // the walk driver is to walk up and strike it
     };
     const Case cases[] = {
-        {"Tab, twice", false,
+        {"Tab, twice",
+         false,
          [] {
              g_game->OnKeyDown(9, 0);
              EXPECT_NE(g_targetId, kPetId) << "the first Tab";
              g_game->OnKeyDown(9, 0);
          },
-         {}, true},
+         {},
+         true},
         // The key finds no one to aim at: the skill waits for a press.
         {"the melee skill's F key", true, [] { g_game->OnKeyDown(112, 0); }, {}},
         {"the shortcut bar's melee skill", true, [] { g_game->OnKeyDown('Q', 0); }, {}},
         {"the hunt", false, [] { g_autoHunt.ChooseHuntTarget(*g_hero); }, {}, true, true},
-        {"the pets' attack (Ctrl+1)", true,
+        {"the pets' attack (Ctrl+1)",
+         true,
          [] {
              g_keyMods->ctrl = 1;
              g_game->OnKeyDown('1', 0);
              g_keyMods->ctrl = 0;
          },
          {}},
-        {"a press with the sword left from the goblin", false,
+        {"a press with the sword left from the goblin",
+         false,
          [] {
              g_game->cursor->SetMode(mapact::kModeAttackEntry);
              LeftPress(BodyX(1), kBodyY);
