@@ -740,6 +740,7 @@ TEST_F(RouteThreadTest, EveryStartOrEndOfARouteDropsAResultNotYetWalked) {
              ASSERT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
          },
          Case::kEnd},
+        {"a link to no map", [this] { wm->AskRoute(-1, kNewX, kNewY); }, Case::kEnd},
         {"a click on the game's map", [] { g_walker.WalkToScreenPoint(432 + 48, 304, 0); }, Case::kEnd},
         {"the hunt drops it", [this] { wm->ClearRoute(); }, Case::kEnd},
     };
