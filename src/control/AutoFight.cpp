@@ -54,9 +54,6 @@ bool Alive(const Person* p) { return p && !p->if_die && p->id > 0; }
 
 int CellDistance(int a, int b) { return std::abs(a - b); }
 
-// The first pet's id (0 none).
-int32_t FirstPetId() { return g_roleAttr ? g_roleAttr->pets[0][0] : 0; }
-
 GameMap* Map() { return g_personScene.map; }
 
 }  // namespace
@@ -183,12 +180,11 @@ bool AutoHunt::TargetInReach(const Person& hero) {
 }
 
 Person* AutoHunt::ChooseHuntTarget(Person& hero) {
-    const int32_t pet = FirstPetId();
     Person* nearest = nullptr;
     Person* last = nullptr;
     int best = kNearTarget;
     for (Person* p : g_persons) {
-        if (!p || p->if_die || p->id <= 0 || p->id == pet || p->hidden1 || p->hidden2) continue;
+        if (!p || p->if_die || p->id <= 0 || !IsAttackTarget(p) || p->hidden1 || p->hidden2) continue;
         if (p->is_player != 0 || p->iFlag != 2 || (p->cType != 130 && p->cType != 131)) continue;
         last = p;
         const int d = CellDistance(p->x, hero.x) + CellDistance(p->y, hero.y);

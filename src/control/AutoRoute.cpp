@@ -72,10 +72,15 @@ void WorldMap::SetPendingWalk(const char* digits) {
 
 void WorldMap::StartRoute(int map, int x, int y) {
     if (map != goal_map || x != goal_x || y != goal_y) route_told = 0;
+    // A result delivered for the route before is not walked on this one.
+    search_result[0] = 0;
     goal_x = x;
     goal_y = y;
     goal_map = map;
-    if (map == -1) return;
+    if (map == -1) {
+        DropRoute();
+        return;
+    }
     const int current = CurrentMap();
     int wx = x, wy = y;
     if (map != current) {
@@ -108,6 +113,8 @@ int WorldMap::WalkToPoint(int x, int y, int oneStep) {
     Walker& w = g_walker;
     if (w.walked && Diff(now, w.next_walk_time - kQuiet) < 0) return 0;
     w.ClearPendingWalk();
+    // This walk replaces the rest of any route, a search's result with it.
+    search_result[0] = 0;
     if (g_game && g_game->cursor) g_game->cursor->cell_x = hovered_x, g_game->cursor->cell_y = hovered_y;
     if (r->walk_pending || r->stall_open || h->rush) return 0;
     // A held walking button (direct steps) walks the route's path like a click.

@@ -26,6 +26,7 @@ void InstallGameControls() {
     // The right press: the popup menus, key slots and target locking (PopupMenus.cpp).
     h.r_button_down = [](WinGame& game, WPARAM wParam, LPARAM lParam) { return game.RightButtonDown(wParam, lParam); };
     h.key_down = [](WinGame& game, int key, LPARAM lParam) { return game.InputKeyDown(key, lParam); };
+    h.pointer_at_rest = [](WinGame& game) { game.FollowRestingPointer(); };
     h.release_walk = [] {
         g_walker.ReleaseButtons();
         g_pendingPathIndex = 0;

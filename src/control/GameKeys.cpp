@@ -177,7 +177,7 @@ int Escape(WinGame& game) {
 
 // The list entries that Tab offers, nearest first (see TabTarget).
 bool TabCandidate(const Person* p, const Person& hero) {
-    if (!p || p->id <= 0 || p->hidden2 || !g_personPaint.IsSelectable(*p)) return false;
+    if (!p || p->id <= 0 || p->hidden2 || !g_personPaint.IsSelectable(*p) || !IsAttackTarget(p)) return false;
     if (std::abs(p->x - hero.x) > kTabRange || std::abs(p->y - hero.y) > kTabRange) return false;
     // The current live selection is not offered again.
     const bool selected = g_selectedPerson == p && p->id >= 1 && p->id == g_selectedId && !p->if_die;

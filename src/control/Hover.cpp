@@ -208,6 +208,16 @@ int WinGame::HoverGameScreen(int x, int y) {
         return 1;
     }
 
+    pointer_on_map = 1;
+    HoverMapPoint(x, y);
+    return 0;
+}
+
+void WinGame::HoverMapPoint(int x, int y) {
+    GameCursor* c = cursor.get();
+    GameMap* map = g_personScene.map;
+    int q = 0, r = 0;
+    if (!map || !CellAt(x, y, &q, &r)) return;
     Person* p = PersonAtPoint(x, y);
     if (p && g_clickPlayers == 0 && !IsOwn(p) && p->is_player != 0) p = nullptr;
     if (!p) {
@@ -229,9 +239,9 @@ int WinGame::HoverGameScreen(int x, int y) {
             else
                 c->LeaveMode();
         }
-        return 0;
+        return;
     }
-    if ((p->hidden2 && !IsOwn(p)) || (c && c->mode == kModeCellCommand2)) return 0;
+    if (c && c->mode == kModeCellCommand2) return;
     hovered = p;
     const bool busy = !c || IsBusyMode(c->mode);
     if (p->shopflag) {
@@ -241,16 +251,16 @@ int WinGame::HoverGameScreen(int x, int y) {
         if (OnStallSign(*p, x, y)) {
             p->shoptrans = 1;
             if (!busy && c->mode != kModePlain) c->SetMode(kModePlain);
-            return 0;
+            return;
         }
         if (CtrlHeld() && p->is_player != 0 && !busy) {
             Enter(*c, kLook);
             p->is_trans = 1;
         }
-        return 0;
+        return;
     }
     p->is_trans = 1;
-    if (busy) return 0;
+    if (busy) return;
     if (IsOwn(p)) {
         if (CtrlHeld())
             Enter(*c, kLook);
@@ -267,11 +277,10 @@ int WinGame::HoverGameScreen(int x, int y) {
             Enter(*c, kAttack);
         else if (c->mode != kModePlain)
             c->SetMode(kModePlain);
-    } else if (IsOwnPet(p)) {
+    } else if (!IsAttackTarget(p)) {
         // One's own pet is no target: the sword left from a monster goes.
         if (c->mode != kModePlain) c->SetMode(kModePlain);
     } else {
         Enter(*c, kAttack);
     }
-    return 0;
 }

@@ -40,7 +40,6 @@ bool AltHeld() { return g_keyMods && g_keyMods->alt; }
 bool CtrlHeld() { return g_keyMods && g_keyMods->ctrl; }
 bool ShiftHeld() { return g_keyMods && g_keyMods->shift; }
 bool IsOwn(const Person* p) { return p && (p == g_hero || p->iFlag == 1); }
-bool IsOwnPet(const Person* p) { return p && p->is_player == 0 && g_personScene.IsCompanion(p->id); }
 
 bool CellAt(int px, int py, int* q, int* r) {
     if (!g_hero) return false;
@@ -114,10 +113,12 @@ bool SpriteCovers(const WSprite& sprite, int dx, int dy) {
     return probe.hit;
 }
 
+bool IsDrawn(const Person& p) { return !p.hidden2 || IsOwn(&p); }
+
 bool FigureCovers(const Person& p, int px, int py) {
     // The figures the map draws whole (not the hidden players' stall signs,
     // the rushes and after-images drawn apart, or arrivals).
-    if (p.id == -1 || p.iFlag >= 3 || p.rush > 0 || p.cType == 64) return false;
+    if (p.id == -1 || p.iFlag >= 3 || p.rush > 0 || p.cType == 64 || !IsDrawn(p)) return false;
     if (!g_personScene.show_players && p.is_player >= 1 && !IsOwn(&p)) return false;
     int u = 0, t = 0;
     ScreenAnchor(p, &u, &t);
@@ -220,8 +221,7 @@ void TurnToward(int q, int r) {
 void Attack(Person& target) {
     Person& hero = *g_hero;
     const RoleAttr* role = g_roleAttr;
-    if (hero.if_die || target.if_die || IsOwn(&target) || IsOwnPet(&target) || !role || role->stall_open || hero.rush)
-        return;
+    if (hero.if_die || target.if_die || !IsAttackTarget(&target) || !role || role->stall_open || hero.rush) return;
     // Attribute 145: the server lets the player strike from where it stands.
     if (role->attack_on_click) {
         SendAttackLine(target);
@@ -285,7 +285,7 @@ void SendCharCommand(const char* word, const Person& p, bool playersFromOne) {
 Person* SharingFigure(const CellList& cell, int px, int py) {
     for (const CellNode* n = cell.first.get(); n; n = n->next.get()) {
         Person* p = n->person;
-        if (!p || p->iFlag == 3 || IsOwn(p) || p->action == 3 || !InBody(*p, px, py)) continue;
+        if (!p || p->iFlag == 3 || IsOwn(p) || !IsDrawn(*p) || p->action == 3 || !InBody(*p, px, py)) continue;
         if (p->iFlag != 2 || p->is_player == 0 || g_clickPlayers == 1) return p;
     }
     return nullptr;
@@ -334,7 +334,7 @@ Person* WinGame::PersonAtPoint(int px, int py) {
             bool head = true;
             for (const CellNode* n = cell->first.get(); n && !done; n = n->next.get(), head = false) {
                 Person* p = n->person;
-                if (!p || IsOwn(p)) continue;
+                if (!p || IsOwn(p) || !IsDrawn(*p)) continue;
                 int u = 0, t = 0;
                 ScreenAnchor(*p, &u, &t);
                 bool hit = InBody(*p, px, py);
@@ -361,7 +361,7 @@ Person* WinGame::PersonAtPoint(int px, int py) {
             if (!cell) continue;
             for (const CellNode* n = cell->first.get(); n; n = n->next.get()) {
                 Person* p = n->person;
-                if (!p || p->iFlag == 3) continue;
+                if (!p || p->iFlag == 3 || !IsDrawn(*p)) continue;
                 if (InBody(*p, px, py)) {
                     // A figure on the player's own cell is drawn behind the
                     // player's: a click on the player's body there means it.
@@ -395,7 +395,7 @@ Person* WinGame::PersonAtPoint(int px, int py) {
     // A sign raised high over its keeper (above a neighbour's name) may stand
     // beyond the cells searched around the point: it is still the keeper's.
     for (Person* p : g_persons) {
-        if (p && p->id != -1 && p->shopflag == 1 && p->iFlag != 3 && OnStallSign(*p, px, py)) {
+        if (p && p->id != -1 && p->shopflag == 1 && p->iFlag != 3 && IsDrawn(*p) && OnStallSign(*p, px, py)) {
             p->shoptrans = 1;
             p->changed = 1;
             return p;

@@ -54,6 +54,10 @@ bool OnStallSign(const Person& p, int px, int py);
 bool OnSignLabel(const Person& p, int px, int py);
 // Whether the sprite has a visible pixel at (dx, dy) from its anchor.
 bool SpriteCovers(const WSprite& sprite, int dx, int dy);
+// Whether the map draws the actor: a figure the server hides (its second
+// hidden flag) is left out, save the player's own; presses and the pointer
+// pass through what is not drawn.
+bool IsDrawn(const Person& p);
 // Whether the actor's figure, as the map draws it this frame (its layers'
 // pictures at its feet, moved by its step), shows a pixel at the point.
 bool FigureCovers(const Person& p, int px, int py);
@@ -63,8 +67,6 @@ bool CtrlHeld();
 bool ShiftHeld();
 // Whether the actor is the player's own figure.
 bool IsOwn(const Person* p);
-// Whether the actor is one of the player's own pets (never a target of its attacks).
-bool IsOwnPet(const Person* p);
 // Sends a line built from `format` (this program's own) with CR LF appended.
 void SendFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -504,6 +504,9 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     if (!g_hero || g_hero->if_die || g_hero->iBusy) return 0;
     const int hudbarY = bar_drop;
     if ((y > kKeybarY + 526 && x < 360) || (y > hudbarY + 521 && x > 727) || y > hudbarY + 550) return 0;
+    // The press on the map acts on what lies under it now (see PressMap).
+    HoverMapPoint(x, y);
+    hover = g_personScene.hover_person;
 
     Person* selected = g_selectedPerson;
     if (selected && selected->if_die) target_locked = 0;
@@ -541,7 +544,8 @@ int WinGame::RightButtonDown(WPARAM wParam, LPARAM lParam) {
     }
 
     g_rightDown = 1;
-    if (hover && hover->id > 0) {
+    // The lock is for the automatic slot's strikes: one's own pet is not locked.
+    if (hover && hover->id > 0 && !IsOwnPet(hover)) {
         if (hover->iFlag < 3) {
             g_selectedPerson = g_targetPerson = hover;
             g_selectedId = g_targetId = hover->id;

@@ -94,7 +94,7 @@ void FollowTarget(WinGame& game, int useAgainSlot) {
     if (!IsTargetValid()) return;
     Person* t = g_targetPerson;
     Person* hero = g_hero;
-    if (!t || !hero || t->if_die || t->id == -1) return;
+    if (!t || !hero || t->if_die || t->id == -1 || !IsAttackTarget(t)) return;
     if (std::abs(hero->end_x - t->end_x) < 2 && std::abs(hero->end_y - t->end_y) < 2) {
         if (useAgainSlot >= 0) game.UseKeySlot(useAgainSlot);
         Send("kill %x#\r\n", unsigned(t->id));
@@ -222,7 +222,11 @@ void WinGame::UseSkill(int skill, int kind) {
                 Send(own, skill, g_hero ? int(g_hero->real_id) : 0);
                 return;
             }
-            if (Person* s = ValidSelection()) {
+            Person* s = ValidSelection();
+            // A close-combat skill is a blow: never aimed at the player's own
+            // figure or pets (it waits for a press on another instead).
+            if (s && IsCloseCombatSkill(skill) && !IsAttackTarget(s)) s = nullptr;
+            if (s) {
                 if (s->is_player)
                     Send(own, skill, int(s->real_id));
                 else

@@ -750,6 +750,9 @@ int WinGame::PressCursorCommandOn(Person* p) {
 }
 
 int WinGame::PressMap(int x, int y) {
+    // The press acts on what lies under it now, whatever the pointer showed: a
+    // figure may have walked under the pointer since it last moved.
+    HoverMapPoint(x, y);
     if (g_walker.mouse_swap == 0) {
         // What lies under the pointer is acted on first; only a press it does not
         // take walks.
@@ -760,7 +763,8 @@ int WinGame::PressMap(int x, int y) {
         if (g_walker.PressToWalk(0, x, y) && cursor) cursor->SetMode(kModeWalkMarker);
     } else {
         Person* hover = g_personScene.hover_person;
-        if (hover && hover->id >= 1) {
+        // As the right press's lock (PopupMenus.cpp): one's own pet is not locked.
+        if (hover && hover->id >= 1 && !IsOwnPet(hover)) {
             SelectAndTarget(hover);
             locked_person = hover;
             target_locked = 1;
@@ -887,6 +891,7 @@ int WinGame::PressKeySlot(int s) {
 int WinGame::InputMouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = MouseX(lParam), y = MouseY(lParam);
     last_mouse_move_at = timeGetTime();  // the hover waits for the pointer to rest
+    pointer_on_map = 0;                  // set again when the move reaches the map
     if (Shown(windows->quit.get())) return windows->quit->OnMouseMove(wParam, lParam);
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnMouseMove(x, y);
     if (MenuDak* dak = OpenModal(*this)) return dak->OnMouseMove(wParam, lParam);
@@ -932,6 +937,14 @@ int WinGame::InputMouseMove(WPARAM wParam, LPARAM lParam) {
     // The head-up display's numbers (experience, gauges, insignia) take it.
     if (UpdateHudTooltip(x, y)) return 1;
     return HoverGameScreen(x, y);
+}
+
+void WinGame::FollowRestingPointer() {
+    // Only a pointer left on the open map: not one that a window, a menu or a
+    // modal screen opened over since it last moved.
+    if (!pointer_on_map || Shown(windows->quit.get()) || ShownWorldMap(*this) || OpenModal(*this)) return;
+    if (WindowAt(*this, mouse_x, mouse_y) || OfferOpenMenus([](PopupMenu&) { return 1; })) return;
+    HoverMapPoint(mouse_x, mouse_y);
 }
 
 int WinGame::HandleLButtonUp(WPARAM wParam, LPARAM lParam) {

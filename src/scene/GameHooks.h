@@ -44,6 +44,9 @@ struct GameHooks {
     std::function<int(WinGame& game, WPARAM wParam, LPARAM lParam)> mouse_move;
     std::function<int(WinGame& game, WPARAM wParam, LPARAM lParam)> r_button_down;
     std::function<int(WinGame& game, int key, LPARAM lParam)> key_down;
+    // Once a frame: the pointer resting on the map takes the shape of what
+    // walks under it.
+    std::function<void(WinGame& game)> pointer_at_rest;
     // The game screen was hidden: held buttons and the rest of a walk end.
     std::function<void()> release_walk;
     // The main bar: built with the game object (and again for a skin change),

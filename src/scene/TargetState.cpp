@@ -1,6 +1,7 @@
 #include "scene/TargetState.h"
 
 #include "scene/Person.h"
+#include "scene/PersonScene.h"
 
 Person* g_targetPerson = nullptr;
 int32_t g_targetId = -1;
@@ -13,6 +14,10 @@ Person* ValidSelection() {
     if (!p || p->id <= 0 || p->id != g_selectedId || p->if_die) return nullptr;
     return p;
 }
+
+bool IsOwnPet(const Person* p) { return p && p->is_player == 0 && g_personScene.IsCompanion(p->id); }
+
+bool IsAttackTarget(const Person* p) { return p && p != g_hero && p->iFlag != 1 && !IsOwnPet(p); }
 
 void ResetTargetState() {
     g_targetPerson = nullptr;

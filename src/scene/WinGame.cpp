@@ -493,6 +493,7 @@ void WinGame::Draw(WCanvas* canvas) {
     window_set->DrawUnstacked(canvas, origin.x, origin.y);
     DrawHintBox(canvas);
     RouteHover(now);
+    if (g_gameHooks.pointer_at_rest) g_gameHooks.pointer_at_rest(*this);
     // The button of the attack mode; the numbers of a resting mouse stay current.
     DrawAttackModeButton(canvas);
     UpdateHudTooltip(mouse_x, mouse_y);

@@ -797,6 +797,14 @@ public:
     // links, team and pet icons, status icons, the key slots and the actor
     // under the pointer with its cursor shape. 1 when the move was taken.
     int HoverGameScreen(int x, int y);
+    // The map's part of the hover: the actor or ground item under the point
+    // (as the figures stand now) and the cursor shape it gives. A press on the
+    // map runs it first, so that the press acts on what lies under it, and a
+    // pointer resting on the map runs it each frame (FollowRestingPointer), so
+    // that its shape follows a figure walking under it.
+    void HoverMapPoint(int x, int y);
+    void FollowRestingPointer();
+    uint8_t pointer_on_map = 0;     // the last move of the pointer reached the map's hover
     int32_t desc_item = 0;          // the item last asked for through a chat-box item link
     uint32_t status_desc_time = 0;  // the last status description request
     bool status_desc_asked = false;

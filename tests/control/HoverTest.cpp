@@ -138,11 +138,12 @@ TEST_F(HoverTest, LeavingAnActorEndsItsHighlight) {
     EXPECT_EQ(a->is_trans, 0);
     EXPECT_EQ(b->is_trans, 1);
     EXPECT_EQ(g_personScene.hover_person, b);
-    // A hidden actor changes nothing.
+    // An actor the map does not draw is bare ground: the pointer leaves b.
     a->hidden2 = 1;
     g_game->HoverGameScreen(BodyX(23), BodyY(20));
-    EXPECT_EQ(g_personScene.hover_person, b);
+    EXPECT_EQ(g_personScene.hover_person, nullptr);
     EXPECT_EQ(a->is_trans, 0);
+    EXPECT_EQ(b->is_trans, 0);
 }
 
 TEST_F(HoverTest, TheGameScreenHandsUnclaimedMovesToHover) {

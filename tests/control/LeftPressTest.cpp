@@ -371,9 +371,9 @@ TEST_F(LeftPressTest, CursorCommandsOnAPersonSendTheirLines) {
 TEST_F(LeftPressTest, SwappedButtonsLockTheHoveredPersonAndSendCellCommands) {
     g_walker.mouse_swap = 1;
     Person* monster = Put(0, 0x33, 1, 0);
-    g_personScene.hover_person = monster;
-    EXPECT_EQ(Press(432 + 48, 304), 0);
-    EXPECT_TRUE(walks.empty());  // the left button does not walk
+    monster->PlaceAt(kHeroX + 1, kHeroY);
+    EXPECT_EQ(Press(432 + 48, 304 - 30), 0);  // on its body
+    EXPECT_TRUE(walks.empty());               // the left button does not walk
     EXPECT_EQ(g_selectedPerson, monster);
     EXPECT_EQ(g_game->locked_person, monster);
     EXPECT_EQ(g_game->target_locked, 1);

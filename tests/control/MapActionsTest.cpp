@@ -420,15 +420,21 @@ TEST_F(MapActionsTest, GiveOpensTheWindowsForTheReceiver) {
 }
 
 TEST_F(MapActionsTest, HiddenActorsAndTheChatCommandMode) {
+    // A figure the map does not draw is bare ground: the press walks there.
     Person* monster = Spawn(1, Kind::kMonster, 23, 20);
     monster->hidden2 = 1;
+    EXPECT_FALSE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_EQ(g_selectedPerson, nullptr);
+    // The player's own hidden figure takes the press and does nothing with it;
+    // a menu command typed on the chat line ends, and its typing with it.
+    g_hero->hidden2 = 1;
     g_game->chat_typing = 1;
     cursor->SetMode(28);
-    EXPECT_TRUE(g_game->ClickMap(BodyX(23), BodyY(20)));
+    EXPECT_TRUE(g_game->ClickMap(430, 280));
     EXPECT_EQ(Sent(), Lines{});
     EXPECT_EQ(g_game->chat_typing, 0);
     EXPECT_EQ(cursor->mode, 64);
-    EXPECT_EQ(g_selectedPerson, nullptr);
 }
 
 TEST_F(MapActionsTest, WithClickPlayersOffPressesPassThroughPlayers) {

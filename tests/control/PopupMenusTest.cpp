@@ -420,9 +420,10 @@ TEST_F(PopupMenusTest, ALinkNameCannotAddALineOfItsOwn) {
 }
 
 TEST_F(PopupMenusTest, TheRightButtonLocksOrWalksByTheSwapSetting) {
+    // The monster stands two cells west, the press on its body.
     Person* monster = Actor(0, 200, 0, 0);
-    g_personScene.hover_person = monster;
-    const LPARAM p = Point(432 - 2 * 48, 304);
+    monster->PlaceAt(18, 20);
+    const LPARAM p = Point(432 - 2 * 48, 304 - 30);
 
     g_walker.mouse_swap = 0;
     EXPECT_EQ(g_game->OnRButtonDown(0, p), 0);
@@ -438,6 +439,7 @@ TEST_F(PopupMenusTest, TheRightButtonLocksOrWalksByTheSwapSetting) {
     ResetTargetState();
     g_game->target_locked = 0;
     g_walker.mouse_swap = 1;
+    monster->Leave();                           // bare ground under the press
     EXPECT_EQ(g_game->OnRButtonDown(0, p), 0);  // a map action, walking included
     EXPECT_EQ(walks.size(), 1u);
     EXPECT_EQ(g_rightHeld, 1);

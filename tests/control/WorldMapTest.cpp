@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -699,6 +700,102 @@ TEST_F(RouteThreadTest, AClickOnTheMapAfterTheResultCameStopsTheRouteWhole) {
     }
     EXPECT_LE(steps, 2u) << "the stopped route walked on";
     EXPECT_LE(std::abs(g_hero->x - x) + std::abs(g_hero->y - y), 2) << "the hero walked on by himself";
+}
+
+// Each way a route is started anew or ended, taken once the search behind the
+// wall has delivered its result while the walk before it still goes on: the
+// result goes with the old route. Started anew, the hero walks to the new goal
+// and stays there; ended, nothing more is walked.
+TEST_F(RouteThreadTest, EveryStartOrEndOfARouteDropsAResultNotYetWalked) {
+    WallWithGap();
+    constexpr int kNewX = 10, kNewY = 5;  // on the hero's side of the wall
+    struct Case {
+        const char* name;
+        std::function<void()> way;
+        enum { kNewGoal, kWalk, kEnd } then;
+    };
+    const Case cases[] = {
+        {"a click on the world map",
+         [this] {
+             OpenArea(0);
+             ClickCell(kNewX, kNewY);
+             g_walker.ReleaseButtons();
+         },
+         Case::kNewGoal},
+        {"a link of the quest log", [this] { wm->AskRoute(1, kNewX, kNewY); }, Case::kNewGoal},
+        {"a walk from the area view, the walking button held",
+         [this] {
+             OpenArea(0);
+             g_walker.hold_walk = 1;
+             ClickCell(kNewX, kNewY);
+             g_walker.ReleaseButtons();
+         },
+         Case::kWalk},
+        {"the step driver's stop: the server moved the hero a cell",
+         [this] {
+             ASSERT_NE(wm->coarse_path[0], 0) << "no walk before the result";
+             g_pendingPathIndex = 0;  // the walker sent the last part of the step
+             PlaceHero(wm->route_x + 1, wm->route_y);
+             wm->OnPendingWalkSent();
+             ASSERT_TRUE(ChatHas(kEsc + "YAuto Finding Stop"));
+         },
+         Case::kEnd},
+        {"a link to no map", [this] { wm->AskRoute(-1, kNewX, kNewY); }, Case::kEnd},
+        {"a click on the game's map", [] { g_walker.WalkToScreenPoint(432 + 48, 304, 0); }, Case::kEnd},
+        {"the hunt drops it", [this] { wm->ClearRoute(); }, Case::kEnd},
+    };
+    // One round: the hero has walked what was sent, the next walk is due.
+    auto round = [this] {
+        Arrive();
+        g_fakeNow += 600;
+        wm->DriveRoute();
+        g_walker.Drive(0, 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wm->ClearRoute();
+        wm->Close();
+        g_walker.walked = false;
+        g_pendingPathIndex = 0;
+        g_roleAttr->walk_pending = 0;
+        g_walker.ReleaseButtons();
+        PlaceHero(20, 20);
+        chat.clear();
+        wm->StartRoute(1, 70, 20);
+        ASSERT_TRUE(WaitForOutcome());
+        ASSERT_NE(wm->search_result[0], 0) << "the search delivered nothing";
+        Arrive();
+        g_fakeNow += 600;
+        c.way();
+        EXPECT_EQ(wm->search_result[0], 0) << "the old route's result waits to be walked";
+        // The old route's result heads north along the wall, to its gap; the
+        // new goal lies south-west.
+        const int fromX = g_hero->x, fromY = g_hero->y;
+        const size_t before = lines.size();
+        if (c.then == Case::kNewGoal) {
+            for (int n = 0; n < 200 && wm->goal_map != -1; ++n) round();
+            EXPECT_EQ(wm->goal_map, -1) << "the new route did not end";
+        }
+        if (c.then != Case::kWalk) {
+            // The walk under way when the route ended goes to its end.
+            for (int n = 0; n < 20 && (g_pendingPathIndex > 0 || !g_hero->RingEmpty()); ++n) round();
+            const size_t sent = lines.size();
+            for (int n = 0; n < 30; ++n) round();
+            EXPECT_EQ(lines.size(), sent) << "walked on after the route ended";
+        }
+        for (size_t i = before; i < lines.size(); ++i) {
+            int x = 0, y = 0;
+            char digits[128] = {};
+            ASSERT_EQ(std::sscanf(lines[i].c_str(), "go %d,%d %127[1-8]", &x, &y, digits), 3) << lines[i];
+            for (const char* d = digits; *d; ++d) {
+                int dx = 0, dy = 0;
+                ASSERT_TRUE(PathFinder::DigitStep(*d, &dx, &dy));
+                x += dx;
+                y += dy;
+                EXPECT_LE(y, fromY + PathFinder::kCoarseH) << "the old way: " << lines[i];
+            }
+        }
+    }
 }
 
 TEST_F(RouteThreadTest, WalkingAwayDropsTheThreadsResult) {

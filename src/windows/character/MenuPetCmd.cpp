@@ -229,8 +229,9 @@ void MenuPetCmd::ForCommanded(Fn&& send) {
 }
 
 void MenuPetCmd::OnPetCmdAttack() {
+    // The pets do not turn on each other or on their master.
     Person* target = LiveSelection();
-    if (!target) return;
+    if (!target || !IsAttackTarget(target)) return;
     ForCommanded([target](int i) {
         const int code = CompanionField(i, companion::kCmdCodes + kCodeAttack);
         if (target->is_player == 0)

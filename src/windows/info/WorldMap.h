@@ -320,6 +320,8 @@ private:
     void SayLiteral(const char* text);
     void Notice(const char* text);
     bool AutoHunt() const;
+    // Ends the route: its goal, its coarse path, a running search and a
+    // delivered result not yet walked (left, the step driver would walk it).
     void DropRoute();
     void ClearSearchPending();
     Person* Hero() const;

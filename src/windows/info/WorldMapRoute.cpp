@@ -155,6 +155,7 @@ void WorldMap::DropRoute() {
     route_length = 0;
     coarse_path[0] = 0;
     ClearSearchPending();
+    search_result[0] = 0;
 }
 
 void WorldMap::BuildCoarseCounts() {
@@ -199,15 +200,12 @@ bool WorldMap::FindJumpPoint(int index, int* x, int* y) {
 
 void WorldMap::ClearRoute() {
     DropRoute();
-    search_result[0] = 0;
     goal_x = goal_y = -1;
 }
 
 bool WorldMap::StopRoute() {
     if (goal_map == -1 && !coarse_path[0] && !search_pending && !search_result[0]) return false;
     if (!AutoHunt()) Say(kTextRouteStop, kRouteStopLiteral);
-    // A search's result delivered and not yet walked goes too: left, the step
-    // driver would walk it on by itself, or a new route would walk it.
     ClearRoute();
     return true;
 }
