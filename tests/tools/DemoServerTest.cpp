@@ -653,7 +653,7 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
         {"pawn > bb9# 9 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // herbs onto herbs
         {"pawn > bb9# 5 5", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // onto itself
         {"pawn > bb9# 7 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // an empty cell moves nothing
-        {"pawn > bb9# 1 25", {}},
+        {"pawn > bb9# 1 50", {}},
         {"pawn > bb9# 0 1", {}},
         {"pawn & bb9# 1 3", {}},
         {"pawn & bb9# 1 2", {"1/0", "1/2x6", "1/5x1"}},  // the herbs to page 2
@@ -668,6 +668,50 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
     }
     EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 14);
     EXPECT_EQ(server->Game().StoredCount("ayla/1001", 2), 1);
+}
+
+// Every cell of a chest page that the storage window draws (seven rows of
+// seven) takes what is dropped on it; a store the chest refuses answers with
+// a line that says why, not with silence.
+TEST_F(GameLoopback, EveryDrawnCellOfTheChestTakesAStoreAndARefusalIsSaid) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    SendLine("talk bb9# store");
+    for (int i = 0; i < 4; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
+    // The answer up to the one to "say -": "page/cell xcount" for a stored
+    // entry, the text of a system line.
+    auto answer = [this](const std::string& line) {
+        SendLine(line);
+        SendLine("say -");
+        std::vector<std::string> got;
+        for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {
+            if (r.size() < 3) {
+                ADD_FAILURE() << "the answer stopped";
+                break;
+            }
+            if (r[1] == 67 && r[2] == 10) got.push_back(Text(r, 7));
+            if (r[1] == 91 && r.size() >= 8 && r[3] != 0 && r[3] > 3)
+                got.push_back(std::to_string(r[2]) + "/" + std::to_string(r[3]) + "x" +
+                              std::to_string(r[6] | r[7] << 8));
+        }
+        return got;
+    };
+    using Answer = std::vector<std::string>;
+    const struct {
+        const char* line;
+        Answer answer;
+    } cases[] = {
+        {"pawn + bb9# 1f5#1 25", {"1/25x1"}},
+        {"pawn + bb9# 1f5#1 49", {"1/25x1", "1/49x1"}},  // the last cell of the seventh row
+        {"pawn + bb9# 1f5#1 50", {"The chest has no such place."}},
+        {"pawn + bb9# 2f5#1 30", {"That item is not in your bag."}},
+        {"pawn + bb9# 1f5#9 30", {"You do not hold that many."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(answer(c.line), c.answer);
+    }
+    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 14);
+    EXPECT_EQ(server->Game().BagCount("ayla/1001", 1), 3);
 }
 
 // Who talks shows his own face: the dialogue's portrait is the number of the
