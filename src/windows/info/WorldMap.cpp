@@ -722,9 +722,18 @@ void WorldMap::DrawFrame(WCanvas* canvas, const TcaAnimation* anim, int frame, i
 }
 
 // Labels and tips are game-area positions: DrawHudText adds the area's origin.
+// A label stands on its own rimmed plate, as wide as its text: a plate comes
+// and goes with the name on it (the world's picture kept plates of its own
+// under the names, left empty with the names off).
 void WorldMap::DrawLabel(WCanvas* canvas, const char* text, int x, int y) {
     if (!text || !*text) return;
+    constexpr int kPadX = 7, kPadY = 4, kPlateH = 21;
+    constexpr uint32_t kPlate = 0x2A2238, kRim = 0xB08A4A;
     DrawHudText(*canvas, HudFont::kLabel, x, y, text, kWhite, true);
+    // Front to back: the plate under the text, the rim a pixel round it.
+    const int left = ox_ + x - kPadX, top = oy_ + y - kPadY, w = HudTextWidth(HudFont::kLabel, text) + 2 * kPadX;
+    WinGame::FillRect(canvas, left, top, w, kPlateH, kPlate);
+    WinGame::FillRect(canvas, left - 1, top - 1, w + 2, kPlateH + 2, kRim);
 }
 
 void WorldMap::DrawTips(WCanvas* canvas, int lines, int left) {
