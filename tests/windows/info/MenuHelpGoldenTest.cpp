@@ -19,6 +19,7 @@
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
+#include "ui/TextDraw.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/HelpData.h"
 #include "windows/info/MenuHelp.h"
@@ -131,10 +132,16 @@ TEST_F(MenuHelpGoldenTest, EveryTopicNameFitsTheTree) {
     std::function<void(const help::TopicNode&, int)> walk = [&](const help::TopicNode& node, int depth) {
         const std::string name = help.tree->ShownName(node);
         SCOPED_TRACE(name);
-        int width = 0;
-        for (int at = 0; at < int(name.size());) width += measure(DecodeUtf8Char(name.c_str(), &at));
+        // The row's text stops before a letter that starts within a clipping
+        // step of the tree's edge (DrawClippedText).
+        int width = 0, lastStart = 0;
+        for (int at = 0; at < int(name.size());) {
+            lastStart = width;
+            width += measure(DecodeUtf8Char(name.c_str(), &at));
+        }
         const bool page = node.children.empty() && &node != &help.tree->root;
         const int left = depth * HelpTopicTree::kIndent + std::max(iconWidth(page ? 2 : 0), iconWidth(1)) + 2;
+        EXPECT_LT(left + lastStart + kClippedTextStep, HelpTopicTree::kWidth);
         EXPECT_LE(left + width, HelpTopicTree::kWidth);
         ++rows;
         for (const auto& c : node.children) walk(*c, depth + 1);
