@@ -182,6 +182,7 @@ TEST_F(WorldMapDemoGoldenTest, WithTheNamesShownAHoveredPlaceIsNamedOnce) {
 // comes and goes with the name, so that with the names off no empty plate is
 // left where a name stood (the world's picture had the plates drawn in).
 TEST_F(WorldMapDemoGoldenTest, EveryPlaceNameStandsOnADarkPlateThatGoesWithIt) {
+    g_roleAttr->map_id = 0;  // no player's marker at a name: the plates alone
     map->SetWorldView(1);
     map->OnMouseMove(790, 590);  // no place under the mouse
     ASSERT_EQ(map->hovered_place, -1);
