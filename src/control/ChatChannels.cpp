@@ -48,7 +48,13 @@ int WinGame::ScrollChat(int kind) {
     if (windows && windows->dak && windows->dak->IsShown()) return 1;
     if (!chat_box) return 1;
     switch (kind) {
-        case kChatScrollNewer: chat_box->LineDown(); break;
+        case kChatScrollNewer:
+            // At the newest lines a turn more ends the scroll-back: its pane
+            // closes and the box follows the newest line again.
+            if (chat_box->scrolled_back && chat_box->back_view == chat_box->TopLineFor(chat_box->back_rows))
+                return ScrollChat(kChatScrollNewest);
+            chat_box->LineDown();
+            break;
         case kChatScrollOlder:
             // The private chat window has no follow state to end: its boxes
             // scroll only with their own bars.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "control/AutoFight.h"
+#include "control/ChatChannels.h"
 #include "control/Companions.h"
 #include "control/GameInput.h"
 #include "control/MainBar.h"
@@ -136,6 +137,14 @@ int MapTestSwitch(WinGame& game, int key) {
 // the emote panel), then the selection, then the quit dialog; in a command
 // cursor mode it leaves the mode. 0 when a window was closed, -1 when the key
 // goes on to the tail.
+// Shift+PageDown: a page newer; on the newest page the scroll-back ends, as
+// the wheel's turn there does, so that its pane closes.
+void PageChatDown(WinGame& game) {
+    ChatBox& box = *game.chat_box;
+    box.PageDown();
+    if (box.scrolled_back && box.view == box.TopLineFor(box.shown_rows)) game.ScrollChat(kChatScrollNewest);
+}
+
 int Escape(WinGame& game) {
     GameCursor* cursor = game.cursor.get();
     const int mode = cursor ? cursor->mode : 0;
@@ -376,7 +385,7 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
                 if (key == kVkPageUp)
                     chat_box->PageUp();
                 else if (key == kVkPageDown)
-                    chat_box->PageDown();
+                    PageChatDown(*this);
                 else
                     chat_box->ScrollToEnd();
                 return 0;

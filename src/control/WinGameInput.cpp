@@ -398,8 +398,9 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
 
 // The head-up display's buttons under the pointer: the main bar's column
 // while it stands open, the shortcut bar's slots, then the key-page buttons,
-// the attack-mode button, the main bar's row, the small buttons beside the chat
-// and the minimap's buttons. The first under the pointer takes its hover state
+// the attack-mode button, the main bar's row, the small buttons beside the chat,
+// the chat's newest-line button while its scroll-back pane shows, and the
+// minimap's buttons. The first under the pointer takes its hover state
 // and shows its tip: over the attack-mode button, at y 540 above the main bar's
 // row, under the others.
 bool HoverHudButtons(WinGame& game, int x, int y, WPARAM wParam, LPARAM lParam) {
@@ -442,6 +443,8 @@ bool HoverHudButtons(WinGame& game, int x, int y, WPARAM wParam, LPARAM lParam) 
         if (take(game.main_bar_order[i], Tip::kBarRow, true)) return true;
     for (int i = 0; i < game.bar_small_count && i < WinGame::kBarSmallButtons; ++i)
         if (take(game.bar_small_buttons[i], Tip::kUnder, false)) return true;
+    // The button that closes the chat's scroll-back pane says so while it shows.
+    if (game.chat_box && game.chat_box->scrolled_back && take(game.chat_toggle_button, Tip::kUnder, false)) return true;
     ImageButton* const minimap[] = {game.MinimapLiveButton(), game.main_bar_small_buttons[0].get(),
                                     game.main_bar_extra_button,
                                     game.panel_toggle_a ? game.main_bar_buttons_b[2].get() : nullptr,

@@ -142,7 +142,11 @@ void ChatBox::PageDown() {
     if (!ring.HasBuffers()) return;
     int step = page_rows - (ring.line_count >= kBackPaneMinLines ? kPageStepCut : 0);
     step = std::max(step, 1);
-    for (int k = 0; k < step && view != ring.cur && ring.Next(view) != ring.cur; ++k) view = ring.Next(view);
+    // Never past the newest page, as LineDown: a pane run on to the line
+    // being filled showed one line over an empty box.
+    const int newest = TopLineFor(shown_rows);
+    for (int k = 0; k < step && view != newest && view != ring.cur && ring.Next(view) != ring.cur; ++k)
+        view = ring.Next(view);
     changed = 1;
 }
 

@@ -93,7 +93,9 @@ TEST_F(ChatChannelsTest, ScrollingStopsAtTheOldestAndNewestLines) {
     for (int i = 0; i < 500; ++i) g_game->ScrollChat(kChatScrollOlder);
     EXPECT_EQ(box.back_view, box.ring.oldest);
     for (int i = 0; i < 500; ++i) g_game->ScrollChat(kChatScrollNewer);
-    EXPECT_EQ(box.back_view, box.TopLineFor(box.back_rows));
+    EXPECT_EQ(box.scrolled_back, 0);  // past the newest lines the scroll-back ends
+    EXPECT_EQ(box.view, newest);
+    g_game->ScrollChat(kChatScrollOlder);
     box.changed = 0;
     EXPECT_EQ(g_game->ScrollChat(kChatScrollNewest), 1);
     EXPECT_EQ(g_game->chat_follows_newest, 1);
@@ -108,6 +110,30 @@ TEST_F(ChatChannelsTest, ScrollingStopsAtTheOldestAndNewestLines) {
     // An empty box scrolls nowhere.
     box.Clear();
     for (int kind : {0, 1, 2}) EXPECT_EQ(g_game->ScrollChat(kind), 1);
+}
+
+// The wheel turned back (older) and then forward again as far: the panes
+// show what they showed, and one more turn forward, at the newest lines, closes
+// the scroll-back pane and the box follows the newest line again (the wheel
+// could open the pane but never close it).
+TEST_F(ChatChannelsTest, TheWheelForwardPastTheNewestLinesClosesTheScrollBackPane) {
+    ChatBox& box = *g_game->chat_box;
+    FillChat(40);
+    const int newest = box.view;
+    for (int i = 0; i < 3; ++i) g_game->ScrollChat(kChatScrollOlder);
+    ASSERT_EQ(box.scrolled_back, 1);
+    const int end = box.TopLineFor(box.back_rows);
+    EXPECT_NE(box.back_view, end);
+    for (int i = 0; i < 2; ++i) g_game->ScrollChat(kChatScrollNewer);
+    EXPECT_EQ(box.back_view, end);
+    EXPECT_EQ(box.scrolled_back, 1);
+    EXPECT_EQ(g_game->chat_follows_newest, 0);
+    box.changed = 0;
+    g_game->ScrollChat(kChatScrollNewer);
+    EXPECT_EQ(box.scrolled_back, 0);
+    EXPECT_EQ(g_game->chat_follows_newest, 1);
+    EXPECT_EQ(box.view, newest);
+    EXPECT_EQ(box.changed, 1);
 }
 
 TEST_F(ChatChannelsTest, TheSectMapStopsTheScrolling) {

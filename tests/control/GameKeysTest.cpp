@@ -493,6 +493,11 @@ TEST_F(GameKeysTest, ShiftPagesTheChatBox) {
     const Step steps[] = {
         {"PgUp without Shift is no paging", 33, false, true},
         {"Shift+PgUp", 33, true, false},
+        // Paging down stops on the newest page, a full pane (it ran on to a
+        // lone line over an empty box), and there ends the scroll-back.
+        {"Shift+PgDn back to the newest lines", 34, true, true},
+        {"Shift+PgDn at the newest lines", 34, true, true},
+        {"Shift+PgUp again", 33, true, false},
         {"Shift+End", 35, true, true},
         {"Shift+Up", 38, true, false},
         {"Shift+End after it", 35, true, true},

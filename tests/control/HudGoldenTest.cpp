@@ -34,6 +34,7 @@
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "ui/DescPopup.h"
+#include "ui/TcbImage.h"
 #include "ui/TextRenderer.h"
 
 namespace {
@@ -233,6 +234,33 @@ TEST_F(HudGoldenTest, TheRolePanelsBarLabelsStandClearOfTheirBars) {
 // Each point of the role panel's two bars shows the tip of that bar: the red
 // one its health (also where its lower part reaches the blue bar's place),
 // the blue one its mana, with a readable gap after the word.
+// The key strip at the bottom left shows its ten cells, each with its key's
+// name, while nothing is bound to them: the game draws a key's name only over
+// a bound skill or item, so the empty strip showed nothing at all and a player
+// could not tell it was there, nor which keys it answers.
+TEST_F(HudGoldenTest, TheKeyStripShowsItsTenCellsWithTheirKeysNames) {
+    TcbImage& strip = g_game->hotkey_bar_picture;
+    ASSERT_TRUE(strip.HasPicture());
+    WCanvas canvas(strip.w, strip.h);
+    canvas.Clear(0);
+    DrawHudPicture(&canvas, strip, 0, 0);
+    const RgbaImage img = golden::FromCanvas(canvas);
+    constexpr int kCell = 32, kTop = 4, kPlainX = 600;  // the strip's plain ground right of the cells
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        const int left = 35 * k + 2;  // where the game draws key k's icon
+        int marked = 0, light = 0;
+        for (int y = kTop; y < kTop + kCell; ++y)
+            for (int x = left; x < left + kCell; ++x) {
+                const uint32_t c = img.Rgb(x, y);
+                marked += c != img.Rgb(kPlainX, y) ? 1 : 0;
+                light += (c >> 16 & 0xFF) > 180 && (c >> 8 & 0xFF) > 150 ? 1 : 0;
+            }
+        EXPECT_GT(marked, kCell * kCell * 3 / 4) << "no cell drawn";
+        EXPECT_GT(light, 8) << "no key name in the cell";
+    }
+}
+
 TEST_F(HudGoldenTest, EachBarsTipNamesTheBarUnderThePointer) {
     WinGame& game = *g_game;
     RoleAttr& role = *g_roleAttr;

@@ -20,6 +20,7 @@
 #include "scene/TargetState.h"
 #include "scene/WinGame.h"
 #include "support/ControlFixture.h"
+#include "support/MousePoint.h"
 #include "support/PictureFixtures.h"
 #include "ui/ChatBox.h"
 #include "ui/MenuButton.h"
@@ -427,6 +428,31 @@ TEST_F(MainBarTest, BookMailChatAndPlayerButtons) {
     OnWorldMapButton();
     EXPECT_TRUE(W().world_map);
     EXPECT_EQ(g.cursor->mode, 0);
+}
+
+// The button that ends the chat's scroll-back (a blank picture) names itself
+// under the pointer while the pane shows: its tip never came, so nothing told a
+// player how the pane closes. While the box follows its newest lines the button
+// is not there to point at.
+TEST_F(MainBarTest, TheChatNewestButtonShowsItsTipWhileTheScrollBackPaneShows) {
+    WinGame& g = G();
+    ASSERT_TRUE(g.chat_box && g.chat_toggle_button && g.desc_popup);
+    for (int i = 0; i < 40; ++i) g.chat_box->AddMessage(("line " + std::to_string(i)).c_str(), 0);
+    ControlGeom& b = g.chat_toggle_button->geom;
+    b.w = b.h = 15;  // no pictures in the test's folder: the button's own size
+    using input_test::Point;
+    const LPARAM onButton = Point(b.x + b.w / 2, b.y + b.h / 2);
+    for (const bool scrolled : {true, false}) {
+        SCOPED_TRACE(scrolled ? "scrolled back" : "following the newest lines");
+        if (scrolled) g.ScrollChat(1);
+        ASSERT_EQ(g.chat_box->scrolled_back, scrolled ? 1 : 0);
+        g.OnMouseMove(0, Point(b.x + b.w / 2, b.y - 40));
+        g_hoverButton = nullptr;
+        g.OnMouseMove(0, onButton);
+        EXPECT_EQ(g_hoverButton == g.chat_toggle_button, scrolled);
+        EXPECT_EQ(std::string(g.desc_popup->text) == L(42), scrolled);
+        g.ScrollChat(2);
+    }
 }
 
 TEST_F(MainBarTest, HuntButtonsSwitchTheHuntAndTheLiveButton) {

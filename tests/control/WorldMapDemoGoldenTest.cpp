@@ -175,11 +175,14 @@ TEST_F(WorldMapDemoGoldenTest, WithTheNamesShownAHoveredPlaceIsNamedOnce) {
     EXPECT_EQ(differing, 0) << "a second name beside the pointer";
 }
 
-// Each place's name on the world view stands on a dark part of the picture,
-// where its white letters read: not on the pale sun nor on a house's white
-// wall. The letters are the pixels the names add; what lies under their
-// light cores must be dark.
-TEST_F(WorldMapDemoGoldenTest, EveryPlaceNameStandsOnADarkGround) {
+// Each place's name on the world view stands on a dark ground, where its white
+// letters read: not on the pale sun nor on a house's white wall. The letters
+// are the light pixels the names add; what lies beside them, in the rows and
+// columns of the name, must be dark. The ground is the name's own plate: it
+// comes and goes with the name, so that with the names off no empty plate is
+// left where a name stood (the world's picture had the plates drawn in).
+TEST_F(WorldMapDemoGoldenTest, EveryPlaceNameStandsOnADarkPlateThatGoesWithIt) {
+    g_roleAttr->map_id = 0;  // no player's marker at a name: the plates alone
     map->SetWorldView(1);
     map->OnMouseMove(790, 590);  // no place under the mouse
     ASSERT_EQ(map->hovered_place, -1);
@@ -193,16 +196,27 @@ TEST_F(WorldMapDemoGoldenTest, EveryPlaceNameStandsOnADarkGround) {
     ASSERT_FALSE(map->places.empty());
     for (const auto& place : map->places) {
         SCOPED_TRACE(place.name);
-        double under = 0;
-        int letters = 0;
-        for (int y = std::max(0, place.label_y - 4); y < std::min(600, place.label_y + 24); ++y)
-            for (int x = std::max(0, place.label_x - 4); x < std::min(800, place.label_x + 140); ++x)
-                if (named.Rgb(x, y) != bare.Rgb(x, y) && luma(named.Rgb(x, y)) > 200) {
-                    under += luma(bare.Rgb(x, y));
+        const int width = HudTextWidth(HudFont::kLabel, place.name);
+        ASSERT_GT(width, 0);
+        double ground = 0;
+        int letters = 0, beside = 0, changed = 0, cells = 0;
+        for (int y = std::max(0, place.label_y - 2); y < std::min(600, place.label_y + 14); ++y)
+            for (int x = std::max(0, place.label_x - 4); x < std::min(800, place.label_x + width + 4); ++x) {
+                ++cells;
+                const bool differs = named.Rgb(x, y) != bare.Rgb(x, y);
+                changed += differs ? 1 : 0;
+                if (differs && luma(named.Rgb(x, y)) > 200) {
                     ++letters;
+                } else {
+                    ground += luma(named.Rgb(x, y));
+                    ++beside;
                 }
+            }
         ASSERT_GT(letters, 20) << "no name drawn at " << place.label_x << "," << place.label_y;
-        EXPECT_LT(under / letters, 100.0) << "the name lies on a light ground";
+        EXPECT_LT(ground / beside, 100.0) << "the name lies on a light ground";
+        // Nearly every pixel of the name's box changes with the names: its
+        // plate as well as its letters.
+        EXPECT_GT(changed, cells * 9 / 10) << "a plate stays without its name";
     }
 }
 

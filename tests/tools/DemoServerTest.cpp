@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -468,6 +469,24 @@ protected:
         const bool sub = r[1] == 61 || r[1] == 67 || r[1] == 40 || r[1] == 82 || r[1] == 91;
         return std::to_string(r[1]) + (sub ? "/" + std::to_string(r[2]) : "");
     }
+    // Sends the line and "say -" and reads the answer up to the echo of the
+    // latter: each record that `name` names (a record it leaves unnamed, "",
+    // is skipped).
+    std::vector<std::string> AnswerTo(const std::string& line, const std::function<std::string(const Bytes&)>& name) {
+        SendLine(line);
+        SendLine("say -");
+        std::vector<std::string> got;
+        for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {
+            if (r.size() < 3) {
+                ADD_FAILURE() << "the answer stopped";
+                break;
+            }
+            if (std::string n = name(r); !n.empty()) got.push_back(n);
+        }
+        return got;
+    }
+    // A system line's text.
+    static std::string SystemText(const Bytes& r) { return r[1] == 67 && r[2] == 10 ? Text(r, 7) : std::string(); }
     std::vector<Bytes> entry;
 };
 
@@ -626,20 +645,12 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
     // The chest's records up to the answer to "say -": "page/0" for a page's
     // start, "page/cell xcount" for an entry.
     auto answer = [this](const std::string& line) {
-        SendLine(line);
-        SendLine("say -");
-        std::vector<std::string> got;
-        for (Bytes r = NextRecord(*link); !(r.size() > 2 && r[1] == 67 && r[2] == 6); r = NextRecord(*link)) {
-            if (r.size() < 3) {
-                ADD_FAILURE() << "the answer stopped";
-                break;
-            }
-            if (r[1] != 91 || r.size() < 4) continue;
+        return AnswerTo(line, [](const Bytes& r) {
+            if (r[1] != 91 || r.size() < 4) return std::string();
             std::string e = std::to_string(r[2]) + "/" + std::to_string(r[3]);
             if (r[3] != 0 && r.size() >= 8) e += "x" + std::to_string(r[6] | r[7] << 8);
-            got.push_back(e);
-        }
-        return got;
+            return e;
+        });
     };
     using Page = std::vector<std::string>;
     ASSERT_EQ(answer("talk bb9# store"), (Page{"1/0", "1/1x6", "1/2x12", "1/3x1"}));
@@ -653,7 +664,7 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
         {"pawn > bb9# 9 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // herbs onto herbs
         {"pawn > bb9# 5 5", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // onto itself
         {"pawn > bb9# 7 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // an empty cell moves nothing
-        {"pawn > bb9# 1 25", {}},
+        {"pawn > bb9# 1 50", {}},
         {"pawn > bb9# 0 1", {}},
         {"pawn & bb9# 1 3", {}},
         {"pawn & bb9# 1 2", {"1/0", "1/2x6", "1/5x1"}},  // the herbs to page 2
@@ -668,6 +679,76 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
     }
     EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 14);
     EXPECT_EQ(server->Game().StoredCount("ayla/1001", 2), 1);
+}
+
+// Every cell of a chest page that the storage window draws (seven rows of
+// seven) takes what is dropped on it; a store the chest refuses answers with
+// a line that says why, not with silence.
+TEST_F(GameLoopback, EveryDrawnCellOfTheChestTakesAStoreAndARefusalIsSaid) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    SendLine("talk bb9# store");
+    for (int i = 0; i < 4; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
+    // The answer up to the one to "say -": "page/cell xcount" for a stored
+    // entry, the text of a system line.
+    auto answer = [this](const std::string& line) {
+        return AnswerTo(line, [](const Bytes& r) {
+            if (r[1] != 91 || r.size() < 8 || r[3] <= 3) return SystemText(r);
+            return std::to_string(r[2]) + "/" + std::to_string(r[3]) + "x" + std::to_string(r[6] | r[7] << 8);
+        });
+    };
+    using Answer = std::vector<std::string>;
+    const struct {
+        const char* line;
+        Answer answer;
+    } cases[] = {
+        {"pawn + bb9# 1f5#1 25", {"1/25x1"}},
+        {"pawn + bb9# 1f5#1 49", {"1/25x1", "1/49x1"}},  // the last cell of the seventh row
+        {"pawn + bb9# 1f5#1 50", {"The chest has no such place."}},
+        {"pawn + bb9# 2f5#1 30", {"That item is not in your bag."}},
+        {"pawn + bb9# 1f5#9 30", {"You do not hold that many."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(answer(c.line), c.answer);
+    }
+    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 14);
+    EXPECT_EQ(server->Game().BagCount("ayla/1001", 1), 3);
+}
+
+// The spirit gourd answers every button of its windows: the character
+// sheet's G button asks for its state (record 164/1: spirits held, mode),
+// Refill, Seal and Release change it, the quest window's Accept and Decline
+// are answered in the chat (Accept answered nothing), Channels lists the gourd
+// channels (164/2) and Join joins one.
+TEST_F(GameLoopback, TheGourdAnswersEveryButtonOfItsWindows) {
+    ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
+    auto answer = [this](const std::string& line) {
+        return AnswerTo(line, [](const Bytes& r) {
+            if (r[1] != 164) return SystemText(r);
+            if (r[2] == 1 && r.size() >= 15)
+                return "state " + std::to_string(int32_t(U32(r, 3))) + " mode " + std::to_string(int32_t(U32(r, 11)));
+            if (r[2] == 2 && r.size() >= 16) return "channel " + Text(r, 15);
+            return std::string("164/") + std::to_string(r[2]);
+        });
+    };
+    using Answer = std::vector<std::string>;
+    const struct {
+        const char* line;
+        Answer answer;
+    } cases[] = {
+        {"hulu 0", {"state 2 mode 0"}},
+        {"hulu 2", {"The gourd's quest is yours: bring it three goblin sparks from the north meadow."}},
+        {"hulu 1", {"You turn the gourd's quest down; it asks again another day."}},
+        {"hulu 5", {"The gourd drinks from the well: it holds five spirits now.", "state 5 mode 0"}},
+        {"hulu 6", {"You seal the gourd; its spirits keep until you release them.", "state 5 mode 1"}},
+        {"hulu 3", {"You unseal the gourd and its spirits drift off over the roofs.", "state 0 mode 0"}},
+        {"hulu 8", {"channel Greenvale Well", "channel Meadow Stones"}},
+        {"hulu 4 2", {"You join gourd channel 2; its spirits greet yours."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(answer(c.line), c.answer);
+    }
 }
 
 // Who talks shows his own face: the dialogue's portrait is the number of the

@@ -233,7 +233,7 @@ TEST_F(ChatBoxTest, ScrollingStopsAtTheOldestAndNewestLines) {
     for (int i = 0; i < 10; ++i) box->PageUp();
     EXPECT_EQ(box->view, box->ring.oldest);
     for (int i = 0; i < 10; ++i) box->PageDown();
-    EXPECT_EQ(box->view, cur - 1);  // never onto the line being filled
+    EXPECT_EQ(box->view, box->TopLineFor(7));  // the newest page: a full pane, not one line
 
     box->ScrollToTop();
     EXPECT_EQ(box->view, box->ring.oldest);

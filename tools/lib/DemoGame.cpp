@@ -889,12 +889,20 @@ bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
     if (w[1] == "+") {
         // A bag item (and how many) into a chest cell; a full or foreign cell
         // gives way to the first that takes it.
-        if (!IdAndCount(w[3], &id, &count) || !Number(w[4], 1, kStorageCells, &cell)) return false;
+        // A store the chest refuses says why: the window gave the item up to it.
+        if (!IdAndCount(w[3], &id, &count)) return false;
+        if (!Number(w[4], 1, kStorageCells, &cell)) {
+            SystemLine("The chest has no such place.", out);
+            return true;
+        }
         int number = 0;
         for (const Item& i : c.bag)
             if (i.id == id) number = i.number;
         const ItemKind* k = Kind(number);
-        if (!k) return true;
+        if (!k) {
+            SystemLine("That item is not in your bag.", out);
+            return true;
+        }
         const bool stacks = k->worn == 0 && k->kind <= 9;
         auto takes = [&](const Item& i) {
             return i.count == 0 || (stacks && i.number == number && i.count + count <= kMaxStack);
@@ -908,7 +916,10 @@ bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
             SystemLine("The chest is full.", out);
             return true;
         }
-        if (!TakeFromBag(c, id, int(count), out)) return true;
+        if (!TakeFromBag(c, id, int(count), out)) {
+            SystemLine("You do not hold that many.", out);
+            return true;
+        }
         Item& into = chest[cell - 1];
         into.number = number;
         into.count += int(count);

@@ -103,7 +103,9 @@ public:
     // Bounds that keep a client from growing the server's memory.
     static constexpr int kBagCells = 96;
     static constexpr int kStoragePages = 2;
-    static constexpr int kStorageCells = 24;
+    // A page holds the cells the storage window shows and reaches: seven rows
+    // of seven (the record could name 96, but no click reaches past the 49th).
+    static constexpr int kStorageCells = 49;
     static constexpr int kMaxStack = 999;
     static constexpr int kBuyBackRows = 4;
     static constexpr int kMaxCharacters = 10000;

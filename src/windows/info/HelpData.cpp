@@ -1,5 +1,6 @@
 #include "windows/info/HelpData.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -82,6 +83,27 @@ std::string TopicFileName(const char* name) {
     std::string file(name, len);
     if (len >= 4 && (name[len - 4] == '.' || name[len - 3] == 't')) return file;
     return file + ".dat";
+}
+
+int TreePageNumber(std::string_view fileName) {
+    constexpr std::string_view kFolder = "help", kExtension = ".dat";
+    constexpr size_t kDigits = 4;
+    if (fileName.size() != kFolder.size() + 1 + kDigits + kExtension.size()) return -1;
+    auto sameLetters = [](std::string_view a, std::string_view b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+        return true;
+    };
+    const char slash = fileName[kFolder.size()];
+    if (!sameLetters(fileName.substr(0, kFolder.size()), kFolder) || (slash != '/' && slash != '\\') ||
+        !sameLetters(fileName.substr(fileName.size() - kExtension.size()), kExtension))
+        return -1;
+    int number = 0;
+    for (const char c : fileName.substr(kFolder.size() + 1, kDigits)) {
+        if (c < '0' || c > '9') return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
 }
 
 std::string CutText(std::string_view text, size_t cap) {

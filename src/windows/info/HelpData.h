@@ -42,6 +42,9 @@ bool LoadInverted(const char* path, size_t limit, std::string& out);
 // fewer than four bytes gets ".dat". Empty for a null name or one of 256 bytes
 // or more.
 std::string TopicFileName(const char* name);
+// The number of a tree page's file, "help/NNNN.dat" (or with '\'; letters in
+// any case), as the tree names its page rows; -1 for any other file name.
+int TreePageNumber(std::string_view fileName);
 
 // Copies at most cap - 1 bytes of `text` (never cutting a UTF-8 character).
 std::string CutText(std::string_view text, size_t cap);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
@@ -107,6 +108,30 @@ bool HelpTopicTree::SelectRow(int row) {
             }
     }
     title = help::CutText(ShownName(*hit), help::kTitleSize);
+    return true;
+}
+
+bool HelpTopicTree::SelectPage(int number) {
+    if (number < 0) return false;
+    // The nodes from the root down to the first page row of that number.
+    std::vector<help::TopicNode*> path;
+    std::function<bool(help::TopicNode&)> find = [&](help::TopicNode& node) {
+        path.push_back(&node);
+        if (&node != &root && node.children.empty() && node.page == number) return true;
+        for (auto& c : node.children)
+            if (find(*c)) return true;
+        path.pop_back();
+        return false;
+    };
+    if (!find(root)) return false;
+    for (size_t i = 0; i + 1 < path.size(); ++i) path[i]->expanded = true;
+    int row = 0;
+    VisitShown(root, 0, [&](help::TopicNode& node, int) {
+        ++row;
+        return &node != path.back();
+    });
+    selected_row = row;
+    selected_page = number;
     return true;
 }
 

@@ -42,6 +42,11 @@ public:
     int HitRow(int px, int py);
     // Selects the 1-based shown row; false when there is no such row.
     bool SelectRow(int row);
+    // Marks the page row of page `number` as the selected row, opening the
+    // folders above it (a page shown by a link or a window's help button);
+    // the page text and title stay. False, the tree as it was, when no page
+    // row has that number.
+    bool SelectPage(int number);
     void Draw(WCanvas* canvas, WFont* font);
 
     // The name a node shows in its row.

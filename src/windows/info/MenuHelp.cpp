@@ -88,6 +88,21 @@ const char* MenuHelp::FindHyperlink(const char* name) const {
 void MenuHelp::LoadTopicFile(const std::string& fileName) {
     PackScope pages(kPagePack);
     if (!help::LoadInverted(fileName.c_str(), help::kPageSize - 1, tree->page)) tree->page.clear();
+    // The tree follows the page a link or a help button showed: it stayed on
+    // the row clicked last, naming another topic than the page.
+    const int number = help::TreePageNumber(fileName);
+    if (!tree->SelectPage(number)) return;
+    FitTreeBar();
+    const int rows = std::max(HelpTopicTree::kHeight / tree->row_height - 1, 1);
+    const int top = tree->selected_row - 1;
+    if (top < tree->first_row || top >= tree->first_row + rows) tree_bar->SetLine(std::max(top - rows + 1, 0));
+    redraw = 1;
+}
+
+void MenuHelp::FitTreeBar() {
+    const int height = tree->GetHeight();
+    const int step = font_height + 2;
+    tree_bar->SetLineCount(height > HelpTopicTree::kHeight ? (height - HelpTopicTree::kHeight) / step + 1 : 0);
 }
 
 void MenuHelp::LayoutPage() {
@@ -140,9 +155,7 @@ int MenuHelp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     tree->MoveTo(x + kTreeHitX, y + kTreeHitY);
     bool newPage = false;
     if (tree->HitRow(px, py)) {
-        const int height = tree->GetHeight();
-        const int step = font_height + 2;
-        tree_bar->SetLineCount(height > HelpTopicTree::kHeight ? (height - HelpTopicTree::kHeight) / step + 1 : 0);
+        FitTreeBar();
         newPage = true;
     } else {
         for (const HelpLinkRecord& link : tree->links) {

@@ -65,6 +65,9 @@ private:
     // Lays the page out and gives the text scroll bar its range.
     void LayoutPage();
     // Reads a topic file into the page (emptied first; left empty when the
-    // file does not open).
+    // file does not open). A numbered page of the tree ("help/0025.dat") is
+    // then marked in the tree, its row scrolled into sight.
     void LoadTopicFile(const std::string& fileName);
+    // Gives the tree scroll bar the range of the tree as it is open now.
+    void FitTreeBar();
 };

@@ -722,9 +722,26 @@ void WorldMap::DrawFrame(WCanvas* canvas, const TcaAnimation* anim, int frame, i
 }
 
 // Labels and tips are game-area positions: DrawHudText adds the area's origin.
+// A label stands on its own rimmed plate, as wide as its text: a plate comes
+// and goes with the name on it (the world's picture kept plates of its own
+// under the names, left empty with the names off).
 void WorldMap::DrawLabel(WCanvas* canvas, const char* text, int x, int y) {
+    DrawLabelText(canvas, text, x, y);
+    DrawLabelPlate(canvas, text, x, y);
+}
+
+void WorldMap::DrawLabelText(WCanvas* canvas, const char* text, int x, int y) {
+    if (text && *text) DrawHudText(*canvas, HudFont::kLabel, x, y, text, kWhite, true);
+}
+
+void WorldMap::DrawLabelPlate(WCanvas* canvas, const char* text, int x, int y) {
     if (!text || !*text) return;
-    DrawHudText(*canvas, HudFont::kLabel, x, y, text, kWhite, true);
+    constexpr int kPadX = 7, kPadY = 4, kPlateH = 21;
+    constexpr uint32_t kPlate = 0x2A2238, kRim = 0xB08A4A;
+    // Front to back: the plate under the text, the rim a pixel round it.
+    const int left = ox_ + x - kPadX, top = oy_ + y - kPadY, w = HudTextWidth(HudFont::kLabel, text) + 2 * kPadX;
+    WinGame::FillRect(canvas, left, top, w, kPlateH, kPlate);
+    WinGame::FillRect(canvas, left - 1, top - 1, w + 2, kPlateH + 2, kRim);
 }
 
 void WorldMap::DrawTips(WCanvas* canvas, int lines, int left) {
@@ -895,8 +912,9 @@ void WorldMap::DrawArea(WCanvas* canvas) {
 
 void WorldMap::DrawWorld(WCanvas* canvas) {
     const bool names = names_on || (g_keyMods && g_keyMods->alt);
+    // The names over the marks and the player's marker, their plates under them.
     if (names)
-        for (const PlaceRecord& p : places) DrawLabel(canvas, p.name, p.label_x, p.label_y);
+        for (const PlaceRecord& p : places) DrawLabelText(canvas, p.name, p.label_x, p.label_y);
     if (hovered_place >= 0 && hovered_place < int(places.size())) {
         // With every name shown the hovered place's name already stands at its
         // own point: a second copy beside the pointer would overlap it.
@@ -909,4 +927,6 @@ void WorldMap::DrawWorld(WCanvas* canvas) {
     const int own = FindPlace(CurrentMap());
     if (own >= 0)
         DrawFrame(canvas, charpos_.get(), charpos_frame, places[size_t(own)].label_x, places[size_t(own)].label_y);
+    if (names)
+        for (const PlaceRecord& p : places) DrawLabelPlate(canvas, p.name, p.label_x, p.label_y);
 }

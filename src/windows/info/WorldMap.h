@@ -313,6 +313,10 @@ private:
     // The first `lines` lines of the tips, from game-area x `left`.
     void DrawTips(WCanvas* canvas, int lines, int left);
     void DrawLabel(WCanvas* canvas, const char* text, int x, int y);
+    // A label's text alone, and the plate it stands on (drawn after what
+    // shows between the two, such as the player's marker at a place's name).
+    void DrawLabelText(WCanvas* canvas, const char* text, int x, int y);
+    void DrawLabelPlate(WCanvas* canvas, const char* text, int x, int y);
     void DrawFrame(WCanvas* canvas, const TcaAnimation* anim, int frame, int x, int y);
     int Send(const char* line);
     // Route helpers.

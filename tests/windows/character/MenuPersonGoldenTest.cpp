@@ -3,6 +3,7 @@
 // demo data was not built.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
+#include "ui/MenuButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
@@ -70,6 +72,20 @@ TEST_F(MenuPersonGoldenTest, AttributePageWithPointsBeingSpent) {
     canvas.Clear(0);
     p.Draw(&canvas);
     golden::Check(golden::FromCanvas(canvas), "person_sheet_demo", "tests/windows/character/golden");
+}
+
+// The sheet's G button opens the spirit gourd: its tip names the gourd, as the
+// gourd window's title does (it read "Guild", the name of the sheet's third tab).
+TEST_F(MenuPersonGoldenTest, TheGourdButtonsTipNamesTheGourd) {
+    auto lower = [](std::string t) {
+        for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const MenuPerson& p = *g_game->windows->person;
+    ASSERT_TRUE(p.gourd);
+    const std::string title = lower(GetTextLine(167));  // the gourd window's title
+    ASSERT_FALSE(title.empty());
+    EXPECT_NE(lower(p.gourd->tip).find(title), std::string::npos) << p.gourd->tip;
 }
 
 }  // namespace

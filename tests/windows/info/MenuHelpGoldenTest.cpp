@@ -3,12 +3,15 @@
 // the demo data was not built or the font packages are missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "scene/HudCommon.h"
@@ -16,6 +19,7 @@
 #include "support/GoldenPicture.h"
 #include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
+#include "ui/TextDraw.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/HelpData.h"
 #include "windows/info/MenuHelp.h"
@@ -93,6 +97,57 @@ TEST_F(MenuHelpGoldenTest, EveryDemoLinkShowsItsWholeTextAndOpensAPage) {
         }
     }
     EXPECT_GE(links, 5);
+}
+
+// The Keys page names each bar with its keys: the circles of the shortcut bar
+// answer 1 to 0 (and Q to F, Z, X), the key strip at the bottom left F1 to F10
+// (the page gave F1 to F10 to the shortcut bar, whose circles F1 never fires).
+TEST_F(MenuHelpGoldenTest, TheKeysPageNamesEachBarWithItsKeys) {
+    std::string page;
+    ASSERT_TRUE(help::LoadInverted("help/0003.dat", help::kPageSize - 1, page));
+    const struct {
+        const char* keys;  // how a line of the page starts
+        const char* bar;   // the bar the line must name
+    } rows[] = {{"1 to 0 - ", "shortcut bar"}, {"F1 to F10 - ", "key strip"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.keys);
+        const size_t at = page.find(std::string("\n") + r.keys);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = page.substr(at + 1, page.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find(r.bar), std::string::npos) << line;
+    }
+}
+
+// Every row of the demo's topic tree shows its whole name: the tree, 102
+// pixels wide, cut "Assistant skills" to "Assistant skil".
+TEST_F(MenuHelpGoldenTest, EveryTopicNameFitsTheTree) {
+    MenuHelp help(nullptr, 0, 0, 0, 0);
+    ASSERT_NE(help.font, nullptr);
+    const HelpTextView::Measure measure = FontMeasure(help.font);
+    auto iconWidth = [&](int frame) {
+        const auto* f = help.icons.Frame(frame);
+        return f ? f->GetW() : 0;
+    };
+    int rows = 0;
+    std::function<void(const help::TopicNode&, int)> walk = [&](const help::TopicNode& node, int depth) {
+        const std::string name = help.tree->ShownName(node);
+        SCOPED_TRACE(name);
+        // The row's text stops before a letter that starts within a clipping
+        // step of the tree's edge (DrawClippedText).
+        int width = 0, lastStart = 0;
+        for (int at = 0; at < int(name.size());) {
+            lastStart = width;
+            width += measure(DecodeUtf8Char(name.c_str(), &at));
+        }
+        const bool page = node.children.empty() && &node != &help.tree->root;
+        const int left = depth * HelpTopicTree::kIndent + std::max(iconWidth(page ? 2 : 0), iconWidth(1)) + 2;
+        EXPECT_LT(left + lastStart + kClippedTextStep, HelpTopicTree::kWidth);
+        EXPECT_LE(left + width, HelpTopicTree::kWidth);
+        ++rows;
+        for (const auto& c : node.children) walk(*c, depth + 1);
+    };
+    walk(help.tree->root, 0);
+    EXPECT_GE(rows, 20);
 }
 
 }  // namespace

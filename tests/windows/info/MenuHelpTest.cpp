@@ -334,6 +334,62 @@ TEST_F(MenuHelpTest, ALinkOpensItsTargetAnInertOrMissedOneDoesNot) {
     EXPECT_EQ(h.Page(), "kept");
 }
 
+// The tree follows the page shown: a link, a window's help button or a named
+// hyperlink that shows a page of the tree marks that page's row, opening the
+// folders above it (the tree stayed on the row clicked last, naming another
+// topic than the page). A file that is no page of the tree leaves it as it was.
+TEST_F(MenuHelpTest, TheTreeMarksThePageALinkOrAHelpButtonShows) {
+    MenuHelp& h = Help();
+    h.Show(true);
+    ClickRow(1);
+    ClickRow(2);
+    ClickRow(3);  // Intro
+    ASSERT_EQ(h.tree->selected_page, 1);
+    HelpLinkRecord& link = h.tree->links[0];
+    link.x = 10, link.y = 20, link.width = 30, link.height = 14;
+    link.display = "Moving";
+    link.target = "help\\0002.dat";
+    h.OnLButtonDown(0, wintest::At(h.x + MenuHelp::kLinkX + 15, h.y + MenuHelp::kLinkY + 25));
+    ASSERT_EQ(h.Page(), "move page");
+    EXPECT_EQ(h.tree->selected_row, 4);  // Move
+    EXPECT_EQ(h.tree->selected_page, 2);
+    EXPECT_EQ(h.Title(), "Moving");  // the link's words stay the title
+
+    // From a folded tree: the folders above the page open.
+    h.tree->root.expanded = false;
+    h.tree->root.children[0]->expanded = false;
+    h.tree->selected_row = 0;
+    EXPECT_EQ(h.OpenTopic("help\\0001.dat", "Intro page"), 1);
+    EXPECT_TRUE(h.tree->root.expanded);
+    EXPECT_TRUE(h.tree->root.children[0]->expanded);
+    EXPECT_EQ(h.tree->selected_row, 3);
+    EXPECT_EQ(h.Title(), "Intro page");
+
+    // Not a page of the tree: the row stays.
+    WriteFile("help/other.dat", Inverted("other page"));
+    EXPECT_EQ(h.OpenTopic("help/other.dat", "Other"), 1);
+    EXPECT_EQ(h.Page(), "other page");
+    EXPECT_EQ(h.tree->selected_row, 3);
+    WriteFile("help/0009.dat", Inverted("loose page"));
+    EXPECT_EQ(h.OpenTopic("help\\0009.dat", "Loose"), 1);
+    EXPECT_EQ(h.tree->selected_row, 3);
+}
+
+TEST(HelpData, TreePageNumbers) {
+    const struct {
+        const char* file;
+        int number;
+    } cases[] = {
+        {"help\\0025.dat", 25}, {"help/0001.dat", 1},  {"HELP\\0032.DAT", 32}, {"help/025.dat", -1},
+        {"help/00a5.dat", -1},  {"help_0025.dat", -1}, {"help/0025.txt", -1},  {"", -1},
+        {"xhelp/0025.dat", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(help::TreePageNumber(c.file), c.number);
+    }
+}
+
 TEST_F(MenuHelpTest, RightClickHidesExceptOnAButtonKeysAreTaken) {
     MenuHelp& h = Help();
     h.Show(true);
