@@ -715,8 +715,7 @@ void WCanvas::DrawCanvasHeld(const WCanvas& src) {
             const RowData row = RowAt(y);
             const uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
             for (int k = 0; k < row_words_ && !differed; ++k)
-                for (uint64_t kept = row.open[k] & H[k] & held_.range[size_t(k)]; kept && !differed;
-                     kept &= kept - 1) {
+                for (uint64_t kept = row.open[k] & H[k] & held_.range[size_t(k)]; kept && !differed; kept &= kept - 1) {
                     const int gx = ((k << 6) + __builtin_ctzll(kept)) << kGroupShift;
                     for (int i = 0; i < kGroup && !differed; ++i) {
                         if (row.pix[gx + i] == s[gx + i - x0]) continue;

@@ -239,7 +239,8 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
                     grew = true;
                 }
             }
-            std::memcpy(P + (run0 << kShift), C + ((run0 << kShift) + at), (size_t(g - run0) << kShift) * sizeof(uint16_t));
+            std::memcpy(P + (run0 << kShift), C + ((run0 << kShift) + at),
+                        (size_t(g - run0) << kShift) * sizeof(uint16_t));
         }
         if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
         PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);

@@ -636,8 +636,8 @@ void MenuPerson::Draw(WCanvas* canvas) {
                 DrawText(canvas, font, x + 96, y + 49, GetTextLine(332), 0x000000, 0);
                 DrawText(canvas, font, x + 154, y + 49, GetTextLine(228), 0x000000, 0);
                 if (g_roleAttr) {
-                    DrawShadowedText(canvas, font, x + 180, y + 16, g_roleAttr->name, 0xFFFFFF, 0x000000,
-                                     kDropShadow, 1);
+                    DrawShadowedText(canvas, font, x + 180, y + 16, g_roleAttr->name, 0xFFFFFF, 0x000000, kDropShadow,
+                                     1);
                     char level[64];
                     std::snprintf(level, sizeof level, "%d %s", g_roleAttr->level, GetTextLine(55));
                     DrawShadowedText(canvas, font, x + 77, y + 16, level, 0xFFFFFF, 0x000000, kDropShadow, 1);

@@ -190,10 +190,13 @@ TEST(SdlDrivers, DriversThatShowNothingAreNotTakenForADisplay) {
 }
 
 // A frame handed over in parts leaves the window as the whole frame does, at
-// the window's size and twice it (each part scaled where the area lies).
+// the window's size and twice it (each part scaled where the area lies); the
+// window read back shows the frame presented, and a part left out of the
+// present shows in it.
 TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
         auto backend = WCreateSdlBackend();
         if (!backend) GTEST_SKIP() << "no SDL video";
         if (!backend->OpenWindow("test", 800 * scale + 6, 600 * scale + 4)) GTEST_SKIP() << "no window";
@@ -209,40 +212,19 @@ TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
         if (shown_before.empty()) GTEST_SKIP() << "no window surface";
         backend->PresentParts(after.data(), 800, 800, 600, parts, 3);
         const std::vector<uint32_t> in_parts = WindowPicture();
+        std::vector<uint16_t> read(800 * 600);
+        ASSERT_TRUE(backend->ReadShown(read.data(), 800, 800, 600)) << "the window is not read back";
+        EXPECT_TRUE(read == after) << "the window read back after the parts";
         backend->Present(after.data(), 800, 800, 600);
         const std::vector<uint32_t> whole = WindowPicture();
         EXPECT_NE(shown_before, whole) << "scale " << scale;
         EXPECT_TRUE(in_parts == whole) << "scale " << scale << ": the parts left another picture";
-    }
-}
 
-// The window read back shows the frame presented, whole or in parts, at the
-// window's size and twice it; a part left out of the present shows in it.
-TEST(SdlPresent, TheWindowReadBackShowsTheFramePresented) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (int scale : {1, 2}) {
-        SCOPED_TRACE(scale);
-        auto backend = WCreateSdlBackend();
-        if (!backend) GTEST_SKIP() << "no SDL video";
-        if (!backend->OpenWindow("test", 800 * scale + 6, 600 * scale + 4)) GTEST_SKIP() << "no window";
-        std::vector<uint16_t> before(800 * 600), after, shown(800 * 600);
-        for (size_t i = 0; i < before.size(); ++i) before[i] = uint16_t(i * 2654435761u >> 16);
-        after = before;
-        const WArea parts[] = {{0, 0, 5, 3}, {300, 200, 48, 96}, {790, 592, 10, 8}};
-        for (const WArea& a : parts)
-            for (int y = a.y; y < a.y + a.h; ++y)
-                for (int x = a.x; x < a.x + a.w; ++x) after[size_t(y) * 800 + size_t(x)] = uint16_t(0xF800 | x);
-        backend->Present(before.data(), 800, 800, 600);
-        if (!backend->ReadShown(shown.data(), 800, 800, 600)) GTEST_SKIP() << "no window surface";
-        EXPECT_TRUE(shown == before) << "the whole frame";
-        backend->PresentParts(after.data(), 800, 800, 600, parts, 3);
-        ASSERT_TRUE(backend->ReadShown(shown.data(), 800, 800, 600));
-        EXPECT_TRUE(shown == after) << "the frame in parts";
         backend->Present(before.data(), 800, 800, 600);
         backend->PresentParts(after.data(), 800, 800, 600, parts, 2);  // the last part left out
-        ASSERT_TRUE(backend->ReadShown(shown.data(), 800, 800, 600));
-        EXPECT_FALSE(shown == after) << "a part left out of the present does not show";
-        EXPECT_EQ(shown[size_t(592) * 800 + 790], before[size_t(592) * 800 + 790]);
+        ASSERT_TRUE(backend->ReadShown(read.data(), 800, 800, 600));
+        EXPECT_FALSE(read == after) << "a part left out of the present does not show";
+        EXPECT_EQ(read[size_t(592) * 800 + 790], before[size_t(592) * 800 + 790]);
     }
 }
 
