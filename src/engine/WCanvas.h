@@ -339,14 +339,10 @@ public:
         uint64_t differing = 0;  // of them, frames whose pixels differed
         int x = -1, y = -1;      // the first pixel that differed last
         uint16_t ours = 0, whole = 0;
-        uint64_t frame = 0;  // the Clear last compared (as LastChanged().frame counts)
         uint64_t moved = 0;  // kept parts whose drawing for the compare moved by itself (Part::NoteMoved)
     };
     static void SetWholeCheckEvery(int n);
     const WholeCheck& LastWholeCheck() const { return whole_check_; }
-    // The whole composition the check composed at the Clear it last compared
-    // (null before the first).
-    const WCanvas* WholeComposition() const;
     // Tests: the draw of each frame counted `nth` from 0 is left out of the
     // search for changes, as a fault that skips a draw would (-1: none;
     // kPlantSprites: every sprite drawn whole).

@@ -90,8 +90,6 @@ void WCanvas::SetDeferred(bool on) {
     if (deferral_) deferral_->Forget();
 }
 
-const WCanvas* WCanvas::WholeComposition() const { return deferral_ ? deferral_->mirror.get() : nullptr; }
-
 WCanvas::ChangedTiles WCanvas::LastChanged() const {
     ChangedTiles t;
     if (!deferral_) return t;
@@ -632,7 +630,6 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         WCanvas& m = *d.mirror;
         m.Clear(pixel);
         ++whole_check_.frames;
-        whole_check_.frame = d.clears;
         const size_t n = size_t(w_) * size_t(h_);
         const uint16_t* A = pix_.data();
         const uint16_t* B = m.pix_.data();

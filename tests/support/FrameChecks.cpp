@@ -261,24 +261,19 @@ void FrameChecks::CheckShown(const WCanvas& frame) {
     if (WLastPresentedCanvas() != &frame) return;  // the frame was not presented (a test's own canvas)
     const WCanvas* was = judging_;
     judging_ = &frame;
-    const WCanvas::WholeCheck& c = frame.LastWholeCheck();
-    uint64_t& compared = whole_frames_[&frame];
-    const WCanvas* whole = c.frames != compared ? frame.WholeComposition() : nullptr;
-    compared = c.frames;
-    const WCanvas& ref = whole && whole->GetW() == frame.GetW() && whole->GetH() == frame.GetH() ? *whole : frame;
     if (!WReadShownFrame(shown_)) {
         Fail("shown", "the window's picture cannot be read back after the present");
         judging_ = was;
         return;
     }
-    const int ox = frame.OriginX(), oy = frame.OriginY(), w = ref.GetW(), h = ref.GetH();
+    const int ox = frame.OriginX(), oy = frame.OriginY(), w = frame.GetW(), h = frame.GetH();
     int first_x = -1, first_y = -1;
     uint16_t shown = 0, want = 0;
     size_t differing = 0;
     for (int y = 0; y < kGameAreaH; ++y) {
         const uint16_t* S = shown_.data() + size_t(y) * kGameAreaW;
         const int cy = oy + y;
-        const uint16_t* R = cy >= 0 && cy < h ? ref.Pixels() + size_t(cy) * size_t(w) : nullptr;
+        const uint16_t* R = cy >= 0 && cy < h ? frame.Pixels() + size_t(cy) * size_t(w) : nullptr;
         for (int x = 0; x < kGameAreaW; ++x) {
             const int cx = ox + x;
             const uint16_t p = R && cx >= 0 && cx < w ? R[cx] : 0;
@@ -294,8 +289,8 @@ void FrameChecks::CheckShown(const WCanvas& frame) {
     if (differing > 0) {
         char text[220];
         std::snprintf(text, sizeof text,
-                      "the window after the present differs from a whole recompose in %zu pixels: (%d, %d) shows "
-                      "%04X, whole %04X",
+                      "the window after the present differs from the frame composed in %zu pixels: (%d, %d) shows "
+                      "%04X, composed %04X",
                       differing, first_x, first_y, unsigned(shown), unsigned(want));
         // One report per test: the first frame shows the fault.
         Fail("shown", text);

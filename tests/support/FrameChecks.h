@@ -78,10 +78,10 @@ public:
     void CheckPresented(const WCanvas& frame);
     // What the window shows after the present (read back from the back end's
     // window, which keeps what it was shown: a frame handed over in parts
-    // changes those parts alone) equals the frame composed whole: the whole
-    // check's composition of this frame where it made one, else the canvas
-    // (composed whole itself), at the view's origin, black past its edge.
-    // Judged when the last frame presented came from `frame`.
+    // changes those parts alone) equals the canvas at the view's origin, black
+    // past its edge; the canvas itself is compared with a whole recompose
+    // (CheckChangedOnly), so the two together hold the window to it. Judged
+    // when the last frame presented came from `frame`.
     void CheckShown(const WCanvas& frame);
     // While a FrameChecks watches, every kWholeCheckEvery-th frame of each
     // canvas that composes only what changed is composed whole beside it:
@@ -156,7 +156,6 @@ private:
     std::set<std::string> seen_;
     std::vector<std::string> failures_;
     std::map<const WCanvas*, uint64_t> whole_differing_;  // the whole check's count reported, per canvas
-    std::map<const WCanvas*, uint64_t> whole_frames_;     // the whole check's frames compared, per canvas
     std::map<const WCanvas*, uint64_t> whole_moved_;      // kept parts that moved, reported, per canvas
     std::vector<uint16_t> shown_;                         // the window read back
 };
