@@ -57,6 +57,7 @@ bool Refresh(uint16_t* dst, const uint16_t* src, int at, int n, int& lo, int& hi
     hi = std::max(hi, at + last);
     return true;
 }
+std::atomic<bool> g_plantedOmission{false};
 std::atomic<void (*)(uint32_t)> g_sleepFn{nullptr};
 WApplication* g_app = nullptr;
 }  // namespace
@@ -178,7 +179,17 @@ void WPresentRegion(const WCanvas& canvas, int x, int y) {
     if (whole)
         backend.Present(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH);
     else if (parts > 0)
-        backend.PresentParts(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH, g_parts.data(), parts);
+        backend.PresentParts(g_lastFrame.data(), kGameAreaW, kGameAreaW, kGameAreaH, g_parts.data(),
+                             parts - (g_plantedOmission.load(std::memory_order_relaxed) ? 1 : 0));
+}
+
+const WCanvas* WLastPresentedCanvas() { return g_haveLastFrame ? g_lastCanvas : nullptr; }
+
+void WPlantPresentOmission(bool on) { g_plantedOmission.store(on); }
+
+bool WReadShownFrame(std::vector<uint16_t>& pixels) {
+    pixels.assign(size_t(kGameAreaW) * kGameAreaH, 0);
+    return WGetBackend().ReadShown(pixels.data(), kGameAreaW, kGameAreaW, kGameAreaH);
 }
 
 bool WGetLastFrame(std::vector<uint16_t>& pixels, int& w, int& h) {

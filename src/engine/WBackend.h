@@ -48,6 +48,10 @@ public:
     // True once after the window lost what it showed (uncovered, resized, a
     // new window): the next frame is presented even when it equals the last.
     virtual bool TakeRepaint() { return false; }
+    // What the window shows of the game area, read back from it: w x h RGB565
+    // pixels (`pitch` pixels from row to row) as the frames handed over left
+    // it. False when the back end cannot read its window.
+    virtual bool ReadShown(uint16_t* /*pixels*/, int /*pitch*/, int /*w*/, int /*h*/) const { return false; }
     // Appends the window messages that arrived since the last call.
     virtual void PollMessages(std::vector<WMsg>& out) = 0;
     // Cursor in game-area coordinates.

@@ -704,9 +704,31 @@ void WCanvas::DrawCanvasHeld(const WCanvas& src) {
         const int a = std::max(g0, k << 6), b = std::min(g1, (k + 1) << 6);
         held_.range[size_t(k)] = a >= b ? 0 : (b - a == 64 ? ~uint64_t(0) : ((uint64_t(1) << (b - a)) - 1) << (a & 63));
     }
+    // While the check of the composition is on, the groups taken as holding
+    // the source's pixels are compared with them: a frame composed directly
+    // differs from a whole recompose only there.
+    const bool check = reuse && WCanvasWholeCheckOn();
+    bool differed = false;
     for (int y = y0; y < y1; ++y) {
-        HoldRow(y, held_.range.data(), reuse);
         const uint16_t* s = src.pix_.data() + size_t(y - pos_y_) * size_t(src.w_) + size_t(x0 - pos_x_);
+        if (check && !differed) {
+            const RowData row = RowAt(y);
+            const uint64_t* H = held_.groups.data() + size_t(y) * size_t(row_words_);
+            for (int k = 0; k < row_words_ && !differed; ++k)
+                for (uint64_t kept = row.open[k] & H[k] & held_.range[size_t(k)]; kept && !differed; kept &= kept - 1) {
+                    const int gx = ((k << 6) + __builtin_ctzll(kept)) << kGroupShift;
+                    for (int i = 0; i < kGroup && !differed; ++i) {
+                        if (row.pix[gx + i] == s[gx + i - x0]) continue;
+                        differed = true;
+                        ++whole_check_.differing;
+                        whole_check_.x = gx + i;
+                        whole_check_.y = y;
+                        whole_check_.ours = row.pix[gx + i];
+                        whole_check_.whole = s[gx + i - x0];
+                    }
+                }
+        }
+        HoldRow(y, held_.range.data(), reuse);
         ComposeCopy(x0, y, x1 - x0, s, 255);
     }
     Touch();

@@ -339,6 +339,7 @@ public:
         uint64_t differing = 0;  // of them, frames whose pixels differed
         int x = -1, y = -1;      // the first pixel that differed last
         uint16_t ours = 0, whole = 0;
+        uint64_t moved = 0;  // kept parts whose drawing for the compare moved by itself (Part::NoteMoved)
     };
     static void SetWholeCheckEvery(int n);
     const WholeCheck& LastWholeCheck() const { return whole_check_; }
@@ -366,6 +367,13 @@ public:
         Part(const Part&) = delete;
         Part& operator=(const Part&) = delete;
         bool Skip() const { return skip_; }
+        // The last frame's part is taken: the caller draws only when the
+        // frame is compared (into the whole composition; Skip() false then).
+        bool Kept() const { return kept_ != nullptr; }
+        // The caller's drawing of a kept part, made for the compare, moved by
+        // itself (read the clock, advanced an animation): a part that moves is
+        // never kept, so its key misses what moved it. Counted in the check.
+        void NoteMoved();
 
     private:
         WCanvas* canvas_ = nullptr;  // null: not recorded (not deferring)

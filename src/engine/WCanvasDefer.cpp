@@ -77,6 +77,7 @@ TileSpan TilesOf(int x0, int y0, int x1, int y1) {
 }  // namespace
 
 void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
+bool WCanvasWholeCheckOn() { return g_checkEvery.load(std::memory_order_relaxed) > 0; }
 void WCanvas::PlantSkippedDraw(int nth) { g_plantedSkip.store(nth); }
 void WCanvas::PlantKeptParts(bool on) { g_plantedKeep.store(on); }
 
@@ -756,6 +757,10 @@ WCanvas::Part::~Part() {
         part.bx1 = std::max(part.bx1, op.bx1);
         part.by1 = std::max(part.by1, op.by1);
     }
+}
+
+void WCanvas::Part::NoteMoved() {
+    if (canvas_ && kept_) ++canvas_->whole_check_.moved;
 }
 
 size_t WCanvas::PartsRecorded() const { return deferral_ ? deferral_->parts.size() : 0; }

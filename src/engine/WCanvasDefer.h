@@ -45,6 +45,9 @@ struct WCanvasReplayCut {
 };
 extern thread_local WCanvasReplayCut g_replayCut;
 
+// Whether the check of the changed-only composition is on (SetWholeCheckEvery).
+bool WCanvasWholeCheckOn();
+
 // A frame's record: its draws, the sprites they keep and the copies they
 // draw from, and the kept parts among them (WCanvas::Part).
 struct WCanvasRecord {

@@ -210,25 +210,37 @@ bool WCanvas::PlaceComposed(int x, int y, int w, int h, const ComposedBlock& blo
     const uint16_t* C = block.pixels + ptrdiff_t(cy0 - y) * block.stride;
     const uint8_t* S = block.shares + ptrdiff_t(cy0 - y) * block.stride;
     auto [P, R, F, O] = RowAt(cy0);
-    // Nothing drawn under the picture yet: its colours and shares go in whole
-    // groups straight from its rows (their padding holds shares of 255 past
-    // the picture, and an open pixel's colour is never read), and each group
-    // is open, covered or neither as its shares say.
+    // Nothing drawn under the picture yet: its shares go in whole groups
+    // straight from its rows (their padding holds shares of 255 past the
+    // picture), and so do its colours in each group it draws on, which is then
+    // covered or neither as its shares say. A group it draws nothing on stays
+    // open with the colours it had: those may be the ground the last frame
+    // left there, which the next draw of that ground takes as they are
+    // (DrawCanvasHeld).
     const int gs0 = g0 << kShift, n = (g1 - g0 + 1) << kShift;
     for (int row = cy0; row < cy1;
          ++row, C += block.stride, S += block.stride, P += w_, R += w_, F += row_words_, O += row_words_) {
-        std::memcpy(P + gs0, C + (gs0 + at), size_t(n) * sizeof(uint16_t));
         std::memcpy(R + gs0, S + (gs0 + at), size_t(n));
         bool grew = false;  // a group became covered: the band summary must be redone
-        for (int g = g0; g <= g1; ++g) {
-            const uint64_t s8 = Load8(R + (g << kShift));
-            if (s8 == ~uint64_t(0)) continue;  // nothing drawn here: still open
-            const uint64_t bit = uint64_t(1) << (g & 63);
-            O[g >> 6] &= ~bit;
-            if (s8 == 0) {
-                F[g >> 6] |= bit;
-                grew = true;
+        for (int g = g0; g <= g1;) {
+            if (Load8(R + (g << kShift)) == ~uint64_t(0)) {  // nothing drawn here: still open
+                ++g;
+                continue;
             }
+            // a run of groups drawn on: their colours in one copy
+            const int run0 = g;
+            for (; g <= g1; ++g) {
+                const uint64_t s8 = Load8(R + (g << kShift));
+                if (s8 == ~uint64_t(0)) break;
+                const uint64_t bit = uint64_t(1) << (g & 63);
+                O[g >> 6] &= ~bit;
+                if (s8 == 0) {
+                    F[g >> 6] |= bit;
+                    grew = true;
+                }
+            }
+            std::memcpy(P + (run0 << kShift), C + ((run0 << kShift) + at),
+                        (size_t(g - run0) << kShift) * sizeof(uint16_t));
         }
         if (grew && (row >> kShift) < bands_) band_stale_[size_t(row >> kShift)] = 1;
         PlaceUngrouped(P, R, C, S, std::max(cx0, gend), cx1, at);

@@ -8,6 +8,14 @@ class WCanvas;
 
 // The last frame presented (800 x 600 RGB565); false before the first one.
 bool WGetLastFrame(std::vector<uint16_t>& pixels, int& w, int& h);
+// What the window shows of the game area (800 x 600 RGB565), read back from
+// the back end's window; false where the back end cannot read it.
+bool WReadShownFrame(std::vector<uint16_t>& pixels);
+// The canvas the last presented frame came from (null before the first).
+const WCanvas* WLastPresentedCanvas();
+// Tests: a fault planted in the present: the last rectangle of each frame
+// handed over in parts is left out (the window keeps what it showed there).
+void WPlantPresentOmission(bool on);
 // Writes the last presented frame. false when there is none or the file fails.
 bool WSaveScreenshot(const char* path);
 // Writes the w x h region of the canvas at (x, y); outside parts are black. The

@@ -8,6 +8,7 @@
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/SpriteSetCache.h"
+#include "ui/KeptDraw.h"
 
 FigureShowcase g_figureShowcase;
 
@@ -74,6 +75,9 @@ void Person::DrawAt(WCanvas* canvas, int x0, int y0) {
 
     const int fc = std::max(1, int(framecount));
     const int total = maxframe * fc;
+    // The living modes advance the animation as they draw: the
+    // drawing that holds it is drawn again the next frame, never kept.
+    if (figure_mode >= 1 && figure_mode <= 4) NoteDrawAnimates();
 
     if (figure_mode == 0) {
         if (action != kActionDie) return;

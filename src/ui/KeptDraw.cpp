@@ -39,6 +39,13 @@ KeptDraw::KeptDraw(WCanvas* canvas, const void* id, uint64_t key, KeptDrawMemo& 
 
 KeptDraw::~KeptDraw() {
     if (part_.Skip()) return;
+    if (part_.Kept()) {
+        // Drawn for the compare alone: the player's frame kept it, leaving the
+        // memo as it was. A drawing that moved by itself there is one whose
+        // key misses what moves it.
+        if (Moved() != reads0_) part_.NoteMoved();
+        return;
+    }
     ++memo_.draws;
     memo_.timed = Moved() != reads0_;
 }

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "DemoClientFixture.h"
 #include "engine/WCanvas.h"
+#include "engine/WScreenshot.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindowSet.h"
 #include "scene/Person.h"
@@ -19,6 +21,7 @@
 #include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "ui/TcpSpriteSet.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
@@ -37,6 +40,94 @@ TEST_F(DemoChangedOnlyTest, TheWorldComposedFromItsChangesEqualsAWholeRecompose)
     EXPECT_TRUE(canvas.Deferred()) << "the plaza's frames are composed whole";
     EXPECT_GE(canvas.LastWholeCheck().frames, 30u);
     EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+}
+
+// The window after each present shows what a whole recompose of the frame
+// holds, walking across the plaza and back and standing after it (the frame
+// checks read the window back every frame); a rectangle that changed left out
+// of the present (planted) is found.
+TEST_F(DemoChangedOnlyTest, TheWindowShowsAWholeRecomposeWhileWalkingAndAPartLeftOutOfThePresentIsFound) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const int x0 = g_hero->x, y0 = g_hero->y;
+    Frames(60);
+    ASSERT_NO_FATAL_FAILURE(WalkTo(x0 + 4, y0 + 1, "across the plaza"));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(x0, y0, "back"));
+    Frames(45);  // the view settles and the frames are composed from their changes again
+    EXPECT_TRUE(g_app->CurrentCanvas()->Deferred());
+    for (const std::string& f : checks.Failures()) ASSERT_EQ(f.find("window after the present"), std::string::npos);
+
+    checks.report = false;  // the planted fault is looked for here
+    WPlantPresentOmission(true);
+    ASSERT_NO_FATAL_FAILURE(WalkTo(x0 + 2, y0, "a few steps"));
+    Frames(10);
+    WPlantPresentOmission(false);
+    checks.report = true;
+    bool found = false;
+    for (const std::string& f : checks.Failures())
+        found = found || f.find("window after the present") != std::string::npos;
+    EXPECT_TRUE(found) << "the checks do not find the part left out of the present";
+}
+
+// The character sheet's hero figure plays its stand animation while the
+// player stands (its drawing advances it, so the page around it is kept
+// without it). Here the figure's stand frames differ (each direction's later
+// frames are the opposite direction's first): the window shows the figure
+// change from frame to frame, in the player's frames (none compared) as in the
+// compared ones, and the compare finds nothing. A part kept though its drawing
+// animates (planted: every part kept whatever its key) is found.
+TEST_F(DemoChangedOnlyTest, TheSheetsFigureAnimatesWhileStandingAndAKeptPartThatAnimatesIsFound) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    Frames(60);
+    AltKey('W');
+    Frames(10);
+    MenuPerson* sheet = g_game->windows->person.get();
+    ASSERT_TRUE(sheet && sheet->IsShown() && sheet->CurrentPage() == 0);
+    Person& figure = *sheet->figure;
+    struct Swapped {
+        TcpSpriteSet* set;
+        std::vector<FrameSprite> frames;
+    };
+    std::vector<Swapped> swapped;
+    for (int layer = 0; layer < Person::kLayers; ++layer) {
+        auto* set = const_cast<TcpSpriteSet*>(figure.LayerSet(layer));
+        if (figure.counts[layer] == 0 || !set || !set->frames || set->dirs < 2 || set->frames_per_dir < 2) continue;
+        Swapped& s = swapped.emplace_back(Swapped{set, {}});
+        const int per = set->frames_per_dir;
+        s.frames.assign(set->frames.get(), set->frames.get() + set->count);
+        for (int d = 0; d < set->dirs; ++d)
+            for (int f = 1; f < per; ++f)
+                set->frames[size_t(d * per + f)] = s.frames[size_t((d + set->dirs / 2) % set->dirs * per)];
+    }
+    ASSERT_FALSE(swapped.empty()) << "the figure has no frames";
+    // The sheet's pictures in the window over twelve frames.
+    const auto pictures = [&] {
+        std::set<std::vector<uint16_t>> seen;
+        std::vector<uint16_t> shown;
+        for (int i = 0; i < 12; ++i) {
+            Frames(1);
+            EXPECT_TRUE(WReadShownFrame(shown));
+            std::vector<uint16_t> window;
+            for (int y = sheet->y; y < std::min(sheet->y + sheet->h, 600); ++y)
+                window.insert(window.end(), shown.begin() + y * 800 + sheet->x,
+                              shown.begin() + y * 800 + std::min(sheet->x + sheet->w, 800));
+            seen.insert(window);
+        }
+        return seen.size();
+    };
+    WCanvas::SetWholeCheckEvery(0);
+    EXPECT_GE(pictures(), 2u) << "the figure stands still in the player's frames";
+    WCanvas::SetWholeCheckEvery(frame_checks::FrameChecks::kWholeCheckEvery);
+    EXPECT_GE(pictures(), 2u) << "the figure stands still in the compared frames";
+
+    checks.report = false;  // the planted fault is looked for here
+    WCanvas::PlantKeptParts(true);
+    Frames(4);
+    WCanvas::PlantKeptParts(false);
+    checks.report = true;
+    bool found = false;
+    for (const std::string& f : checks.Failures()) found = found || f.find("moved by itself") != std::string::npos;
+    EXPECT_TRUE(found) << "the checks do not find the kept part that animates";
+    for (const Swapped& s : swapped) std::copy(s.frames.begin(), s.frames.end(), s.set->frames.get());
 }
 
 // Standing on the plaza, the chat's lines and the location panel's texts

@@ -434,6 +434,38 @@ void ExpectSameShown(WCanvas& placed, WCanvas& drawn) {
 
 }  // namespace
 
+// A picture placed whole where nothing was drawn yet leaves the colours of the
+// groups it draws nothing on as they were: there the ground the last frame
+// left shows again when that ground (the same canvas, unchanged, at the same
+// place) is drawn under it, as it does under the picture's pieces drawn one by
+// one.
+TEST(CanvasCover, APicturePlacedWholeLeavesTheHeldGroundWhereItDrawsNothing) {
+    constexpr int PW = 48, PH = 8, W = 96, H = 20;  // the picture's columns 24 to 47 draw nothing
+    WCanvas scratch(PW, PH);
+    DrawLabelPieces(scratch, 0, 0);
+    const Composed picture(scratch);
+    WCanvas ground(W, H);
+    const WBitmap grey = Solid(W, H, kGrey);
+    ground.SetPos(0, 0);
+    ground.Draw(grey, 0);
+    ground.Clear(0);
+    WCanvas placed(W, H), drawn(W, H);
+    for (int frame = 0; frame < 2; ++frame) {
+        if (frame == 1) {
+            ASSERT_TRUE(placed.PlaceComposed(16, 4, PW, PH, picture.Block()));
+            DrawLabelPieces(drawn, 16, 4);
+        }
+        for (WCanvas* c : {&placed, &drawn}) {
+            c->SetPos(0, 0);
+            c->Draw(ground);
+            c->Clear(0);
+        }
+    }
+    EXPECT_EQ(std::vector<uint16_t>(placed.Pixels(), placed.Pixels() + W * H),
+              std::vector<uint16_t>(drawn.Pixels(), drawn.Pixels() + W * H));
+    EXPECT_EQ(placed.PixelAt(16 + 30, 4 + 3), kGrey) << "the ground under the picture's empty groups";
+}
+
 // A label composed once on a canvas of its own and placed whole gives the
 // pixels and shares that drawing its pieces there gives, wherever the pixels it
 // draws on are open or covered (groups of 8 open, covered or mixed, columns past

@@ -15,6 +15,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "engine/WScreenshot.h"
 #include "scene/GameMap.h"
 #include "scene/MapRenderThread.h"
 #include "scene/WinGame.h"
@@ -231,6 +232,15 @@ void FrameChecks::Fail(const std::string& key, const std::string& text) {
 
 void FrameChecks::CheckChangedOnly(const WCanvas& frame) {
     const WCanvas::WholeCheck& c = frame.LastWholeCheck();
+    if (uint64_t& moved = whole_moved_[&frame]; c.moved > moved) {
+        moved = c.moved;
+        const WCanvas* was = judging_;
+        judging_ = &frame;
+        Fail("kept-moves",
+             "a part kept from the last frame moved by itself when drawn for the compare (it read the clock or "
+             "advanced an animation): the player's frame keeps it still");
+        judging_ = was;
+    }
     uint64_t& before = whole_differing_[&frame];
     if (c.differing <= before) return;
     before = c.differing;
@@ -247,8 +257,50 @@ void FrameChecks::CheckChangedOnly(const WCanvas& frame) {
     judging_ = was;
 }
 
+void FrameChecks::CheckShown(const WCanvas& frame) {
+    if (WLastPresentedCanvas() != &frame) return;  // the frame was not presented (a test's own canvas)
+    const WCanvas* was = judging_;
+    judging_ = &frame;
+    if (!WReadShownFrame(shown_)) {
+        Fail("shown", "the window's picture cannot be read back after the present");
+        judging_ = was;
+        return;
+    }
+    const int ox = frame.OriginX(), oy = frame.OriginY(), w = frame.GetW(), h = frame.GetH();
+    int first_x = -1, first_y = -1;
+    uint16_t shown = 0, want = 0;
+    size_t differing = 0;
+    for (int y = 0; y < kGameAreaH; ++y) {
+        const uint16_t* S = shown_.data() + size_t(y) * kGameAreaW;
+        const int cy = oy + y;
+        const uint16_t* R = cy >= 0 && cy < h ? frame.Pixels() + size_t(cy) * size_t(w) : nullptr;
+        for (int x = 0; x < kGameAreaW; ++x) {
+            const int cx = ox + x;
+            const uint16_t p = R && cx >= 0 && cx < w ? R[cx] : 0;
+            if (S[x] == p) continue;
+            if (differing++ == 0) {
+                first_x = x;
+                first_y = y;
+                shown = S[x];
+                want = p;
+            }
+        }
+    }
+    if (differing > 0) {
+        char text[220];
+        std::snprintf(text, sizeof text,
+                      "the window after the present differs from the frame composed in %zu pixels: (%d, %d) shows "
+                      "%04X, composed %04X",
+                      differing, first_x, first_y, unsigned(shown), unsigned(want));
+        // One report per test: the first frame shows the fault.
+        Fail("shown", text);
+    }
+    judging_ = was;
+}
+
 void FrameChecks::CheckPresented(const WCanvas& frame) {
     CheckChangedOnly(frame);
+    CheckShown(frame);
     const int x = frame.OriginX(), y = frame.OriginY();
     if (x >= 0 && y >= 0 && int64_t(x) + kGameAreaW <= frame.GetW() && int64_t(y) + kGameAreaH <= frame.GetH()) return;
     const WCanvas* was = judging_;

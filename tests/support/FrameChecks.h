@@ -74,11 +74,19 @@ public:
 
     // The view check, for a frame that is presented (the game loop's own
     // canvas): the area shown at the canvas's origin lies on it. It also runs
-    // CheckChangedOnly.
+    // CheckChangedOnly and CheckShown.
     void CheckPresented(const WCanvas& frame);
+    // What the window shows after the present (read back from the back end's
+    // window, which keeps what it was shown: a frame handed over in parts
+    // changes those parts alone) equals the canvas at the view's origin, black
+    // past its edge; the canvas itself is compared with a whole recompose
+    // (CheckChangedOnly), so the two together hold the window to it. Judged
+    // when the last frame presented came from `frame`.
+    void CheckShown(const WCanvas& frame);
     // While a FrameChecks watches, every kWholeCheckEvery-th frame of each
     // canvas that composes only what changed is composed whole beside it:
-    // the pixels must agree. Reports the first frame that differed.
+    // the pixels must agree. Reports the first frame that differed, and the
+    // first kept part whose drawing for the compare moved by itself.
     static constexpr int kWholeCheckEvery = 1;
     void CheckChangedOnly(const WCanvas& frame);
 
@@ -148,6 +156,8 @@ private:
     std::set<std::string> seen_;
     std::vector<std::string> failures_;
     std::map<const WCanvas*, uint64_t> whole_differing_;  // the whole check's count reported, per canvas
+    std::map<const WCanvas*, uint64_t> whole_moved_;      // kept parts that moved, reported, per canvas
+    std::vector<uint16_t> shown_;                         // the window read back
 };
 
 // The ground layer the game draws for its current view against the ground a

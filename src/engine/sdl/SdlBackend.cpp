@@ -343,6 +343,29 @@ public:
             SDL_RenderPresent(renderer_);
     }
 
+    // The window's own surface, where the software renderer draws (elsewhere
+    // what the window shows cannot be read back): each pixel of the game area
+    // at its place and scale.
+    bool ReadShown(uint16_t* pixels, int pitch, int w, int h) const override {
+        if (!window_ || !on_surface_ || w != area_w_ || h != area_h_) return false;
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        const SDL_Rect dst = shown_at_;
+        const int scale = dst.w / std::max(area_w_, 1);
+        if (!s || !s->pixels || s->format->BytesPerPixel != 4 || scale < 1 || dst.w != area_w_ * scale ||
+            dst.h != area_h_ * scale || dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h)
+            return false;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                size_t(dst.y + y * scale) * size_t(s->pitch));
+            for (int x = 0; x < w; ++x) {
+                uint8_t r = 0, g = 0, b = 0;
+                SDL_GetRGB(row[dst.x + x * scale], s->format, &r, &g, &b);
+                pixels[size_t(y) * size_t(pitch) + size_t(x)] = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+            }
+        }
+        return true;
+    }
+
     void PollMessages(std::vector<WMsg>& out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) Translate(e, out);

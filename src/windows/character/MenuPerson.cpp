@@ -620,21 +620,34 @@ void MenuPerson::Draw(WCanvas* canvas) {
         reselect = 0;
         SelectPage(page);
     }
-    DrawTitleList(canvas);
-    // The pet row's menu is drawn by the game screen, in front of every window.
-    for (MenuButton* b : active_buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
-    if (font) {
-        DrawText(canvas, font, x + 33, y + 49, GetTextLine(331), 0x000000, 0);
-        DrawText(canvas, font, x + 96, y + 49, GetTextLine(332), 0x000000, 0);
-        DrawText(canvas, font, x + 154, y + 49, GetTextLine(228), 0x000000, 0);
-        if (g_roleAttr) {
-            DrawShadowedText(canvas, font, x + 180, y + 16, g_roleAttr->name, 0xFFFFFF, 0x000000, kDropShadow, 1);
-            char level[64];
-            std::snprintf(level, sizeof level, "%d %s", g_roleAttr->level, GetTextLine(55));
-            DrawShadowedText(canvas, font, x + 77, y + 16, level, 0xFFFFFF, 0x000000, kDropShadow, 1);
+    {
+        // What the window reads besides the shown state, as the window's own key
+        // (MenuWindow::DrawKept) signs it, and the page.
+        uint64_t key = KeptDraw::Mix(uint64_t(uint32_t(x)) | uint64_t(uint32_t(y)) << 32, shown_version);
+        key = KeptDraw::Mix(key, uint64_t(uint32_t(w)) | uint64_t(uint32_t(h)) << 32);
+        key = KeptDraw::Mix(key, uint64_t(uint32_t(redraw)) | uint64_t(uint32_t(page)) << 32);
+        const KeptDraw kept(canvas, &page_memo, key, page_memo, KeepsDraws());
+        if (!kept.Skip()) {
+            DrawTitleList(canvas);
+            // The pet row's menu is drawn by the game screen, in front of every window.
+            for (MenuButton* b : active_buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
+            if (font) {
+                DrawText(canvas, font, x + 33, y + 49, GetTextLine(331), 0x000000, 0);
+                DrawText(canvas, font, x + 96, y + 49, GetTextLine(332), 0x000000, 0);
+                DrawText(canvas, font, x + 154, y + 49, GetTextLine(228), 0x000000, 0);
+                if (g_roleAttr) {
+                    DrawShadowedText(canvas, font, x + 180, y + 16, g_roleAttr->name, 0xFFFFFF, 0x000000, kDropShadow,
+                                     1);
+                    char level[64];
+                    std::snprintf(level, sizeof level, "%d %s", g_roleAttr->level, GetTextLine(55));
+                    DrawShadowedText(canvas, font, x + 77, y + 16, level, 0xFFFFFF, 0x000000, kDropShadow, 1);
+                }
+            }
+            if (pages[size_t(page)].draw) pages[size_t(page)].draw(canvas);
         }
     }
-    if (pages[size_t(page)].draw) pages[size_t(page)].draw(canvas);
+    // The hero's figure moves by itself (its drawing advances it).
+    if (page == 0 && font && g_roleAttr) figure->DrawAt(canvas, x + 173, y + 206);
     TcbImage* bg = pages[size_t(page)].background ? pages[size_t(page)].background : back.get();
     if (bg && bg->HasPicture()) {
         canvas->SetPos(x, y);
@@ -740,5 +753,4 @@ void MenuPerson::DrawMainPage(WCanvas* canvas) {
         }
         if (c.slot == hovered_slot && g_game) DrawCellHover(canvas, g_game->select_ring2, ix, iy);
     }
-    figure->DrawAt(canvas, x + 173, y + 206);
 }

@@ -92,7 +92,8 @@ public:
     void Show(bool flag) override;
     void Draw(WCanvas* canvas) override;
     // The hero's page changes with the input and the records only (its
-    // cooldown wipe reads the clock); the pets' figures move by themselves.
+    // cooldown wipe reads the clock); the pets' figures move by themselves. The
+    // hero's figure does too: the page but its figure is kept on its own.
     bool KeepsDraws() const override { return page == 0; }
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
@@ -183,6 +184,7 @@ public:
     void PlaceBeside(MenuWindow& other) const;
 
 private:
+    KeptDrawMemo page_memo;  // the hero's page but its figure, kept while the figure moves
     void Send(const char* fmt, ...);
     void ConfirmLine(const char* line, const char* text);
     void MaskBanned(char* text);

@@ -190,10 +190,13 @@ TEST(SdlDrivers, DriversThatShowNothingAreNotTakenForADisplay) {
 }
 
 // A frame handed over in parts leaves the window as the whole frame does, at
-// the window's size and twice it (each part scaled where the area lies).
+// the window's size and twice it (each part scaled where the area lies); the
+// window read back shows the frame presented, and a part left out of the
+// present shows in it.
 TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
         auto backend = WCreateSdlBackend();
         if (!backend) GTEST_SKIP() << "no SDL video";
         if (!backend->OpenWindow("test", 800 * scale + 6, 600 * scale + 4)) GTEST_SKIP() << "no window";
@@ -209,10 +212,19 @@ TEST(SdlPresent, AFrameInPartsShowsAsTheWholeFrame) {
         if (shown_before.empty()) GTEST_SKIP() << "no window surface";
         backend->PresentParts(after.data(), 800, 800, 600, parts, 3);
         const std::vector<uint32_t> in_parts = WindowPicture();
+        std::vector<uint16_t> read(800 * 600);
+        ASSERT_TRUE(backend->ReadShown(read.data(), 800, 800, 600)) << "the window is not read back";
+        EXPECT_TRUE(read == after) << "the window read back after the parts";
         backend->Present(after.data(), 800, 800, 600);
         const std::vector<uint32_t> whole = WindowPicture();
         EXPECT_NE(shown_before, whole) << "scale " << scale;
         EXPECT_TRUE(in_parts == whole) << "scale " << scale << ": the parts left another picture";
+
+        backend->Present(before.data(), 800, 800, 600);
+        backend->PresentParts(after.data(), 800, 800, 600, parts, 2);  // the last part left out
+        ASSERT_TRUE(backend->ReadShown(read.data(), 800, 800, 600));
+        EXPECT_FALSE(read == after) << "a part left out of the present does not show";
+        EXPECT_EQ(read[size_t(592) * 800 + 790], before[size_t(592) * 800 + 790]);
     }
 }
 
