@@ -8,6 +8,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "ui/ChosenRow.h"
 #include "ui/ColorCode.h"
 #include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
@@ -171,7 +172,7 @@ int ListCtrl::InsertRow(const char* text, int index) {
     row->cells[0] = CopyText(text);
     rows.insert(rows.begin() + index, std::move(row));
     row_count = int(rows.size());
-    if (selected_row >= index) ++selected_row;
+    selected_row = ChosenAfterInsert(selected_row, index, row_count);
     return row_count;
 }
 
@@ -191,10 +192,7 @@ bool ListCtrl::DeleteRow(int index) {
     if (!ValidRow(index)) return false;
     rows.erase(rows.begin() + index);
     row_count = int(rows.size());
-    if (selected_row == index)
-        selected_row = -1;
-    else if (index < selected_row)
-        --selected_row;
+    selected_row = ChosenAfterRemove(selected_row, index);
     if (selected_row >= row_count) selected_row = row_count - 1;
     return true;
 }

@@ -84,6 +84,11 @@ public:
     int OnKeyDown(int vkey);
     void Draw(WCanvas* canvas, WFont* font, int originX, int originY);
 
+    // Closes the menu and the submenu it opened, choosing nothing.
+    void Close() {
+        open = 0;
+        if (submenu) submenu->open = 0;
+    }
     bool IsOpen() const { return open != 0; }
     int GetCount() const { return count; }
     const char* GetText(int i) const { return i >= 0 && i < kMaxItems ? texts[i] : nullptr; }

@@ -126,6 +126,9 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
          "\"Whetstone Oil\" runs outside the list that holds it"},
         {"the data's placeholder for a line", "-", 0x202020, 0xF4ECD8, 10, false, "shows the text \"-\""},
         {"a dash inside a text", "3 - 5", 0x202020, 0xF4ECD8, 10, false, ""},
+        {"a name slot left unfilled", "Ban xxx?", 0x202020, 0xF4ECD8, 10, false, "with its \"xxx\" unfilled"},
+        {"a printf slot left unfilled", "Ban %s?", 0x202020, 0xF4ECD8, 10, false, "with its \"%s\" unfilled"},
+        {"a word with three x in it", "Foxxxy", 0x202020, 0xF4ECD8, 10, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,6 +166,7 @@ TEST(FrameChecksTest, AMessageBoxWithoutItsQuestionFails) {
     } cases[] = {
         {"no text", "", "the message box asks \"\""},
         {"the placeholder", "-", "the message box asks \"-\""},
+        {"the member's name left unfilled", "Banish xxx from the guild?", "with its \"xxx\" unfilled"},
         {"the demo's give-up question", GetTextLine(kGiveUpQuestion), ""},
     };
     for (const Case& c : cases) {

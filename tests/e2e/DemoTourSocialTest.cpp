@@ -638,13 +638,26 @@ TEST_F(DemoTourSocialTest, AGiftToTobinAndTobinInTheTeam) {
 
 // The guild ledger's war and skill pages as the player sees them: the war
 // columns named, the guild's information readable beside the War button, the
-// skill page's learn buttons on the field of the costs they pay.
+// skill page's learn buttons on the field of the costs they pay. First a
+// member's Banish asks with the member's name in the question (cancelled).
 TEST_F(DemoTourSocialTest, TheGuildsWarAndSkillPages) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
     ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
     ASSERT_TRUE(FramesUntil([&] { return Shown(w.org) && w.org->FilledMembers() == 3; }));
     MenuOrg& org = *w.org;
+    const int other = g_hero && org.members[0].id == uint32_t(g_hero->real_id) ? 1 : 0;
+    const std::string name = org.members[size_t(other)].name;
+    RightClick(org.x + 100, org.y + 80 + MenuOrg::kRowHeight * other + 9);
+    ASSERT_TRUE(org.member_menu->IsOpen());
+    const PopupMenu& menu = *org.member_menu;
+    Click(menu.x + menu.width / 2, menu.y + menu.row_height + menu.row_height / 2);  // Banish
+    ASSERT_TRUE(FramesUntil([&] { return org.confirm_box && org.confirm_box->IsShown(); }));
+    const std::string question = org.confirm_box->Text();
+    EXPECT_NE(question.find(name), std::string::npos) << question;
+    EXPECT_EQ(question.find("xxx"), std::string::npos) << question;
+    ClickButton(*org.confirm_box, *org.confirm_box->cancel_button);
+    ASSERT_TRUE(FramesUntil([&] { return !org.confirm_box->IsShown(); }));
     size_t mark = Mark();
     Click(org.x + 260, org.y + 35);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "talk bb9# war", 0));

@@ -406,9 +406,30 @@ bool IsPlaceholder(std::string_view text) {
     return text.empty() || text == "-";
 }
 
+// A slot the program fills before showing the text, left unfilled: the name's
+// "xxx" (as a word of its own) or a printf-like "%s" or "%d". Empty for none.
+std::string UnfilledSlot(std::string_view text) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (size_t at = text.find("xxx"); at != std::string_view::npos; at = text.find("xxx", at + 1))
+        if ((at == 0 || !letter(text[at - 1])) && (at + 3 >= text.size() || !letter(text[at + 3]))) return "xxx";
+    for (const char* slot : {"%s", "%d"})
+        if (text.find(slot) != std::string_view::npos) return slot;
+    return {};
+}
+
 }  // namespace
 
 void FrameChecks::CheckPlaceholderRun(size_t from, size_t to) {
+    std::string text;
+    for (size_t i = from; i < to; ++i)
+        if (glyphs_[i].code < 0x80) text += char(glyphs_[i].code);
+    if (const std::string slot = UnfilledSlot(text); !slot.empty()) {
+        const Glyph& g = glyphs_[from];
+        const std::string who = g.window.empty() ? "the game screen" : g.window;
+        Fail("placeholder|" + g.window + "|" + text, who + " shows \"" + text + "\" with its \"" + slot +
+                                                         "\" unfilled at " + std::to_string(g.x) + "," +
+                                                         std::to_string(g.y));
+    }
     if (to != from + 1 || glyphs_[from].code != '-') return;
     const Glyph& g = glyphs_[from];
     // A lone "-" with text beside it on its row is a part of that text (a
@@ -424,7 +445,11 @@ void FrameChecks::CheckPlaceholderRun(size_t from, size_t to) {
 
 void FrameChecks::CheckPlaceholderWindow(MenuWindow& window) {
     const auto* box = dynamic_cast<const MenuMessageWnd*>(&window);
-    if (!box || !window.IsShown() || !IsPlaceholder(box->Text())) return;
+    if (!box || !window.IsShown()) return;
+    if (const std::string slot = UnfilledSlot(box->Text()); !slot.empty())
+        Fail(std::string("placeholder|") + window.ClassName() + "|" + box->Text(),
+             std::string("the message box asks \"") + box->Text() + "\" with its \"" + slot + "\" unfilled");
+    if (!IsPlaceholder(box->Text())) return;
     Fail(std::string("placeholder|") + window.ClassName() + "|" + box->Text(),
          std::string("the message box asks \"") + box->Text() + "\": the data left its text unwritten");
 }

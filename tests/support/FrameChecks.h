@@ -23,6 +23,8 @@
 //   placeholder  no text a window shows is the data's placeholder: a text
 //                drawn whole as "-", or a message box whose text is "-" or
 //                empty (a line the data left unwritten), like a missing picture;
+//                nor a text whose slot for a name or number is left unfilled
+//                ("xxx" as a word, "%s", "%d");
 //   front order  a window in front of another covers none of its buttons,
 //                unless it is the front window (the one the player opened or
 //                pressed last) or the one beneath came by itself (a notice,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/Charset.h"
 #include "core/DisplayText.h"
@@ -14,6 +15,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
+#include "ui/ChosenRow.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
@@ -61,16 +63,16 @@ void ReadName(RecordView r, size_t off, size_t width, char (&dst)[Cap]) {
 int32_t HeroId() { return g_hero ? g_hero->real_id : 0; }
 
 // Removes the used row holding `id`: the rows below move up and the last is
-// cleared. False when no row holds it.
+// cleared. The row it was in, or -1 when no row holds it.
 template <class Row, size_t N>
-bool RemoveRow(Row (&rows)[N], int32_t id) {
+int RemoveRow(Row (&rows)[N], int32_t id) {
     for (size_t i = 0; i < N; ++i)
         if (rows[i].id != 0 && rows[i].id == id) {
             std::move(rows + i + 1, rows + N, rows + i);
             rows[N - 1] = Row{};
-            return true;
+            return int(i);
         }
-    return false;
+    return -1;
 }
 
 // A detail record of a member or applicant: id, a byte, two ints, an 8-byte name.
@@ -263,6 +265,7 @@ void OrgPages::ReadMember(RecordView r) {
     if (at == kMemberRows) return;
     std::move_backward(members + at, members + kMemberRows - 1, members + kMemberRows);
     members[at] = row;
+    ChosenMemberMoved(ChosenAfterInsert(member_selected, at, kMemberRows));
     SetOrgScrollRanges(1);
 }
 
@@ -296,14 +299,27 @@ void OrgPages::ReadJoin(RecordView r) {
 
 void OrgPages::ReadJoinDetail(RecordView r) { join_detail = ReadDetail(r); }
 
+void OrgPages::ChosenMemberMoved(int row) {
+    const int had = std::exchange(member_selected, row);
+    if (had < 0 || row >= 0) return;
+    member_menu->Close();  // the chosen member left the list: no command may go to another
+    member_submenu->Close();
+}
+
 void OrgPages::RemoveMember(int32_t id) {
-    if (!RemoveRow(members, id)) return;
+    const int at = RemoveRow(members, id);
+    if (at < 0) return;
+    ChosenMemberMoved(ChosenAfterRemove(member_selected, at));
     member_detail = OrgDetail{};
     SetOrgScrollRanges(1);
 }
 
 void OrgPages::RemoveJoin(int32_t id) {
-    if (!RemoveRow(joins, id)) return;
+    const int at = RemoveRow(joins, id);
+    if (at < 0) return;
+    if (const int had = std::exchange(join_selected, ChosenAfterRemove(join_selected, at));
+        had >= 0 && join_selected < 0)
+        join_menu->Close();
     join_detail = OrgDetail{};
     SetOrgScrollRanges(2);
 }

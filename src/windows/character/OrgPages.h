@@ -163,6 +163,8 @@ private:
     void ReadJoin(RecordView r);
     void ReadJoinDetail(RecordView r);
     void RemoveMember(int32_t id);
+    // The chosen member's row after the list changed (-1: they left, their menus close).
+    void ChosenMemberMoved(int row);
     void RemoveJoin(int32_t id);
     void OpenMemberMenu(const OrgMemberRow& row, LPARAM lParam);
     void Confirm(const char* line, int textLine);

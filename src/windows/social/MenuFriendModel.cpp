@@ -1,10 +1,13 @@
 // The friend model of MenuFriend: entries, friend records (70), blacklist
 // records (32), queued private messages and the pending-chat search.
 #include <cstring>
+#include <utility>
 
 #include "core/Charset.h"
 #include "scene/WinGame.h"
+#include "ui/ChosenRow.h"
 #include "ui/IconListCtrl.h"
+#include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
 #include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
@@ -182,7 +185,8 @@ void MenuFriend::RemoveFriend(int id) {
     friends.erase(friends.begin() + i);
     friend_list->DeleteRow(i);
     friend_bar->SetLineCount(friend_bar->GetLineCount() - 1);
-    if (selected_friend >= int(friends.size())) selected_friend = -1;
+    const int had = std::exchange(selected_friend, ChosenAfterRemove(selected_friend, i));
+    if (had >= 0 && selected_friend < 0) friend_menu->Close();  // its commands were for who left
 }
 
 void MenuFriend::SetFriendOnline(int id, bool on) {

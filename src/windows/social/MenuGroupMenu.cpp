@@ -85,6 +85,11 @@ void MenuGroupMenu::Show(bool flag) {
 }
 
 void MenuGroupMenu::RequestInfo() {
+    // The table is filled anew, possibly in another order: the chosen place
+    // may hold someone else, so the choice and its menu go.
+    selected_group = selected_member = -1;
+    leave_button->state = remove_button->state = MenuButton::kDisabled;
+    popup->Close();
     ClearTable();
     SendFormatted("team gInfo %d%c%c", OwnId(), 13, 10);
 }

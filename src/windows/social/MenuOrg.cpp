@@ -12,6 +12,7 @@
 #include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
+#include "core/ReplaceText.h"
 #include "core/TextTable.h"
 #include "engine/WPixel.h"
 #include "net/SendLine.h"
@@ -196,6 +197,13 @@ void MenuOrg::Send(const char* format, ...) {
         send_line(line);
     else
         SendLine(line, n);
+}
+
+void MenuOrg::ConfirmForMember(const char* line, const OrgMember& m, int textLine) {
+    // The question names the member where its "xxx" stands.
+    char text[MenuMessageWnd::kTextSize];
+    ReplaceText(GetTextLine(textLine), "xxx", m.name, text, sizeof text);
+    Confirm(line, text);
 }
 
 void MenuOrg::Confirm(const char* line, const char* text) {
@@ -428,7 +436,7 @@ void MenuOrg::OnAppoint(int value) {
     const int code = value <= 6 ? value : value <= 11 ? 7 : 8;
     char line[96];
     std::snprintf(line, sizeof line, "talk %x# appoint.%d.%d%c%c", manager_id, id, code, 13, 10);
-    Confirm(line, GetTextLine(1558 + value));
+    ConfirmForMember(line, members[size_t(member_selected)], 1558 + value);
 }
 
 void MenuOrg::OnMemberMenu(int value) {
@@ -437,7 +445,7 @@ void MenuOrg::OnMemberMenu(int value) {
     char line[96];
     std::snprintf(line, sizeof line, value == 1 ? "talk %x# banish.%d%c%c" : "talk %x# demise.%d%c%c", manager_id, id,
                   13, 10);
-    Confirm(line, GetTextLine(value == 1 ? 1571 : 1572));
+    ConfirmForMember(line, members[size_t(member_selected)], value == 1 ? 1571 : 1572);
 }
 
 void MenuOrg::BuildMemberMenu(const OrgMember& m) {

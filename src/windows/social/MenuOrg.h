@@ -194,10 +194,14 @@ public:
 private:
     void Send(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Confirm(const char* line, const char* text);
+    // Confirm with the text line `textLine`, naming the member `m`.
+    void ConfirmForMember(const char* line, const OrgMember& m, int textLine);
     void ApplyHeader(RecordView r, int nameOffset);
     void FinishPage(int newPage);
     void AddMember(RecordView r);
     void RemoveMember(uint32_t id);
+    // The chosen member's row after the list changed (-1: they left, their menus close).
+    void ChosenMemberMoved(int row);
     void AddApplicant(RecordView r);
     void RemoveApplicant(uint32_t id);
     void AddWarEntry(RecordView r);

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Charset.h"
 #include "core/TextTable.h"
 #include "scene/Person.h"
 #include "scene/WinGame.h"
+#include "ui/ChosenRow.h"
 #include "ui/MemoEdit.h"
+#include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextBox.h"
 #include "windows/character/WindowParts.h"
@@ -44,14 +47,16 @@ bool SortsBefore(const OrgMember& a, const OrgMember& b) {
 uint32_t HeroId() { return g_hero ? uint32_t(g_hero->real_id) : 0; }
 
 // Removes the filled entry with `id`: the later entries move up one, the last is emptied.
+// The index it was at, or -1 when none had the id.
 template <class Entry, size_t N>
-void RemoveEntry(std::array<Entry, N>& list, uint32_t id) {
+int RemoveEntry(std::array<Entry, N>& list, uint32_t id) {
     for (size_t i = 0; i < N; ++i)
         if (list[i].id != 0 && list[i].id == id) {
             std::move(list.begin() + long(i) + 1, list.end(), list.begin() + long(i));
             list[N - 1] = Entry{};
-            return;
+            return int(i);
         }
+    return -1;
 }
 
 // A member or applicant detail record; its time at s+10 goes to `time`.
@@ -94,12 +99,16 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
             members_mode = 0;
             ApplyHeader(r, 6);
             applicants.fill(OrgApplicant{});
+            applicant_menu->Close();  // the row it was opened on may hold someone else now
             FinishPage(kMembersPage);
             break;
         case 21: AddApplicant(r); break;
         case 22: ReadDetail(r, applicant_detail, &OrgApplicantDetail::time); break;
         case 23:
-            RemoveEntry(applicants, r.U32(1));
+            if (const int had = std::exchange(applicant_selected,
+                                              ChosenAfterRemove(applicant_selected, RemoveEntry(applicants, r.U32(1))));
+                had >= 0 && applicant_selected < 0)
+                applicant_menu->Close();  // the chosen applicant left: nothing to accept or refuse
             applicant_detail = OrgApplicantDetail{};
             UpdateListScroll(2);
             break;
@@ -181,13 +190,21 @@ void MenuOrg::AddMember(RecordView r) {
         if (members[i].id == 0 || SortsBefore(m, members[i])) {
             std::move_backward(members.begin() + long(i), members.end() - 1, members.end());
             members[i] = m;
+            ChosenMemberMoved(ChosenAfterInsert(member_selected, int(i), kMembers));
             break;
         }
     UpdateListScroll(1);
 }
 
+void MenuOrg::ChosenMemberMoved(int row) {
+    const int had = std::exchange(member_selected, row);
+    if (had < 0 || row >= 0) return;
+    member_menu->Close();  // the chosen member left the list: no command may go to another
+    appoint_menu->Close();
+}
+
 void MenuOrg::RemoveMember(uint32_t id) {
-    RemoveEntry(members, id);
+    ChosenMemberMoved(ChosenAfterRemove(member_selected, RemoveEntry(members, id)));
     member_detail = OrgMemberDetail{};
     UpdateListScroll(1);
 }

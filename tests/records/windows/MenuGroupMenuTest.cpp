@@ -157,3 +157,25 @@ TEST_F(MenuGroupMenuTest, PressesOutsideThePlaces) {
 }
 
 }  // namespace
+
+// The groups asked for anew (the table is refilled, perhaps in another order)
+// while a member is chosen and the menu on him is open: the choice and the
+// menu go, so Remove never reaches whoever fills his place now.
+TEST_F(MenuGroupMenuTest, ARefilledTableForgetsTheChosenPlace) {
+    G().Show(true);
+    g_roleAttr->team_leader = 1;
+    Feed(Member(1, kOwn, 1, "me"));
+    Feed(Member(1, 11, 2, "ann"));
+    Feed(Member(1, 12, 3, "bob"));
+    G().OnRButtonDown(0, PlaceAt(0, 1));
+    ASSERT_EQ(G().SelectedId(), 11);
+    ASSERT_TRUE(G().popup->IsOpen());
+    G().RequestInfo();
+    Feed(Member(1, kOwn, 1, "me"));
+    Feed(Member(1, 12, 3, "bob"));  // ann left: bob in her place
+    EXPECT_FALSE(G().popup->IsOpen());
+    Sent();
+    G().OnPopupCommand(MenuGroupMenu::kCommandRemove);
+    G().OnRemoveButton();
+    EXPECT_TRUE(Sent().empty());
+}

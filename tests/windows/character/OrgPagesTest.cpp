@@ -325,3 +325,50 @@ TEST_F(OrgPagesTest, TitleListShowsAndHidesATitle) {
 }
 
 }  // namespace
+
+// A chosen member or applicant stays chosen by who they are while the lists
+// change around them: a command never goes to the one who moved into their
+// row; when the chosen one leaves, the menu on them closes and nothing is sent.
+TEST_F(OrgPagesTest, CommandsGoToTheChosenEntryWhileTheListChanges) {
+    struct Case {
+        const char* change;
+        bool joins;
+        RecordBuilder record;
+        int command;       // banish (1) or demise (2) for members, accept (1) for applicants
+        const char* line;  // "" nothing
+    };
+    const Case cases[] = {
+        {"Ann leaves", false, Org('_').I32(31), 1, "org banish 33\r\n"},
+        {"a new first member", false, Member(30, 0, 1, "帮众", "Eve"), 2, "org demise 33\r\n"},
+        {"Dov leaves", false, Org('_').I32(34), 1, "org banish 33\r\n"},
+        {"Cai leaves", false, Org('_').I32(33), 1, ""},
+        {"Ann's application ends", true, Org('`').I32(21), 1, "org accept 23\r\n"},
+        {"Cai's application ends", true, Org('`').I32(23), 1, ""},
+    };
+    const char* names[] = {"Ann", "Bea", "Cai", "Dov"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Info(9);
+        for (int i = 0; i < 4; ++i) {
+            Feed(Member(31 + i, 1 + i, 1, "帮众", names[i]));
+            Feed(Org(']').I32(21 + i).U16(5).Text(names[i], 16));
+        }
+        ASSERT_EQ(Ids(), (std::vector<int32_t>{31, 32, 33, 34}));
+        (c.joins ? org->join_selected : org->member_selected) = 2;
+        PopupMenu& menu = c.joins ? *org->join_menu : *org->member_menu;
+        menu.Clear();
+        menu.AddItem("item", 1, [](int) {});
+        menu.ShowAt(10, 10);
+        if (org->confirm_box) org->confirm_box->Show(false);
+        Sent();
+        Feed(c.record);
+        EXPECT_EQ(menu.IsOpen(), *c.line != 0);
+        if (c.joins) {
+            org->OnJoinReply(c.command);
+        } else {
+            org->OnMemberMenu(c.command);
+            if (org->confirm_box && org->confirm_box->IsShown()) org->confirm_box->ConfirmFirst();
+        }
+        EXPECT_EQ(Sent(), *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
+}

@@ -3,6 +3,7 @@
 // pending chat and the mail mark, and the window's actions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -482,3 +483,40 @@ TEST_F(MenuFriendTest, OpenForgetsEverything) {
 }
 
 }  // namespace
+
+// The friend chosen for the open friend menu stays chosen by who he is while
+// the list changes around him: the menu's Blacklist asks for him, never for
+// the friend who moved into his row; when he himself goes, the menu closes and
+// nothing is asked.
+TEST_F(MenuFriendTest, TheFriendChosenStaysChosenWhileTheListChanges) {
+    struct Case {
+        const char* change;
+        std::function<void(MenuFriend&)> apply;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {"Ann removed", [](MenuFriend& m) { m.RemoveFriend(31); }, {"black + 33 Cai\r\n", "friend - 33\r\n"}},
+        {"Dov removed", [](MenuFriend& m) { m.RemoveFriend(34); }, {"black + 33 Cai\r\n", "friend - 33\r\n"}},
+        {"Dov comes online first",
+         [](MenuFriend& m) { m.SetFriendOnline(34, true); },
+         {"black + 33 Cai\r\n", "friend - 33\r\n"}},
+        {"Cai removed", [](MenuFriend& m) { m.RemoveFriend(33); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        f->Open(0);
+        Sent();
+        int id = 31;
+        for (const char* name : {"Ann", "Bea", "Cai", "Dov"}) AddFriend(id++, name);
+        ASSERT_EQ(Names(), (Lines{"Ann", "Bea", "Cai", "Dov"}));
+        f->Show(true);
+        f->OnRButtonDown(0, At(f->x + 30, f->y + 67 + 3 + 2 * f->friend_list->row_height));  // on Cai
+        ASSERT_EQ(f->selected_friend, 2);
+        ASSERT_TRUE(f->friend_menu->IsOpen());
+        Sent();  // the refresh of the showing
+        c.apply(*f);
+        EXPECT_EQ(f->friend_menu->IsOpen(), !c.sent.empty());
+        f->BlacklistFriendAt(f->selected_friend);  // what the menu's Blacklist item does
+        EXPECT_EQ(Sent(), c.sent);
+    }
+}

@@ -594,3 +594,69 @@ TEST_F(MenuOrgTest, APressBelowTheLastDrawnRowChoosesNoHiddenRow) {
         EXPECT_EQ((*org).*c.selected, c.shown - 1);
     }
 }
+
+// A chosen member or applicant stays chosen by who they are while their menu is
+// open: records that insert or remove someone before them never turn a command
+// onto another entry, and when the chosen one leaves the menus close and send
+// nothing. The question names the member.
+TEST_F(MenuOrgTest, MenuCommandsGoToTheChosenEntryWhileTheListChanges) {
+    std::string table = "xx\r\n";
+    for (int i = 1; i <= 2400; ++i)
+        table += i == 1571   ? "Banish xxx from the guild?\r\n"
+                 : i == 1572 ? "Hand the lead to xxx?\r\n"
+                             : "line " + std::to_string(i) + "\r\n";
+    LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+    struct Case {
+        const char* change;
+        bool applicants;
+        RecordBuilder record;
+        int command;       // 1 banish or accept, 2 hand over the lead or refuse
+        const char* line;  // what the command sends (after the confirmation for members); "" nothing
+        const char* text;  // the question of the confirmation ("" none)
+    };
+    const Case cases[] = {
+        {"Ann leaves", false, Org(13).U32(11), 1, "talk 1f# banish.13\r\n", "Banish Cai from the guild?"},
+        {"a new first member", false, Member(10, "帮众", 1, 0, 0, "Eve"), 2, "talk 1f# demise.13\r\n",
+         "Hand the lead to Cai?"},
+        {"Dov leaves", false, Org(13).U32(14), 1, "talk 1f# banish.13\r\n", "Banish Cai from the guild?"},
+        {"Cai leaves", false, Org(13).U32(13), 1, "", ""},
+        {"Ann's application ends", true, Org(23).U32(21), 1, "talk 1f# accept.23\r\n", ""},
+        {"Cai's application ends", true, Org(23).U32(23), 1, "", ""},
+        {"a new applicant list", true, Header(20, 9), 1, "", ""},
+    };
+    const char* names[] = {"Ann", "Bea", "Cai", "Dov"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        org->confirm_box.reset();
+        PopupMenu& menu = c.applicants ? *org->applicant_menu : *org->member_menu;
+        Feed(Header(c.applicants ? 20 : 10, 9));
+        for (int i = 0; i < 4; ++i) {
+            if (c.applicants)
+                Feed(Org(21).U32(uint32_t(21 + i)).U16(3).Text(names[i], 19));
+            else
+                Feed(Member(uint32_t(11 + i), "帮众", 1, 1 + i, 0, names[i]));
+        }
+        if (c.applicants) {
+            org->applicant_selected = 2;
+        } else {
+            org->member_selected = 2;
+            org->BuildMemberMenu(org->members[2]);
+        }
+        menu.ShowAt(10, 10);
+        Take();
+        Feed(c.record);
+        EXPECT_EQ(menu.IsOpen(), *c.line != 0);
+        if (c.applicants)
+            org->OnApplicantMenu(c.command);
+        else
+            org->OnMemberMenu(c.command);
+        if (!c.applicants && *c.line) {
+            ASSERT_NE(org->confirm_box, nullptr);
+            EXPECT_STREQ(org->confirm_box->Text(), c.text);
+            org->confirm_box->ConfirmFirst();
+        } else {
+            EXPECT_EQ(org->confirm_box, nullptr);
+        }
+        EXPECT_EQ(Take(), *c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
+}
