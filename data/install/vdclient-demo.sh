@@ -16,15 +16,20 @@ server=$prefix/libexec/vdclient/vdtestserver
 [ -x "$server" ] || { echo "vdclient-demo: the demo server $server is missing" >&2; exit 1; }
 [ -f "$data/vd.ini" ] || { echo "vdclient-demo: the demo data $data is missing" >&2; exit 1; }
 
-xdg() {  # an XDG variable's value when it is an absolute path, else the default
-  case "${1:-}" in /*) echo "$1" ;; *) echo "$2" ;; esac
+xdg() {  # an XDG variable's value when it is an absolute path, else the one under HOME; empty without both
+  case "${1:-}" in
+    /*) echo "$1/vdclient" ;;
+    *) case "${HOME:-}" in /*) echo "$HOME/$2/vdclient" ;; esac ;;
+  esac
 }
 if [ -w "$data" ] && [ ! -e "$data/installed" ]; then
   settings=$data
   state=$data
 else
-  settings=$(xdg "${XDG_CONFIG_HOME:-}" "$HOME/.config")/vdclient
-  state=$(xdg "${XDG_STATE_HOME:-}" "$HOME/.local/state")/vdclient
+  settings=$(xdg "${XDG_CONFIG_HOME:-}" .config)
+  state=$(xdg "${XDG_STATE_HOME:-}" .local/state)
+  # No folder to write to: the client says which variable to set.
+  [ -n "$settings" ] && [ -n "$state" ] || exec "$bin/vdclient" --data "$data" "$@"
 fi
 mkdir -p "$settings" "$state"
 

@@ -1,5 +1,6 @@
 #include "core/MissingData.h"
 
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -14,6 +15,11 @@ MissingDataHook g_hook;
 uint64_t g_not_noted = 0;
 
 }  // namespace
+
+void ReportDamagedData(const char* file, const char* why) {
+    std::fprintf(stderr, "vdclient: %s: %s\n", file ? file : "", why ? why : "");
+    ReportMissingData(file, why);
+}
 
 void ReportMissingData(const char* file, const char* why) {
     MissingDataEntry entry{file ? file : "", CurrentMissingDataAsker(), why ? why : ""};

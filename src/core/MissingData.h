@@ -31,6 +31,13 @@ constexpr size_t kMissingDataNoted = 1000;
 // miss is only counted. Safe from any thread.
 void ReportMissingData(const char* file, const char* why = "not found");
 
+// Notes a file that was read but is damaged (cut short, unreadable) and that
+// the client goes on without: the report (and so the log) and a line on stderr
+// name it, as no window may ever show the gap.
+void ReportDamagedData(const char* file, const char* why);
+// The reason given for a file that ends before its last record or line does.
+inline constexpr const char* kCutShortText = "cut short";
+
 // The report so far, in the order the files were noted.
 std::vector<MissingDataEntry> MissingDataReport();
 // The misses of files the report did not note (it was full).

@@ -157,6 +157,9 @@ int LoadTextTable(const char* path) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), FileReadStatusText(status));
         return 0;
     }
+    // Every line of the file ends with its line end: one that stops inside a
+    // line was cut short, and the texts past the cut are gone.
+    if (!bytes.empty() && bytes.back() != '\n') ReportDamagedData(path ? path : "menu/vl.dat", kCutShortText);
     return LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 

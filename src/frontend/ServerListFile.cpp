@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/MissingData.h"
 #include "core/TextReader.h"
 #include "core/Utf8.h"
 
@@ -114,8 +115,10 @@ bool ServerListFile::Read(const char* path) {
         ParseServerLine(line, groups[g], s);
     }
     reader.Close();
-    // A list that ends without "[END]" leaves its last group without servers.
+    // A list that ends without "[END]" leaves its last group without servers;
+    // it was cut short, and the servers past the cut are gone.
     if (!ended && g >= 0) groups[g].server_count = 0;
+    if (!ended) ReportDamagedData(path, kCutShortText);
     group_count = g + 1;
     return true;
 }

@@ -223,6 +223,16 @@ FileReadStatus ReadWhole(const char* path, size_t cap, Buffer& out) {
             if (n <= 0) break;
             done += size_t(n);
         }
+        // A file that says it is empty is asked for one byte: a file of the
+        // kernel's (a link to /proc/self/mem) fails the read or has bytes after
+        // all, and is not a data file to be taken as empty.
+        if (info.st_size == 0 && st == FileReadStatus::Ok) {
+            char probe;
+            ssize_t n;
+            do n = read(fd, &probe, 1);
+            while (n < 0 && errno == EINTR);
+            if (n != 0) st = FileReadStatus::Unreadable;
+        }
         // A file that shrank gives what is there; what it grew by is not read.
         out.resize(st == FileReadStatus::Ok ? done : 0);
     }

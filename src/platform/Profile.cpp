@@ -170,6 +170,10 @@ Profile& LoadLocked(const std::string& path) {
     Profile& p = Profiles()[path];
     std::string content;
     p.status = ReadRegularFile(path.c_str(), kMaxProfileBytes, content);
+    // Every line of a settings file ends with its line end (the writer puts one
+    // after the last): one that stops inside a line was cut short.
+    if (!content.empty() && content.back() != '\n')
+        std::fprintf(stderr, "vdclient: %s: cut short (it ends inside a line)\n", path.c_str());
     p.lines = Parse(content);
     p.indexed = false;
     p.dirty = false;

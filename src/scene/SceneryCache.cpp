@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "platform/FileSystem.h"
 #include "scene/MapFileReader.h"
@@ -74,7 +75,15 @@ void SceneryCache::ReadFlatFile() {
 void SceneryCache::ReadIndexFile() {
     // Read only: a read-only install must still draw its scenery.
     std::vector<uint8_t> bytes;
-    if (!ReadPlainFile(kIndexFile, size_t(kRecords) * kRecordSize, bytes)) return;
+    const FileReadStatus status = ReadRegularFile(OnDisk(kIndexFile).c_str(), size_t(kRecords) * kRecordSize, bytes);
+    // Without the file the anchors stay zero (it is made by a check run); a
+    // file that is there but cannot be read or ends short of its last record
+    // is named, as the scenery it leaves out would be drawn out of place.
+    if (status != FileReadStatus::Ok && status != FileReadStatus::Missing)
+        ReportDamagedData(kIndexFile, FileReadStatusText(status));
+    else if (status == FileReadStatus::Ok && bytes.size() != size_t(kRecords) * kRecordSize)
+        ReportDamagedData(kIndexFile, kCutShortText);
+    if (status != FileReadStatus::Ok) return;
     MapFileReader r(bytes);
     for (int k = 0; k < kRecords && r.Has(kRecordSize); ++k) {
         Descriptor& d = descriptors_[k];

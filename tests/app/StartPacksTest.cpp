@@ -1,10 +1,16 @@
 // The packs of the demo data set, each cut short in turn: every pack the
 // start-up opens and cannot read ends the start with a failure status and a
-// line that names it; none is passed over in silence.
+// line that names it; none is passed over in silence. The same for the plain
+// files the start reads, cut short or unreadable.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +78,69 @@ TEST_F(StartPacksTest, EveryPackTheStartOpensIsNamedWhenCutShort) {
     }
     // The start opens more packs than the five of the main object.
     EXPECT_GT(opened, 5);
+}
+
+// The plain files (not packs) of the demo set that a start opens, found by
+// watching every folder of the program folder while the client starts.
+TEST_F(StartPacksTest, EveryPlainFileTheStartReadsIsNamedWhenCutShortOrUnreadable) {
+    if (!fs::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
+    CopyDemo();
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    std::map<int, std::string> folders;  // watch descriptor -> folder, relative
+    folders[inotify_add_watch(watch, dir().c_str(), IN_OPEN)] = "";
+    for (const auto& e : fs::recursive_directory_iterator(dir()))
+        if (e.is_directory())
+            folders[inotify_add_watch(watch, e.path().c_str(), IN_OPEN)] =
+                fs::relative(e.path(), dir()).generic_string() + "/";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    testing::internal::GetCapturedStderr();
+    std::set<std::string> read;
+    alignas(inotify_event) char events[1 << 16];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (char* p = events; p < events + n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(p);
+            const std::string file = ev->len ? folders[ev->wd] + ev->name : "";
+            // Files of the demo set only (not what the client writes), and no pack.
+            if (!file.empty() && fs::is_regular_file(kDemoDir + "/" + file)) {
+                std::ifstream in(kDemoDir + "/" + file, std::ios::binary);
+                char magic[2] = {};
+                in.read(magic, 2);
+                if (magic[0] != 'P' || magic[1] != 'K') read.insert(file);
+            }
+            p += sizeof(inotify_event) + ev->len;
+        }
+    close(watch);
+    // The texts and the settings at least: the sweep is not empty.
+    EXPECT_TRUE(read.count("menu/vl.dat") && read.count("vd.ini")) << ::testing::PrintToString(read);
+
+    enum class Breakage { CutShort, Unreadable };
+    for (const std::string& file : read) {
+        for (Breakage b : {Breakage::CutShort, Breakage::Unreadable}) {
+            SCOPED_TRACE(file + (b == Breakage::CutShort ? " cut short" : " unreadable"));
+            ResetClientGlobals();
+            g_runOptions.frames = 1;
+            g_runOptions.unpaced = true;
+            WFile::CloseAll();
+            const std::string whole = ReadFile(file), path = dir() + "/" + file;
+            if (b == Breakage::CutShort) {
+                // Cut inside a line, as a broken copy stops.
+                size_t cut = whole.size() / 2;
+                while (cut > 1 && (whole[cut - 1] == '\n' || whole[cut - 1] == '\r')) --cut;
+                WriteFile(file, whole.substr(0, cut));
+            } else {
+                fs::remove(path);
+                fs::create_symlink("/proc/self/mem", path);  // opens as a regular file; every read fails
+            }
+            testing::internal::CaptureStderr();
+            WinMain(nullptr, nullptr, "", 1);
+            const std::string err = testing::internal::GetCapturedStderr();
+            fs::remove(path);
+            WriteFile(file, whole);
+            EXPECT_NE(err.find(file + ": "), std::string::npos) << err;
+        }
+    }
 }
 
 }  // namespace

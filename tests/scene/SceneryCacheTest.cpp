@@ -1,6 +1,7 @@
 // Scenery cache: the index files, loading on demand, the on-screen test, the
 // least-recently-used slots under the frame stamp and the frame clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "MapBuilder.h"
 #include "PictureWriter.h"
 #include "ZipWriter.h"
+#include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "scene/SceneryCache.h"
 #include "support/PictureFixtures.h"
@@ -221,9 +223,29 @@ TEST_F(SceneryCacheTest, CheckFileIsRebuiltFromThePacks) {
 
 TEST_F(SceneryCacheTest, ShortIndexFileKeepsTheWholeRecords) {
     WriteFile(SceneryCache::kIndexFile, ReadFile(SceneryCache::kIndexFile).substr(0, 16 * 65 + 5));
+    ClearMissingDataReport();
+    testing::internal::CaptureStderr();
     SceneryCache& c = Cache();
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(c.Find(2, 1)->width, 10);  // record 64
     EXPECT_EQ(c.Find(2, 2)->width, 0);   // cut short
+    // The client goes on without the rest, and names the file.
+    EXPECT_NE(err.find(std::string(SceneryCache::kIndexFile) + ": cut short"), std::string::npos) << err;
+    EXPECT_NE(MissingDataReportText().find(SceneryCache::kIndexFile), std::string::npos);
+    ClearMissingDataReport();
+}
+
+TEST_F(SceneryCacheTest, UnreadableIndexFileIsNamed) {
+    const std::string path = dir() + "/" + SceneryCache::kIndexFile;
+    std::remove(path.c_str());
+    ASSERT_EQ(symlink("/proc/self/mem", path.c_str()), 0);  // opens as a regular file; every read fails
+    ClearMissingDataReport();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cache().Find(1, 1)->width, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(SceneryCache::kIndexFile), std::string::npos) << err;
+    EXPECT_NE(MissingDataReportText().find(SceneryCache::kIndexFile), std::string::npos);
+    ClearMissingDataReport();
 }
 
 }  // namespace

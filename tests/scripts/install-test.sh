@@ -59,6 +59,15 @@ grep -q '^Demo_Town 127\.0\.0\.1 [0-9][0-9]* 0 1' "$config/server.lst" || fail "
 grep -q '^listening on 127\.0\.0\.1:' "$state/server.log" || fail "the demo server's log is not in $state"
 [ -f "$state/vdclient.lock" ] || fail "the instance lock is not in $state"
 
+# 1b. The launcher without HOME: the XDG folders are enough; without those too
+# the client's own line names what to set.
+env -u HOME "$prefix/bin/vdclient-demo" --headless --frames 5 >"$tmp/run1b.log" 2>&1 || { cat "$tmp/run1b.log"; fail "the launcher's run without HOME failed"; }
+status=0
+env -u HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME "$prefix/bin/vdclient-demo" --headless --frames 5 >"$tmp/run1c.log" 2>&1 || status=$?
+[ "$status" -ne 0 ] || fail "the launcher without any user folder went on"
+grep -q 'parameter not set' "$tmp/run1c.log" && { cat "$tmp/run1c.log"; fail "the launcher's shell stopped on the unset HOME"; }
+grep -q 'XDG_CONFIG_HOME' "$tmp/run1c.log" || { cat "$tmp/run1c.log"; fail "the client's line on the missing folders is not shown"; }
+
 # 2. The client alone (it finds its data beside bin), with the user's settings
 # turned to logging: the log goes to the state folder; a crash leaves its
 # dump there.
