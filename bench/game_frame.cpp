@@ -221,17 +221,20 @@ public:
     }
     int Actors() const { return int(actors_.size()); }
     // The player walks to and fro across the plaza (the view scrolls with
-    // him): a click on the ground whenever he stands.
+    // him): a click on the ground four cells north or south of him whenever he
+    // stands (a click four cells east of him, where the open windows lie, never
+    // moved him: a walk east and west only ever went west, until a wall stopped
+    // him, and the case timed a still view).
     void WalkStep() {
         if (!g_hero) return;
         if (g_hero->QueuedCount() == 0 && g_hero->CountDir == -1 && ++rest_ > 2) {
             rest_ = 0;
-            const int x = walk_east_ ? 560 : 240;
-            walk_east_ = !walk_east_;
-            Move(x, 300);
-            g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, 300));
+            const int x = 430, y = walk_north_ ? 302 - 4 * 32 : 302 + 4 * 32;
+            walk_north_ = !walk_north_;
+            Move(x, y);
+            g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
             Frame();
-            g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, 300));
+            g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
         }
         Frame();
     }
@@ -322,7 +325,7 @@ private:
     std::vector<Actor> actors_;
     std::vector<Person*> people_;
     uint8_t record_[256] = {};
-    bool walk_east_ = true;
+    bool walk_north_ = true;
     int rest_ = 0;
 };
 
