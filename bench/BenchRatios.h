@@ -22,7 +22,7 @@ namespace bench {
 // A target of 0 shows the ratio (of speed, or with `time_ratio` of time)
 // without one. With `per` naming a counter of ours' case the line is not a
 // ratio but a cost per unit: (ours - baseline) / the counter's value in
-// microseconds, at most `target` (e.g. the time an actor adds to a frame, from
+// microseconds, at most `target` (shown without one at 0; e.g. the time an actor adds to a frame, from
 // the frame with N actors and the one without, N as the case counted it).
 struct Ratio {
     const char* label;
@@ -82,6 +82,10 @@ public:
                 const double units = Counter(q.ours, q.per);
                 if (units <= 0) continue;
                 const double v = (a - b) / units * 1e6;
+                if (q.target <= 0) {
+                    std::printf("  %-58s %6.2f us      (%g %s)\n", q.label, v, units, q.per.c_str());
+                    continue;
+                }
                 ok = v <= q.target;
                 std::printf("  %-58s %6.2f us      (target <= %.2f) %s   (%g %s)\n", q.label, v, q.target,
                             ok ? "ok" : "MISSED", units, q.per.c_str());

@@ -16,6 +16,11 @@
 // SDL2 over a ground fill, as in bench_frame; a memcpy of the frame; and the
 // same frames composed whole (the canvas's changed-only composition off), with
 // the actors and with the player walking (the view scrolling).
+// Each case is held on the composition it names (see Composition): the
+// client's compose choice would switch a busy view to whole frames for a while
+// and back, and a case would time a mix of the two. An actor's cost is read on
+// one composition: the frame with N actors less the empty frame, both
+// composed the same way.
 // Run: bench_game_frame (needs the 'demo' target built; ratios at the end, of
 // the processor time of the thread that runs the frames: the demo server's
 // thread is not the client's).
@@ -42,6 +47,7 @@
 #include "control/MapActions.h"
 #include "engine/WBackend.h"
 #include "engine/WCanvas.h"
+#include "engine/WComposeChoice.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
@@ -176,19 +182,8 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    // One frame of the loop, with the actors' walks.
-    void Frame() {
-        for (Actor& a : actors_) {
-            Person* p = people_[size_t(&a - actors_.data())];
-            if (!p || p->QueuedCount() != 0 || p->CountDir >= 0) continue;
-            std::vector<uint8_t>& r = a.away ? a.back : a.out;
-            std::memcpy(record_, r.data(), r.size());
-            DispatchServerMsg(record_, r.size());
-            a.away = !a.away;
-        }
-        g_app->Idle();
-        g_now += kFrameMs;
-    }
+    // One frame of the loop, with the actors' walks (on the held composition).
+    void Frame();
 
     // Brings the number of added actors to n (appear and leave records).
     void SetActors(int n) {
@@ -226,17 +221,20 @@ public:
     }
     int Actors() const { return int(actors_.size()); }
     // The player walks to and fro across the plaza (the view scrolls with
-    // him): a click on the ground whenever he stands.
+    // him): a click on the ground four cells north or south of him whenever he
+    // stands (a click four cells east of him, where the open windows lie, never
+    // moved him: a walk east and west only ever went west, until a wall stopped
+    // him, and the case timed a still view).
     void WalkStep() {
         if (!g_hero) return;
         if (g_hero->QueuedCount() == 0 && g_hero->CountDir == -1 && ++rest_ > 2) {
             rest_ = 0;
-            const int x = walk_east_ ? 560 : 240;
-            walk_east_ = !walk_east_;
-            Move(x, 300);
-            g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, 300));
+            const int x = 430, y = walk_north_ ? 302 - 4 * 32 : 302 + 4 * 32;
+            walk_north_ = !walk_north_;
+            Move(x, y);
+            g_app->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
             Frame();
-            g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, 300));
+            g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
         }
         Frame();
     }
@@ -327,18 +325,72 @@ private:
     std::vector<Actor> actors_;
     std::vector<Person*> people_;
     uint8_t record_[256] = {};
-    bool walk_east_ = true;
+    bool walk_north_ = true;
     int rest_ = 0;
 };
 
 Session* g_session = nullptr;
 
+// The composition a case is held on: changed tiles only (the canvas deferring
+// its draws, as the client starts) or every frame whole. Before each frame the
+// hold sets it and forgets the client's count of busy frames (WComposeChoice),
+// so the choice never switches during the case; a frame that still ran on the
+// other composition, or on another canvas, counts as switched, and a case with
+// such a frame fails (its figure would mix two paths).
+class Composition {
+public:
+    enum Kind { kChangedTiles, kWhole };
+    explicit Composition(Kind kind) : canvas_(g_app->CurrentCanvas()), deferred_(kind == kChangedTiles) { held = this; }
+    ~Composition() {
+        held = nullptr;
+        canvas_->SetDeferred(true);
+        g_app->compose_choice = WComposeChoice{};
+    }
+    Composition(const Composition&) = delete;
+    Composition& operator=(const Composition&) = delete;
+
+    void BeforeFrame() {
+        g_app->compose_choice = WComposeChoice{};
+        canvas_->SetDeferred(deferred_);
+    }
+    void AfterFrame() { switched_ += g_app->CurrentCanvas() != canvas_ || canvas_->Deferred() != deferred_; }
+    // Fails the case when a frame switched (the warm-up frames included).
+    void Check(benchmark::State& state) const {
+        if (switched_ > 0)
+            state.SkipWithError((std::to_string(switched_) + " frames left the case's composition").c_str());
+    }
+
+    static inline Composition* held = nullptr;
+
+private:
+    WCanvas* canvas_;
+    bool deferred_;
+    int switched_ = 0;
+};
+
+void Session::Frame() {
+    for (Actor& a : actors_) {
+        Person* p = people_[size_t(&a - actors_.data())];
+        if (!p || p->QueuedCount() != 0 || p->CountDir >= 0) continue;
+        std::vector<uint8_t>& r = a.away ? a.back : a.out;
+        std::memcpy(record_, r.data(), r.size());
+        DispatchServerMsg(record_, r.size());
+        a.away = !a.away;
+    }
+    if (Composition::held) Composition::held->BeforeFrame();
+    g_app->Idle();
+    if (Composition::held) Composition::held->AfterFrame();
+    g_now += kFrameMs;
+}
+
 // The actor counts measured: the last fills the person pool (the town's own
 // persons included, 400 persons in all).
 constexpr int kAllThePoolHolds = kPersonPoolSize;
 
+// The client's frame, composed from the tiles that changed.
 void BM_GameFrame(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    const Composition held(Composition::kChangedTiles);
     g_session->SetActors(int(state.range(0)));
     g_session->Frames(60);  // every actor under way
     WCanvas* canvas = g_app->CurrentCanvas();
@@ -359,41 +411,43 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["persons"] = Session::PersonsInWorld();
     state.counters["lines_MB"] = double(WSprite::LineBytes()) / double(1 << 20);  // decoded sprite lines held
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    held.Check(state);
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
 // The frame the canvas composes whole, every draw as it comes (its changed-
 // only composition turned off): what the frame cost before it.
-class WholeFrames {
-public:
-    WholeFrames() : canvas_(g_app->CurrentCanvas()) { canvas_->SetDeferred(false); }
-    ~WholeFrames() { canvas_->SetDeferred(true); }
-    WholeFrames(const WholeFrames&) = delete;
-    WholeFrames& operator=(const WholeFrames&) = delete;
-
-private:
-    WCanvas* canvas_;
-};
-
 void BM_GameFrameWhole(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    const WholeFrames whole;
+    const Composition held(Composition::kWhole);
     g_session->SetActors(int(state.range(0)));
     g_session->Frames(60);
     for (auto _ : state) g_session->Frame();
     state.counters["actors"] = g_session->Actors();
+    held.Check(state);
 }
 BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
-// The player walking to and fro with 100 actors about: the view scrolls, so
-// most frames are composed whole; against the same walk composed whole.
+// The player walking to and fro with 100 actors about, composed from the
+// changed tiles (the view scrolls, so most frames change every tile) and
+// composed whole.
 void BM_GameFrameWalking(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    std::unique_ptr<WholeFrames> whole;
-    if (state.range(0)) whole = std::make_unique<WholeFrames>();
+    const Composition held(state.range(0) ? Composition::kWhole : Composition::kChangedTiles);
     g_session->SetActors(100);
     g_session->Frames(30);
-    for (auto _ : state) g_session->WalkStep();
+    // The cells the player stepped onto: a case where he stood still for a
+    // hundred frames and more timed a still view, not a walking one, and fails
+    // (a step takes a few frames: a short trial run may have none).
+    int steps = 0;
+    for (auto _ : state) {
+        const int x = g_hero ? g_hero->x : 0, y = g_hero ? g_hero->y : 0;
+        g_session->WalkStep();
+        steps += g_hero && (g_hero->x != x || g_hero->y != y);
+    }
+    state.counters["steps"] = steps;
+    held.Check(state);
+    if (steps == 0 && state.iterations() >= 100) state.SkipWithError("the player did not walk");
 }
 BENCHMARK(BM_GameFrameWalking)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -684,11 +738,15 @@ int main(int argc, char** argv) {
             {"100 actors vs none", "BM_GameFrame/100", "BM_GameFrame/0", 0, true},
             {"200 actors vs 100", "BM_GameFrame/200", "BM_GameFrame/100", 2.0, true},
             {"a full pool vs 100 actors", "BM_GameFrame/" + pool, "BM_GameFrame/100", 4.0, true},
-            // what an actor adds to the frame
+            // what an actor adds to the frame, each on one composition
             {"an actor's cost in the frame with 100 actors", "BM_GameFrame/100", "BM_GameFrame/0", 8.0, false,
              "actors"},
             {"an actor's cost in the frame with a full pool", "BM_GameFrame/" + pool, "BM_GameFrame/0", 8.0, false,
              "actors"},
+            {"an actor's cost in the frame with 100 actors, composed whole", "BM_GameFrameWhole/100",
+             "BM_GameFrameWhole/0", 0, false, "actors"},
+            {"an actor's cost in the frame with a full pool, composed whole", "BM_GameFrameWhole/" + pool,
+             "BM_GameFrameWhole/0", 0, false, "actors"},
         },
         bench::Time::Processor);
     g_session = nullptr;

@@ -95,7 +95,9 @@ TEST_F(FrontOrderCheckTest, OnlyTheFrontWindowOrAWindowBeneathThatCameByItselfIs
         if (c.third_in_front) Open(500, 300);
         const std::vector<std::string> failures = Frame();
         EXPECT_EQ(!failures.empty(), c.fails) << (failures.empty() ? "" : failures[0]);
-        if (!failures.empty()) EXPECT_NE(failures[0].find("front order"), std::string::npos) << failures[0];
+        if (!failures.empty()) {
+            EXPECT_NE(failures[0].find("front order"), std::string::npos) << failures[0];
+        }
     }
 }
 

@@ -115,8 +115,12 @@ protected:
             << "the demo data is missing: build the 'demo' target first";
         // The client writes into its program folder (settings, logs): it runs on a copy.
         fs::copy(kDemoDir, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        // Nothing a player saved: the settings are the demo's own.
-        ASSERT_EQ(ReadFile("vd.ini"), demo_test::SourceFile("data/demo/vd.ini"));
+        // Nothing a player saved: the settings are the demo's own (a client run
+        // with --data on the pristine set saves its settings there).
+        ASSERT_TRUE(ReadFile("vd.ini") == demo_test::SourceFile("data/demo/vd.ini"))
+            << kDemoDir << "/vd.ini is not data/demo/vd.ini (a client saved its settings there): remake the set with "
+            << "rm -rf " << kDemoDir << " && cmake --build --preset " << fs::path(VD_BINARY_DIR).filename().string()
+            << " --target demo";
 
         std::string error;
         ASSERT_TRUE(server.Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()), &error)) << error;

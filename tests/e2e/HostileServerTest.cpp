@@ -421,7 +421,9 @@ protected:
         // client's thread: its time on the clock counts what other programs
         // on the machine took (a run at a load of 20 spent 365 ms on the clock
         // for 25 ms of its own) and is only reported.
-        if (timed) EXPECT_LE(worst_cpu_ms_, LongestFrameMs()) << "the longest frame of the row, in processor time";
+        if (timed) {
+            EXPECT_LE(worst_cpu_ms_, LongestFrameMs()) << "the longest frame of the row, in processor time";
+        }
         if (row.check) {
             const std::string problem = row.check(server_);
             EXPECT_EQ(problem, "");

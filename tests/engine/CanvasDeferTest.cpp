@@ -286,7 +286,9 @@ TEST(CanvasDefer, KeptPartsComposeAsTheirDrawsWould) {
         if (f > 0 && f % 6 == 2) {
             EXPECT_EQ(drawn, 0);
             EXPECT_EQ(ours.PartsKept() - kept, 3u);
-            if (f != 20) EXPECT_EQ(DirtyTiles(ours), 0);  // (frame 20 fills with a new colour)
+            if (f != 20) {  // (frame 20 fills with a new colour)
+                EXPECT_EQ(DirtyTiles(ours), 0);
+            }
         }
     }
     EXPECT_GT(skipped, 10);
@@ -471,7 +473,9 @@ TEST(CanvasDefer, ABitmapWrittenBetweenFramesIsComposedAgain) {
                     ASSERT_TRUE(both.scene.glass.LoadTGA(tga.data(), tga.size()));
             }
             both.Frame(f);
-            if (f == 1) EXPECT_EQ(DirtyTiles(both.ours), 0);
+            if (f == 1) {
+                EXPECT_EQ(DirtyTiles(both.ours), 0);
+            }
         }
         EXPECT_GT(DirtyTiles(both.ours), 0);
     }
