@@ -90,7 +90,9 @@ public:
     // start, on its middle character and right of its text.
     void Sweep(const Row& r) {
         SCOPED_TRACE(r.name);
-        if (r.open) ASSERT_NO_FATAL_FAILURE(r.open(*this));
+        if (r.open) {
+            ASSERT_NO_FATAL_FAILURE(r.open(*this));
+        }
         Frames(2);
         Field f = r.field(*this);
         ASSERT_NE(f.text, nullptr);
@@ -226,7 +228,7 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          [](EveryTextFieldTest& t) { return OfWindowMemo(*t.W().chat_wnd, *t.W().chat_wnd->input); }, "hi there",
          escape},
         {"question (Garrick: shoes)", talk(3002, "look bba#", 1, "talk bba# shoes", 1, &GameWindows::answer),
-         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().answer, *t.W().answer->edit); }, "iron", escape},
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().answer, *t.W().answer->edit); }, "12", escape},
     };
     for (const Row& r : world) ASSERT_NO_FATAL_FAILURE(Sweep(r));
 }
