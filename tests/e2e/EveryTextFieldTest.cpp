@@ -26,6 +26,8 @@
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOrg.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuGive.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ public:
     using DemoClientFixture::ClickButton;
     using DemoClientFixture::Frames;
     using DemoClientFixture::FramesUntil;
+    using DemoClientFixture::ClickPerson;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
     using DemoClientFixture::server;
@@ -81,6 +84,26 @@ public:
         if (!W().friends || !W().friends->IsShown()) AltKey('F');
         ASSERT_TRUE(FramesUntil([&] { return W().friends && W().friends->IsShown(); }));
         ClickButton(*W().friends, *(W().friends.get()->*button));
+    }
+    // A main-bar command (TRADE, GIVE) aimed at Tobin.
+    void CommandOnTobin(const char* button, int index) {
+        Person* tobin = Person::Find(2001);
+        ASSERT_NE(tobin, nullptr);
+        // GIVE lies in the column that MORE slides in.
+        if (std::string(button) == "give" && !g_game->popup_open) {
+            for (int i = 0; i < kMainBarButtonCount; ++i)
+                if (std::string(kMainBarButtonDefs[i].name) == "other")
+                    Click(kMainBarButtonDefs[i].x + 20, kMainBarButtonDefs[i].y + 19);
+            ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        }
+        Click(kMainBarButtonDefs[index].x + 20, kMainBarButtonDefs[index].y + 19);
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
+        ClickPerson(*tobin);
+    }
+    static int BarButton(const char* name) {
+        for (int i = 0; i < kMainBarButtonCount; ++i)
+            if (std::string(kMainBarButtonDefs[i].name) == name) return i;
+        return 0;
     }
     void CloseFriends() {
         if (W().friends && W().friends->IsShown()) AltKey('F');
@@ -229,6 +252,19 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          escape},
         {"question (Garrick: shoes)", talk(3002, "look bba#", 1, "talk bba# shoes", 1, &GameWindows::answer),
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().answer, *t.W().answer->edit); }, "12", escape},
+        {"trade, money (TRADE, then Tobin)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade", BarButton("trade")));
+             ASSERT_TRUE(t.FramesUntil([&] { return t.W().exchange && t.W().exchange->IsShown(); }));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12",
+         escape},
+        {"give, money (GIVE, then Tobin)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give", BarButton("give")));
+             ASSERT_TRUE(t.FramesUntil([&] { return t.W().give && t.W().give->IsShown(); }));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->money_box); }, "12", escape},
     };
     for (const Row& r : world) ASSERT_NO_FATAL_FAILURE(Sweep(r));
 }
