@@ -19,13 +19,17 @@
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
 #include "ui/MemoEdit.h"
+#include "ui/TextButton.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuTalk.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFind.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOrg.h"
+#include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
 
@@ -65,6 +69,9 @@ struct Row {
     std::function<Field(EveryTextFieldTest&)> field;  // the field, once open
     const char* typed;                                // what the player types into it
     std::function<void(EveryTextFieldTest&)> close;   // as the player closes it
+    // Set: every press starts the field afresh (an amount typed anew), so the
+    // press leaves it empty with the caret at its start; the reason.
+    const char* empties = nullptr;
 };
 
 class EveryTextFieldTest : public DemoClientFixture {
@@ -73,7 +80,10 @@ public:
     using DemoClientFixture::ClickButton;
     using DemoClientFixture::Frames;
     using DemoClientFixture::FramesUntil;
+    using DemoClientFixture::AltKey;
+    using DemoClientFixture::Answered;
     using DemoClientFixture::ClickPerson;
+    using DemoClientFixture::Mark;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
     using DemoClientFixture::server;
@@ -104,6 +114,17 @@ public:
         for (int i = 0; i < kMainBarButtonCount; ++i)
             if (std::string(kMainBarButtonDefs[i].name) == name) return i;
         return 0;
+    }
+    // Option `option` of the dialogue shown, once it offers `options`; it
+    // sends `line` and the answer brings `records` records.
+    void Choose(int options, int option, const std::string& line, int records) {
+        MenuTalk& talk = *W().talk;
+        ASSERT_TRUE(FramesUntil([&] { return talk.IsShown() && talk.option_count == options; }))
+            << "the dialogue offers " << talk.option_count << " options";
+        const size_t mark = Mark();
+        const TextButton& choice = *talk.options[size_t(option)];
+        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
     }
     void CloseFriends() {
         if (W().friends && W().friends->IsShown()) AltKey('F');
@@ -151,7 +172,16 @@ public:
         };
         for (const Press& p : presses) {
             SCOPED_TRACE(p.where);
+            if (r.empties) {
+                Click(f.left + 1, f.mid_y);
+                Type(r.typed);
+            }
             Click(p.x, f.mid_y);
+            if (r.empties) {
+                EXPECT_STREQ(f.text, "") << r.empties;
+                EXPECT_EQ(*f.caret, 0) << r.empties;
+                continue;
+            }
             EXPECT_EQ(*f.caret, p.caret) << "pressed at x " << p.x << " (the text from x " << f.left << ")";
             EXPECT_STREQ(f.text, r.typed) << "the press changed the text";
         }
@@ -265,6 +295,12 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
              ASSERT_TRUE(t.FramesUntil([&] { return t.W().give && t.W().give->IsShown(); }));
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->money_box); }, "12", escape},
+        {"world map, x (Alt+D)", [](EveryTextFieldTest& t) { t.AltKey('D'); },
+         [](EveryTextFieldTest& t) { return OfBox(*t.W().world_map->edit_x, 0, 0); }, "12",
+         [](EveryTextFieldTest& t) { t.AltKey('D'); }},
+        {"world map, y (Alt+D)", [](EveryTextFieldTest& t) { t.AltKey('D'); },
+         [](EveryTextFieldTest& t) { return OfBox(*t.W().world_map->edit_y, 0, 0); }, "34",
+         [](EveryTextFieldTest& t) { t.AltKey('D'); }},
     };
     for (const Row& r : world) ASSERT_NO_FATAL_FAILURE(Sweep(r));
 }
