@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "scene/ScreenShell.h"
 #include "engine/WTypes.h"
+#include "scene/ScreenShell.h"
 
 class HideableWindow;
 class MenuButton;

@@ -15,9 +15,9 @@
 #include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
 #include "ui/GlyphEdge.h"
+#include "ui/GlyphWalker.h"
 #include "ui/KeptDraw.h"
 #include "ui/TextDraw.h"
-#include "ui/GlyphWalker.h"
 #include "ui/WordWrap.h"
 
 namespace {

@@ -15,19 +15,19 @@
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
+#include "net/BanFilter.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
+#include "scene/ParticleSystem.h"
 #include "scene/PersonScene.h"
 #include "scene/ScreenShell.h"
-#include "net/BanFilter.h"
-#include "scene/ParticleSystem.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/NoticeBanner.h"
+#include "ui/TcbImage.h"
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuOthers.h"
-#include "ui/TcbImage.h"
 
 namespace {
 
@@ -246,7 +246,9 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
         {"skill counter reload", [&] { return join(g_game->skill_counter_reload); }},
         {"frame stamp (goes on from where it was)", [&] { return join(g_game->frame_counter); }, Kept::kGoesOn},
         {"walk round trip", [&] { return join(g_game->walk_round_trip); }},
-        {"frame timing (longest, sum, samples, last)", {}, Kept::kSame,
+        {"frame timing (longest, sum, samples, last)",
+         {},
+         Kept::kSame,
          "the hero's entry on a map starts it afresh, as on every map change (the scene's start)"},
         {"particle effects",
          [&] {
@@ -278,15 +280,23 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
              return join(g_game->maxchar, g_game->cmd, g_game->no_draw, t.show, t.first_move, t.first_lock,
                          t.first_click_player, t.first_see_bugbear, t.skill_window, t.person_window);
          }},
-        {"tooltip", {}, Kept::kSame,
+        {"tooltip",
+         {},
+         Kept::kSame,
          "it shows what the pointer rests on, and the log-out's screens take the pointer: nothing of it is left to "
          "show"},
-        {"route finder", {}, Kept::kSame,
+        {"route finder",
+         {},
+         Kept::kSame,
          "its work tables hold no search past the play (the walk ends at the log-out); the next search makes them"},
-        {"map, scenery, ground tiles and their caches; the HUD pictures", {}, Kept::kSame,
+        {"map, scenery, ground tiles and their caches; the HUD pictures",
+         {},
+         Kept::kSame,
          "the world's memory, given back when play ends and read again from the same data at the entry"},
         {"pet command bar", {}, Kept::kSame, "its buttons follow the pets the server lists at each entry"},
-        {"sect map and hair change windows", {}, Kept::kSame,
+        {"sect map and hair change windows",
+         {},
+         Kept::kSame,
          "each is filled by the NPC line that opens it; closed at the log-out, nothing of them shows until then"},
     };
     std::vector<std::string> before;

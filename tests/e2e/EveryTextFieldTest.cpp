@@ -52,8 +52,8 @@ struct Field {
 };
 
 Field OfBox(EditBox& box, int ox, int oy) {
-    return {box.text, &box.caret, ox + box.geometry.x, oy + box.geometry.y + box.geometry.h / 2, &box.font,
-            box.password != 0};
+    return {box.text,  &box.caret,       ox + box.geometry.x, oy + box.geometry.y + box.geometry.h / 2,
+            &box.font, box.password != 0};
 }
 Field OfMemo(MemoEdit& memo, int ox, int oy) {
     return {memo.text, &memo.caret, ox + memo.geom.x, oy + memo.geom.y + ChatInput::kFontHeight / 2, memo.font};
@@ -76,17 +76,17 @@ struct Row {
 
 class EveryTextFieldTest : public DemoClientFixture {
 public:
-    using DemoClientFixture::Click;
-    using DemoClientFixture::ClickButton;
-    using DemoClientFixture::Frames;
-    using DemoClientFixture::FramesUntil;
     using DemoClientFixture::AltKey;
     using DemoClientFixture::Answered;
+    using DemoClientFixture::Click;
+    using DemoClientFixture::ClickButton;
     using DemoClientFixture::ClickPerson;
+    using DemoClientFixture::Frames;
+    using DemoClientFixture::FramesUntil;
     using DemoClientFixture::Mark;
+    using DemoClientFixture::server;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
-    using DemoClientFixture::server;
     GameWindows& W() { return *g_game->windows; }
     void Escape() { Key(kVkEscape, 0x1B); }
     // A button of the friend window, opened by PALS first.
@@ -205,10 +205,16 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
     }
     ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
     const Row front[] = {
-        {"login, account", {}, [](EveryTextFieldTest&) { return OfBox(*g_menuLogin->account_box, 0, 0); }, "wanderer",
+        {"login, account",
+         {},
+         [](EveryTextFieldTest&) { return OfBox(*g_menuLogin->account_box, 0, 0); },
+         "wanderer",
          {}},
-        {"login, password", {}, [](EveryTextFieldTest&) { return OfBox(*g_menuLogin->password_box, 0, 0); },
-         "secret1", {}},
+        {"login, password",
+         {},
+         [](EveryTextFieldTest&) { return OfBox(*g_menuLogin->password_box, 0, 0); },
+         "secret1",
+         {}},
     };
     for (const Row& r : front) ASSERT_NO_FATAL_FAILURE(Sweep(r));
     size_t mark = Mark();
@@ -253,7 +259,8 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
     auto escape = [](EveryTextFieldTest& t) { t.Escape(); };
     const Row world[] = {
         // The chat line: a press gives it the keyboard, Enter would send it.
-        {"chat line", {},
+        {"chat line",
+         {},
          [](EveryTextFieldTest&) {
              ChatInput& line = *g_game->chat_input;
              return Field{line.text, &line.caret, line.geom.x, g_game->chat_input_home_y + line.geom.h / 2, line.font};
@@ -287,8 +294,7 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
              ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade", BarButton("trade")));
              ASSERT_TRUE(t.FramesUntil([&] { return t.W().exchange && t.W().exchange->IsShown(); }));
          },
-         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12",
-         escape},
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12", escape},
         {"give, money (GIVE, then Tobin)",
          [](EveryTextFieldTest& t) {
              ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give", BarButton("give")));

@@ -10,11 +10,11 @@
 #include "ChatFixtures.h"
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
+#include "engine/WFont.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
-#include "engine/WFont.h"
 
 using namespace chat_test;
 
