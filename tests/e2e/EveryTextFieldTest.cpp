@@ -19,9 +19,7 @@
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
 #include "ui/MemoEdit.h"
-#include "ui/TextButton.h"
 #include "windows/info/MenuAnswer.h"
-#include "windows/info/MenuTalk.h"
 #include "windows/info/WorldMap.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChatWnd.h"
@@ -77,13 +75,11 @@ struct Row {
 class EveryTextFieldTest : public DemoClientFixture {
 public:
     using DemoClientFixture::AltKey;
-    using DemoClientFixture::Answered;
     using DemoClientFixture::Click;
     using DemoClientFixture::ClickButton;
-    using DemoClientFixture::ClickPerson;
+    using DemoClientFixture::CommandOnTobin;
     using DemoClientFixture::Frames;
     using DemoClientFixture::FramesUntil;
-    using DemoClientFixture::Mark;
     using DemoClientFixture::server;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
@@ -94,37 +90,6 @@ public:
         if (!W().friends || !W().friends->IsShown()) AltKey('F');
         ASSERT_TRUE(FramesUntil([&] { return W().friends && W().friends->IsShown(); }));
         ClickButton(*W().friends, *(W().friends.get()->*button));
-    }
-    // A main-bar command (TRADE, GIVE) aimed at Tobin.
-    void CommandOnTobin(const char* button, int index) {
-        Person* tobin = Person::Find(2001);
-        ASSERT_NE(tobin, nullptr);
-        // GIVE lies in the column that MORE slides in.
-        if (std::string(button) == "give" && !g_game->popup_open) {
-            for (int i = 0; i < kMainBarButtonCount; ++i)
-                if (std::string(kMainBarButtonDefs[i].name) == "other")
-                    Click(kMainBarButtonDefs[i].x + 20, kMainBarButtonDefs[i].y + 19);
-            ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-        }
-        Click(kMainBarButtonDefs[index].x + 20, kMainBarButtonDefs[index].y + 19);
-        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-        ClickPerson(*tobin);
-    }
-    static int BarButton(const char* name) {
-        for (int i = 0; i < kMainBarButtonCount; ++i)
-            if (std::string(kMainBarButtonDefs[i].name) == name) return i;
-        return 0;
-    }
-    // Option `option` of the dialogue shown, once it offers `options`; it
-    // sends `line` and the answer brings `records` records.
-    void Choose(int options, int option, const std::string& line, int records) {
-        MenuTalk& talk = *W().talk;
-        ASSERT_TRUE(FramesUntil([&] { return talk.IsShown() && talk.option_count == options; }))
-            << "the dialogue offers " << talk.option_count << " options";
-        const size_t mark = Mark();
-        const TextButton& choice = *talk.options[size_t(option)];
-        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
-        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
     }
     void CloseFriends() {
         if (W().friends && W().friends->IsShown()) AltKey('F');
@@ -195,15 +160,7 @@ public:
 // The login screen's two fields, the character creation's name, then in the
 // world the chat line and every window's field.
 TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
-    // The server list, its server, and the login screen.
-    Frames(3);
-    Click(173, 190);
-    Click(400, 184);
-    Click(731, 453);
-    if (g_menuAgreement && g_menuAgreement->IsShown()) {
-        ASSERT_NO_FATAL_FAILURE(Agree());
-    }
-    ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+    ASSERT_NO_FATAL_FAILURE(OpenLoginScreen());
     const Row front[] = {
         {"login, account",
          {},
@@ -291,13 +248,13 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().answer, *t.W().answer->edit); }, "12", escape},
         {"trade, money (TRADE, then Tobin)",
          [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade", BarButton("trade")));
+             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade"));
              ASSERT_TRUE(t.FramesUntil([&] { return t.W().exchange && t.W().exchange->IsShown(); }));
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12", escape},
         {"give, money (GIVE, then Tobin)",
          [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give", BarButton("give")));
+             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give"));
              ASSERT_TRUE(t.FramesUntil([&] { return t.W().give && t.W().give->IsShown(); }));
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->money_box); }, "12", escape},
