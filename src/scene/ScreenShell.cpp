@@ -12,6 +12,8 @@
 ScreenShell* g_screenShell = nullptr;
 
 ScreenShell::PlayKept::PlayKept() = default;
+ScreenShell::PlayKept::PlayKept(PlayKept&&) noexcept = default;
+ScreenShell::PlayKept& ScreenShell::PlayKept::operator=(PlayKept&&) noexcept = default;
 ScreenShell::PlayKept::~PlayKept() = default;
 
 ScreenShell::ScreenShell() : cursor(std::make_unique<GameCursor>()), notice_banner(std::make_unique<NoticeBanner>()) {}

@@ -64,8 +64,8 @@ public:
     // one going keeps it here and the next takes it up (once `kept`).
     struct PlayKept {
         PlayKept();
-        PlayKept(const PlayKept&) = delete;
-        PlayKept& operator=(const PlayKept&) = delete;
+        PlayKept(PlayKept&&) noexcept;
+        PlayKept& operator=(PlayKept&&) noexcept;  // `= {}`: nothing kept
         ~PlayKept();
 
         bool kept = false;
