@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/WTypes.h"
+#include "scene/ScreenShell.h"
 
 class HideableWindow;
 class MenuButton;
@@ -110,6 +111,10 @@ struct GameWindowSet {
     virtual void ClampOfferedCounts(WinGame& game) {}
     // The game's windows, or null for a bare set.
     virtual GameWindows* AsWindows() { return nullptr; }
+    // What the windows the reset leaves alone hold, handed to the next game
+    // object's windows (the game object keeps the rest, WinGame.cpp).
+    virtual void KeepForNextPlay(ScreenShell::PlayKept& kept) {}
+    virtual void TakeUpKept(ScreenShell::PlayKept& kept) {}
 
     // The quit dialog, a front-end window: made on first use by make_quit,
     // which the app sets at start-up (without it there is no dialog).

@@ -4,10 +4,17 @@
 
 #include "scene/CharOrderTable.h"
 #include "scene/GameCursor.h"
+#include "scene/ParticleSystem.h"
 #include "scene/PersonScene.h"
+#include "ui/ChatInput.h"
 #include "ui/NoticeBanner.h"
 
 ScreenShell* g_screenShell = nullptr;
+
+ScreenShell::PlayKept::PlayKept() = default;
+ScreenShell::PlayKept::PlayKept(PlayKept&&) noexcept = default;
+ScreenShell::PlayKept& ScreenShell::PlayKept::operator=(PlayKept&&) noexcept = default;
+ScreenShell::PlayKept::~PlayKept() = default;
 
 ScreenShell::ScreenShell() : cursor(std::make_unique<GameCursor>()), notice_banner(std::make_unique<NoticeBanner>()) {}
 

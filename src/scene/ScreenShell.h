@@ -10,10 +10,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class ChatInput;
 class CharOrderTable;
 class GameCursor;
 class NoticeBanner;
+class ParticleSystem;
 
 class ScreenShell {
 public:
@@ -59,12 +63,42 @@ public:
     // goes after each play and the next one is made at the next entry, so the
     // one going keeps it here and the next takes it up (once `kept`).
     struct PlayKept {
+        PlayKept();
+        PlayKept(PlayKept&&) noexcept;
+        PlayKept& operator=(PlayKept&&) noexcept;  // `= {}`: nothing kept
+        ~PlayKept();
+
         bool kept = false;
         int channel = 0;
         int skin = 0;
         int whisper_history_cursor = 1;
         int skill_counter_reload = 2;
+        // The frame stamp and the frame loop's timing.
         uint32_t frame_counter = 4;
+        uint32_t frame_last_time = 0;
+        uint32_t frame_longest = 0;
+        uint32_t frame_sum = 0;
+        int frame_count_zero = 0;
+        uint32_t walk_round_trip = 300;
+        // The chat line whole: its text and caret and its remembered lines.
+        std::unique_ptr<ChatInput> chat_input;
+        // The chat box's height as the tool bar's button left it: the lines
+        // shown, the box's and the newest-line button's places, and whether
+        // the next press grows or shrinks it.
+        int chat_shown_rows = 7;
+        int chat_box_home_y = 156;
+        int chat_toggle_home_y = 0;
+        bool chat_toggle_kept = false;
+        int chat_rows_growing = 1;
+        // The chat line's particle effects, still running.
+        std::vector<std::unique_ptr<ParticleSystem>> particle_systems;
+        // The automatic replies' switch, the answer chosen and the partners
+        // answered within the last minute (the answers themselves are the
+        // character's, read from its file).
+        bool auto_reply_kept = false;
+        uint8_t auto_reply_on = 0;
+        int auto_reply_selected = 0;
+        std::vector<std::pair<int32_t, uint32_t>> auto_replied;
     } play_kept;
 
 private:

@@ -232,6 +232,7 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     CopyUtf8(skin_label, sizeof skin_label, DisplayText("蓝色"));
     marquee = std::make_unique<Marquee>();  // its 420 x 14 strip keyed 0xF81F
     ban_str_filter = std::make_unique<BanStrFilter>("menu/chatwnd/banstr.dat");
+    TakeUpKeptChat();
 
     if (main_pack_open) WFile::CloseDataFile(kMainPack);
 }
@@ -389,7 +390,7 @@ void WinGame::ClearPersonPaint() {
     pp.text_font13 = pp.text_font14 = pp.name_font = pp.name_outline_font = pp.label_font = nullptr;
 }
 
-void WinGame::KeepForNextPlay() const {
+void WinGame::KeepForNextPlay() {
     if (!g_screenShell) return;
     ScreenShell::PlayKept& k = g_screenShell->play_kept;
     k.kept = true;
@@ -398,6 +399,26 @@ void WinGame::KeepForNextPlay() const {
     k.whisper_history_cursor = whisper_history_cursor;
     k.skill_counter_reload = skill_counter_reload;
     k.frame_counter = frame_counter;
+    k.frame_last_time = frame_last_time;
+    k.frame_longest = frame_longest;
+    k.frame_sum = frame_sum;
+    k.frame_count_zero = frame_count_zero;
+    k.walk_round_trip = walk_round_trip;
+    if (chat_input) {
+        // The line goes with its text and caret; no key is held into the next play.
+        chat_input->geom.owner = nullptr;
+        chat_input->on_submit = nullptr;
+        chat_input->on_full = nullptr;
+        chat_input->focused = 0;
+        k.chat_input = std::move(chat_input);
+    }
+    k.chat_shown_rows = chat_shown_rows;
+    k.chat_box_home_y = chat_box_home_y;
+    k.chat_toggle_home_y = chat_toggle_home_y;
+    k.chat_toggle_kept = chat_toggle_button != nullptr;
+    k.chat_rows_growing = chat_rows_growing;
+    k.particle_systems = std::move(particle_systems);
+    if (window_set) window_set->KeepForNextPlay(k);
 }
 
 void WinGame::TakeUpKeptPlay() {
@@ -408,6 +429,41 @@ void WinGame::TakeUpKeptPlay() {
     whisper_history_cursor = k.whisper_history_cursor;
     skill_counter_reload = k.skill_counter_reload;
     frame_counter = k.frame_counter;
+    frame_last_time = k.frame_last_time;
+    frame_longest = k.frame_longest;
+    frame_sum = k.frame_sum;
+    frame_count_zero = k.frame_count_zero;
+    walk_round_trip = k.walk_round_trip;
+}
+
+void WinGame::TakeUpKeptChat() {
+    if (!g_screenShell || !g_screenShell->play_kept.kept) return;
+    ScreenShell::PlayKept& k = g_screenShell->play_kept;
+    if (k.chat_input) {
+        // The kept line takes the new line's place and its hooks.
+        k.chat_input->on_submit = std::move(chat_input->on_submit);
+        k.chat_input->on_full = std::move(chat_input->on_full);
+        k.chat_input->geom.owner = this;
+        k.chat_input->geom.dirty = 1;
+        k.chat_input->focused = 0;
+        chat_input = std::move(k.chat_input);
+    }
+    chat_rows_growing = k.chat_rows_growing ? 1 : 0;
+    chat_shown_rows = k.chat_shown_rows;
+    chat_box_home_y = k.chat_box_home_y;
+    if (chat_box) {
+        chat_box->geom.y = chat_box_home_y;
+        chat_box->SetShownLines(chat_shown_rows);
+    }
+    // The newest-line button stands where the height button last put it.
+    if (k.chat_toggle_kept && chat_toggle_button) {
+        chat_toggle_home_y = k.chat_toggle_home_y;
+        chat_toggle_button->geom.y = chat_toggle_home_y;
+    }
+    for (auto& ps : k.particle_systems)
+        if (ps) particle_systems.push_back(std::move(ps));
+    k.particle_systems.clear();
+    if (window_set) window_set->TakeUpKept(k);
 }
 
 WinGame::~WinGame() {

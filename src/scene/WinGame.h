@@ -207,7 +207,8 @@ public:
     ChannelEntry channel_entries[kChannelCount];
     int channel_entry_count = kChannelCount;
     uint8_t channel_list_open = 0;
-    int chat_shown_rows = 7;
+    int chat_shown_rows = 7;    // the chat box's lines, as the tool bar's height button sets them
+    int chat_rows_growing = 1;  // 1 = the height button's next steps grow the chat box
 
     // Frame state kept by the frame loop.
     uint32_t frame_counter = 4;  // the frame stamp, one more per frame
@@ -832,9 +833,11 @@ private:
     bool item_pack_open_ = false;
     void ReadSettings();
     // Hands what the reset leaves alone to the screen shell for the next game
-    // object, and takes it up from there (after the ini settings).
-    void KeepForNextPlay() const;
+    // object, and takes it up from there: the settings after the ini's, the
+    // chat line and the chat box's height once the chat area is built.
+    void KeepForNextPlay();
     void TakeUpKeptPlay();
+    void TakeUpKeptChat();
     void BuildChannels();
     void LoadPictures();
     void HookPersonScene();

@@ -13,6 +13,7 @@
 #include "ui/DrawScope.h"
 #include "ui/EditBox.h"
 #include "ui/FontCache.h"
+#include "ui/GlyphWalker.h"
 #include "ui/LinkToken.h"
 #include "ui/TextDraw.h"
 
@@ -444,31 +445,40 @@ int ChatInput::OnLButtonDown(WPARAM, LPARAM lParam) {
     if (px < bx || px > bx + geom.w || py < by || py > by + geom.h) return 0;
     focused = 1;
     typed_.Drop();
-    // Walk the shown text to the clicked column (in half-character units).
-    const int column = (px - bx) * 2 / kFontHeight;
-    const int n = Length();
-    int i = GetScrollStart();
-    int units = 0;
-    while (i < n) {
-        int start = 0, end = 0;
-        LinkToken token;
-        int next, cost;
-        if (FindLinkAround(text, i, &start, &end, &token) && token.complete && start == i) {
-            next = end;
-            cost = NameUnits(text + i, token);
-        } else {
-            next = std::min(i + Utf8StepOf(uint8_t(text[i])), n);
-            cost = CharUnits(uint8_t(text[i]));
-        }
-        if (units + cost > column) break;
-        units += cost;
-        i = next;
-    }
-    caret = i;
+    caret = CharacterAt(px);
     const int s = ScrollFor(caret);
     if (s > scroll) scroll = s;
     geom.dirty = 1;
     return 1;
+}
+
+int ChatInput::CharacterAt(int px) const {
+    // The shown text laid out as the draw lays it: a link token by the glyphs
+    // of its name, as one unit; any other character by its glyph.
+    const int n = Length();
+    const int half = kFontHeight / 2;
+    WFont* f = Font();
+    int pen = geom.last_x;
+    int units = 0;
+    int i = GetScrollStart();
+    while (i < n && units < visible_chars) {
+        LinkToken token;
+        const bool link = NameLinkAt(text, i, &token);
+        const int from = link ? i + token.name_start : i;
+        const int to = link ? i + token.length : std::min(i + Utf8StepOf(uint8_t(text[i])), n);
+        const int cost = link ? NameUnits(text + i, token) : CharUnits(uint8_t(text[i]));
+        int width = f ? 0 : cost * half;
+        if (f) {
+            GlyphWalker walk(*f, text, 0, from, to);
+            const int chars = link ? token.name_chars : 1;
+            for (int k = 0; k < chars && walk.Next(); ++k) width += walk.PressWidth(half);
+        }
+        if (px < pen + width) return i;
+        pen += width;
+        units += cost;
+        i = to;
+    }
+    return i;
 }
 
 int ChatInput::Draw(WCanvas* canvas, int dx, int dy) {
@@ -485,8 +495,10 @@ void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
     DrawScope scope(&canvas, geom, geom.dirty);
     const uint8_t before = canvas.change;
     canvas.change = 1;
-    geom.last_x = x;
-    geom.last_y = y;
+    // Presses come in points of the presented area, which may lie anywhere on
+    // the canvas (the game area sits off its corner): kept in those points.
+    geom.last_x = x - canvas.OriginX();
+    geom.last_y = y - canvas.OriginY();
     text[kTextSize - 1] = '\0';
     const int half = kFontHeight / 2;
     const int n = Length();

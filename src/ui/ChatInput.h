@@ -101,10 +101,14 @@ public:
     // Keys and characters; only while focused. Return 0.
     int OnKeyDown(int key, LPARAM lParam);
     int OnChar(int code, LPARAM lParam);
-    // A click (x in the low word, y in the high word, in the frame the line was
-    // last drawn in) inside the line focuses it and places the caret. Returns 1
-    // when the click was inside.
+    // A click (x in the low word, y in the high word, in points of the
+    // presented area the line was last drawn in) inside the line focuses it
+    // and puts the caret before the character under it (a link token counts
+    // whole), or at the end right of the text. Returns 1 when it was inside.
     int OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    // The byte the caret takes for a press at x `px`, measured by the widths
+    // the last draw gave the shown characters.
+    int CharacterAt(int px) const;
 
     // Draws at (x + dx, y + dy). Returns 1.
     int Draw(WCanvas* canvas, int dx, int dy);

@@ -284,20 +284,11 @@ int EditBox::OnChar(int ch, LPARAM) {
 int EditBox::CharacterAt(int px) {
     const int n = Length();
     const int start = GetScrollStart();
-    if (px < geometry.last_x) return start;
-    // The widths the draw gives the characters (a wide one is not two bytes
-    // wide); a glyph the font could not make counts as a half or a whole cell,
-    // as the box's cells count without a font.
+    // The widths the draw gives the characters (a wide one is not two bytes wide).
     GlyphWalker walk(font, text, 0, start, n);
     if (password) walk.MaskWith('*');
     walk.x = geometry.last_x;
-    const int half = FontHeight() / 2;
-    while (walk.Next()) {
-        const int width = walk.Made() ? walk.Width() : (walk.Code() < 0x80 ? half : 2 * half);
-        if (px < walk.x + width) return walk.Start();
-        walk.x += width;
-    }
-    return n;
+    return walk.CharacterUnder(px, FontHeight() / 2, n);
 }
 
 int EditBox::OnLButtonDown(WPARAM, LPARAM lParam) {

@@ -60,3 +60,12 @@ void GlyphWalker::Draw(WCanvas& canvas, int mode) const {
     canvas.SetPos(x, y);
     canvas.Draw(glyph_, mode);
 }
+
+int GlyphWalker::CharacterUnder(int px, int half, int past) {
+    while (Next()) {
+        const int width = PressWidth(half);
+        if (px < x + width) return Start();
+        x += width;
+    }
+    return past;
+}

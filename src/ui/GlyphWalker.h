@@ -61,6 +61,14 @@ public:
     void Draw(WCanvas& canvas, int mode = 1) const;
     // The pen moves on by the glyph's width.
     void Advance() { x += Width(); }
+    // The width a press counts for the character: the glyph's, or for a glyph
+    // the font could not make a half cell (a code below 0x80) or a whole one,
+    // as a field's cells count without a font (`half`: half the cell).
+    int PressWidth(int half) const { return made_ ? Width() : (code_ < 0x80 ? half : 2 * half); }
+    // Walks on from the pen to the character a press at `px` falls on and
+    // returns its first byte; `past` when the press lies right of every
+    // character of the walk (a press left of the pen falls on the first).
+    int CharacterUnder(int px, int half, int past);
 
     int x = 0;  // the pen
     int y = 0;

@@ -15,6 +15,7 @@
 #include "ui/DrawingWindow.h"
 #include "ui/FontCache.h"
 #include "ui/GlyphEdge.h"
+#include "ui/GlyphWalker.h"
 #include "ui/KeptDraw.h"
 #include "ui/TextDraw.h"
 #include "ui/WordWrap.h"
@@ -348,15 +349,23 @@ int MemoEdit::OnLButtonDown(int x, int y) {
         caret_line = used_lines - 1;
         return 1;
     }
-    const int column = (x - bx) * 2 / kFontHeight;
+    // The character under the press, by the widths the draw gives the line's
+    // characters.
     const int end = LineEnd(line);
-    int i = LineStart(line);
-    int cols = 0;
-    while (i < end) {
-        const int w = Columns(uint8_t(text[i]));
-        if (cols + w > column) break;
-        cols += w;
-        i = std::min(i + Utf8StepOf(uint8_t(text[i])), end);
+    int i = end;
+    if (WFont* f = Font()) {
+        GlyphWalker walk(*f, text, 0, LineStart(line), end);
+        walk.StopAtSplitChar();
+        walk.x = bx;
+        i = walk.CharacterUnder(x, kFontHeight / 2, end);
+    } else {
+        const int column = (x - bx) * 2 / kFontHeight;
+        int cols = 0;
+        for (i = LineStart(line); i < end; i = std::min(i + Utf8StepOf(uint8_t(text[i])), end)) {
+            const int w = Columns(uint8_t(text[i]));
+            if (cols + w > column) break;
+            cols += w;
+        }
     }
     caret = CharStart(i);
     caret_line = line;
@@ -370,8 +379,10 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
     const uint8_t before = canvas->change;
     canvas->change = 1;
     const int x0 = geom.x + dx, y0 = geom.y + dy;
-    geom.last_x = x0;
-    geom.last_y = y0;
+    // Presses come in points of the presented area, which may lie anywhere on
+    // the canvas (the game area sits off its corner): kept in those points.
+    geom.last_x = x0 - canvas->OriginX();
+    geom.last_y = y0 - canvas->OriginY();
     const TextHolderScope holder(x0, y0, geom.w, geom.h, "text field");
     text[kTextSize - 1] = '\0';
     // The caret underlines its own line: its last row, never the first row

@@ -81,8 +81,9 @@ public:
 
     int OnKeyDown(int key, LPARAM lParam) override;
     int OnChar(int code, LPARAM lParam) override;
-    // A click at (x, y), in the frame the memo was last drawn in. Returns 1 when
-    // it was taken.
+    // A click at (x, y), in points of the presented area the memo was last
+    // drawn in: the caret goes before the character under it, or to its line's
+    // end right of the line's text. Returns 1 when it was taken.
     int OnLButtonDown(int x, int y);
     // Draws the shown lines at (x + dx, y + dy). Returns 1.
     int Draw(WCanvas* canvas, int dx, int dy);

@@ -1,5 +1,7 @@
 #include "windows/GameWindows.h"
 
+#include <algorithm>
+
 #include "scene/GameHooks.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
@@ -118,6 +120,23 @@ MenuInputCount& GameWindows::CountDialog() {
     return *input_count;
 }
 
+void GameWindows::KeepForNextPlay(ScreenShell::PlayKept& kept) {
+    kept.auto_reply_kept = auto_reply != nullptr;
+    if (!auto_reply) return;
+    kept.auto_reply_on = auto_reply->reply_on;
+    kept.auto_reply_selected = auto_reply->selected;
+    kept.auto_replied = auto_reply->replied;
+}
+
+void GameWindows::TakeUpKept(ScreenShell::PlayKept& kept) {
+    if (!kept.auto_reply_kept) return;
+    if (!auto_reply) auto_reply = std::make_unique<MenuAuto>(nullptr, 0, 0, 0, 0);
+    auto_reply->reply_on = kept.auto_reply_on ? 1 : 0;
+    auto_reply->selected = std::clamp(kept.auto_reply_selected, 0, MenuAuto::kAnswers - 1);
+    auto_reply->replied = std::move(kept.auto_replied);
+    kept.auto_replied.clear();
+}
+
 void GameWindows::Reset() {
     if (world_map) world_map->Reset();
     ClearTeam();
@@ -134,7 +153,7 @@ void GameWindows::Reset() {
     OpenIfMade(sell);
     OpenIfMade(find);
     OpenIfMade(find_friend);
-    OpenIfMade(auto_reply);
+    // The automatic replies stay as they are (the next login keeps them).
     OpenIfMade(setting);
     OpenIfMade(quest);
     OpenIfMade(others);

@@ -109,6 +109,8 @@ struct GameWindows final : GameWindowSet {
     void MakeStartWindows(HINSTANCE instance) override;
     void MakeTutorial(HINSTANCE instance) override;
     int SavedSetting(int n) const override;
+    void KeepForNextPlay(ScreenShell::PlayKept& kept) override;
+    void TakeUpKept(ScreenShell::PlayKept& kept) override;
     void DrawOverScene(WCanvas* canvas, bool redraw) override;
     void DrawTips(WCanvas* canvas, int x, int y) override;
     void DrawUnstacked(WCanvas* canvas, int x, int y) override;

@@ -569,6 +569,37 @@ protected:
         ASSERT_NO_FATAL_FAILURE(EnterWithSelected(1001));
     }
 
+    // A main bar button by its picture folder, pressed in its middle.
+    void MainBarButton(const char* name) {
+        for (int i = 0; i < kMainBarButtonCount; ++i)
+            if (std::string(kMainBarButtonDefs[i].name) == name)
+                return Click(kMainBarButtonDefs[i].x + 20, kMainBarButtonDefs[i].y + 19);
+        ADD_FAILURE() << "no main bar button " << name;
+    }
+    // A main-bar command (TRADE, GIVE) aimed at Tobin.
+    void CommandOnTobin(const char* button) {
+        Person* tobin = Person::Find(2001);
+        ASSERT_NE(tobin, nullptr);
+        // GIVE lies in the column that MORE slides in.
+        if (std::string(button) == "give" && !g_game->popup_open) {
+            MainBarButton("other");
+            ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
+        }
+        MainBarButton(button);
+        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
+        ClickPerson(*tobin);
+    }
+    // Option `option` of the dialogue shown, once it offers `options`; it
+    // sends `line` and the answer brings `records` records.
+    void Choose(int options, int option, const std::string& line, int records) {
+        MenuTalk& talk = *g_game->windows->talk;
+        ASSERT_TRUE(FramesUntil([&] { return talk.IsShown() && talk.option_count == options; }))
+            << "the dialogue offers " << talk.option_count << " options";
+        const size_t mark = Mark();
+        const TextButton& choice = *talk.options[size_t(option)];
+        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
+        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
+    }
     // Esc, then "Log out" in the quit dialog: back on the server list.
     void LogOut() {
         Key(0x1B, 0x1B);
@@ -579,19 +610,23 @@ protected:
         ASSERT_TRUE(server.WaitForLog("<- quit\n", kAnswerTimeoutMs, 0, mark)) << server.Log();
         ASSERT_TRUE(FramesUntil([] { return g_menuServer && g_menuServer->IsShown(); }));
     }
-    // The server list, its one server and the login as "wanderer", up to the
-    // character list with its `heroes`.
-    void LogIn(int heroes) {
-        const std::string hidden(32, '*');
+    // The server list, its one server, and the login screen (the demo's
+    // first login meets the user agreement once).
+    void OpenLoginScreen() {
         Frames(3);
         Click(173, 190);
         Click(400, 184);
         Click(731, 453);
-        // The demo's first login meets the user agreement once.
         if (g_menuAgreement && g_menuAgreement->IsShown()) {
             ASSERT_NO_FATAL_FAILURE(Agree());
         }
         ASSERT_TRUE(g_menuLogin && g_menuLogin->IsShown());
+    }
+    // The server list, its one server and the login as "wanderer", up to the
+    // character list with its `heroes`.
+    void LogIn(int heroes) {
+        const std::string hidden(32, '*');
+        ASSERT_NO_FATAL_FAILURE(OpenLoginScreen());
         Click(400, 160);
         // On a second visit the login screen remembers the account.
         if (std::string(g_menuLogin->account_box->text) != "wanderer") Type("wanderer");

@@ -6,17 +6,28 @@
 // where he left it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+#include <string>
+
 #include "DemoClientFixture.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
+#include "net/BanFilter.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
+#include "scene/ParticleSystem.h"
 #include "scene/PersonScene.h"
 #include "scene/ScreenShell.h"
+#include "ui/ChatBox.h"
+#include "ui/ChatInput.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
+#include "windows/info/MenuTutorial.h"
+#include "windows/social/MenuAuto.h"
+#include "windows/social/MenuOthers.h"
 
 namespace {
 
@@ -157,4 +168,162 @@ TEST_F(DemoSecondLoginTest, TheChatChannelPickedIsKeptAcrossLogOutAndIn) {
     EXPECT_EQ(g_game->channel, picked) << "the channel picked was lost at the log-out";
     EXPECT_EQ(g_game->ChannelWord(), word);
     EXPECT_EQ(std::string(g_game->channel_label), label) << "the channel button names another channel";
+}
+
+// Everything the game's reset leaves alone is there again after logging out
+// and in (the game object of the second visit is a new one): the chat line
+// with its text, caret and remembered lines, the chat box's height as the
+// tool bar's button left it, the chat channel, the automatic replies' switch,
+// the running particle effects, the settings and the frame stamp. One row a
+// value; a row that cannot be compared says why.
+TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame* game = g_game;
+    // The player's doing: the chat box lowered twice with the tool bar's
+    // height button; the automatic replies switched on; a heart of particles
+    // from the chat line's command, then two lines said (Up recalls them).
+    MenuOthers& others = *game->windows->others;
+    for (int i = 0; i < 2; ++i) ClickButton(others, *others.buttons[4]);
+    ASSERT_EQ(game->chat_shown_rows, 1) << "two presses of the height button";
+    AltKey('F');
+    ASSERT_TRUE(FramesUntil([&] { return game->windows->friends && game->windows->friends->IsShown(); }));
+    ClickButton(*game->windows->friends, *game->windows->friends->auto_button);
+    ASSERT_TRUE(FramesUntil([&] { return game->windows->auto_reply && game->windows->auto_reply->IsShown(); }));
+    MenuAuto& replies = *game->windows->auto_reply;
+    ClickButton(replies, *replies.switch_button);
+    ASSERT_EQ(replies.reply_on, 1);
+    Key(kVkEscape, 0x1B);
+    Key(kVkEscape, 0x1B);
+    Frames(2);
+    ASSERT_FALSE(game->windows->friends->IsShown());
+    const ControlGeom& line = game->chat_input->geom;
+    const int line_y = game->chat_input_home_y + line.h / 2;
+    for (const char* said : {"/ps createheart", "hello all", "good day"}) {
+        Click(line.x + 5, line_y);
+        Type(said);
+        Key(kVkReturn, '\r');
+    }
+    ASSERT_FALSE(game->particle_systems.empty()) << "the particle command made nothing";
+
+    const auto join = [](auto... v) {
+        std::ostringstream out;
+        ((out << v << ' '), ...);
+        return out.str();
+    };
+    enum class Kept { kSame, kGoesOn };
+    struct Row {
+        const char* name;
+        std::function<std::string()> read;  // the value as the player's next visit meets it
+        Kept kept = Kept::kSame;
+        const char* why = nullptr;  // set: the row cannot be compared, and why
+    };
+    const Row rows[] = {
+        {"chat line: its remembered lines and where Up starts",
+         [&] {
+             const ChatInput& c = *g_game->chat_input;
+             std::string all = join(c.newest, c.browse, c.search);
+             for (const auto& h : c.history) all += std::string(h) + "|";
+             return all;
+         }},
+        {"chat line: the text typed and its caret",
+         [&] { return join(g_game->chat_input->text, g_game->chat_input->caret, g_game->chat_input->scroll); }},
+        {"chat line: its length limit", [&] { return join(g_game->chat_input->max_len); }},
+        {"chat box: the lines shown (the height button)",
+         [&] { return join(g_game->chat_shown_rows, g_game->chat_box->shown_rows, g_game->chat_box->back_rows); }},
+        {"chat box: its place", [&] { return join(g_game->chat_box_home_y, g_game->chat_box->geom.y); }},
+        {"chat box: the newest-line button's place", [&] { return join(g_game->chat_toggle_home_y); }},
+        {"chat box: the height button's next step", [&] { return join(g_game->chat_rows_growing); }},
+        {"chat channel and its name", [&] { return join(g_game->channel, g_game->channel_label); }},
+        {"chat channel tables",
+         [&] {
+             std::string all;
+             for (int i = 0; i < WinGame::kChannelCount; ++i)
+                 all += join(g_game->channel_words[i], g_game->channel_names[i]);
+             return all;
+         }},
+        {"skin", [&] { return join(g_game->skin); }},
+        {"whisper history's cursor", [&] { return join(g_game->whisper_history_cursor); }},
+        {"skill counter reload", [&] { return join(g_game->skill_counter_reload); }},
+        {"frame stamp (goes on from where it was)", [&] { return join(g_game->frame_counter); }, Kept::kGoesOn},
+        {"walk round trip", [&] { return join(g_game->walk_round_trip); }},
+        {"frame timing (longest, sum, samples, last)",
+         {},
+         Kept::kSame,
+         "the hero's entry on a map starts it afresh, as on every map change (the scene's start)"},
+        {"particle effects",
+         [&] {
+             std::string all = join(g_game->particle_systems.size());
+             for (const auto& ps : g_game->particle_systems) all += join(ps.get());
+             return all;
+         }},
+        {"automatic replies: switch, answer chosen, partners answered",
+         [&] {
+             const MenuAuto* a = g_game->windows->auto_reply.get();
+             return a ? join(int(a->reply_on), a->selected, a->replied.size()) : std::string("none");
+         }},
+        {"notice banner (the screen shell's)", [&] { return join(g_game->notice_banner.get()); }},
+        {"ban filter's masking",
+         [&] {
+             char text[64] = "a line to mask";
+             g_game->ban_str_filter->Mask(text);
+             return std::string(text);
+         }},
+        {"tutorial's tips",
+         [&] {
+             std::string all;
+             for (const TutorialTip& t : g_game->windows->tutorial->tips) all += join(t.id, t.title, int(t.done));
+             return all;
+         }},
+        {"ini values (maxchar, cmd, NoDraw, the first-time hints)",
+         [&] {
+             const TutorialFlags& t = g_game->tutorial;
+             return join(g_game->maxchar, g_game->cmd, g_game->no_draw, t.show, t.first_move, t.first_lock,
+                         t.first_click_player, t.first_see_bugbear, t.skill_window, t.person_window);
+         }},
+        {"tooltip",
+         {},
+         Kept::kSame,
+         "it shows what the pointer rests on, and the log-out's screens take the pointer: nothing of it is left to "
+         "show"},
+        {"route finder",
+         {},
+         Kept::kSame,
+         "its work tables hold no search past the play (the walk ends at the log-out); the next search makes them"},
+        {"map, scenery, ground tiles and their caches; the HUD pictures",
+         {},
+         Kept::kSame,
+         "the world's memory, given back when play ends and read again from the same data at the entry"},
+        {"pet command bar", {}, Kept::kSame, "its buttons follow the pets the server lists at each entry"},
+        {"sect map and hair change windows",
+         {},
+         Kept::kSame,
+         "each is filled by the NPC line that opens it; closed at the log-out, nothing of them shows until then"},
+    };
+    std::vector<std::string> before;
+    for (const Row& r : rows) before.push_back(r.read ? r.read() : std::string());
+
+    ASSERT_NO_FATAL_FAILURE(LogOut());
+    Frames(2);
+    ASSERT_EQ(g_game, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        if (r.why) {
+            EXPECT_FALSE(r.read) << "a row that says why it is not compared reads nothing";
+            continue;
+        }
+        const std::string after = r.read();
+        if (r.kept == Kept::kGoesOn)
+            EXPECT_GE(std::stoull(after), std::stoull(before[i])) << "started afresh";
+        else
+            EXPECT_EQ(after, before[i]) << "lost at the log-out";
+    }
+    // Up recalls the lines said before the log-out, newest first.
+    Click(g_game->chat_input->geom.x + 1, g_game->chat_input_home_y + g_game->chat_input->geom.h / 2);
+    ASSERT_EQ(g_game->chat_input->caret, 0);
+    Key(0x26, 0);
+    EXPECT_STREQ(g_game->chat_input->text, "good day");
+    Key(0x26, 0);
+    EXPECT_STREQ(g_game->chat_input->text, "hello all");
 }

@@ -88,12 +88,15 @@ class EveryWindowNpcTest : public DemoClientFixture {
 public:
     // The fixture's player actions, for the table's rows.
     using DemoClientFixture::Answered;
+    using DemoClientFixture::Choose;
     using DemoClientFixture::Click;
     using DemoClientFixture::ClickButton;
     using DemoClientFixture::ClickPerson;
+    using DemoClientFixture::CommandOnTobin;
     using DemoClientFixture::Frames;
     using DemoClientFixture::FramesUntil;
     using DemoClientFixture::InBag;
+    using DemoClientFixture::MainBarButton;
     using DemoClientFixture::Mark;
     using DemoClientFixture::Move;
     using DemoClientFixture::PickUp;
@@ -102,37 +105,6 @@ public:
     using DemoClientFixture::Type;
     GameWindows& W() { return *g_game->windows; }
     void Escape() { Key(kVkEscape, 0x1B); }
-    // A main bar button by its picture folder, pressed in its middle.
-    void MainBarButton(const char* name) {
-        for (int i = 0; i < kMainBarButtonCount; ++i)
-            if (std::string(kMainBarButtonDefs[i].name) == name)
-                return Click(kMainBarButtonDefs[i].x + 20, kMainBarButtonDefs[i].y + 19);
-        ADD_FAILURE() << "no main bar button " << name;
-    }
-    // A main-bar command (TRADE, GIVE) aimed at Tobin.
-    void CommandOnTobin(const char* button) {
-        Person* tobin = Person::Find(2001);
-        ASSERT_NE(tobin, nullptr);
-        // GIVE lies in the column that MORE slides in.
-        if (std::string(button) == "give" && !g_game->popup_open) {
-            MainBarButton("other");
-            ASSERT_TRUE(FramesUntil([] { return g_game->popup_open != 0 && !g_game->AnyMainBarSlideRuns(); }));
-        }
-        MainBarButton(button);
-        ASSERT_TRUE(FramesUntil([] { return g_game->cursor->mode != 0; }));
-        ClickPerson(*tobin);
-    }
-    // Option `option` of the dialogue shown, once it offers `options`; it
-    // sends `line` and the answer brings `records` records.
-    void Choose(int options, int option, const std::string& line, int records) {
-        MenuTalk& talk = *W().talk;
-        ASSERT_TRUE(FramesUntil([&] { return talk.IsShown() && talk.option_count == options; }))
-            << "the dialogue offers " << talk.option_count << " options";
-        const size_t mark = Mark();
-        const TextButton& choice = *talk.options[size_t(option)];
-        Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
-        ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
-    }
     // The option of the open dialogue that bids farewell (its last).
     void Farewell() {
         MenuTalk& talk = *W().talk;

@@ -10,9 +10,11 @@
 #include "ChatFixtures.h"
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
+#include "engine/WFont.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
+#include "ui/FontCache.h"
 
 using namespace chat_test;
 
@@ -45,6 +47,15 @@ protected:
         input->OnChar(ChatInput::kCharEnter, 0);
     }
     std::string Text() const { return input->text; }
+    // The width the line's font draws a character with.
+    static int GlyphWidth(uint32_t code) {
+        FontDesc desc;
+        desc.height = ChatInput::kFontHeight;
+        desc.width = 6;
+        WFont* font = g_fontCache.Get(desc);
+        WChar glyph;
+        return font && glyph.Create(*font, code, 0xFFFF) ? glyph.GetWidth() : 0;
+    }
 
     std::unique_ptr<ChatInput> input;
     std::vector<std::string> submitted;
@@ -267,16 +278,45 @@ TEST_F(ChatInputTest, TheHistoryRingKeeps128Lines) {
 TEST_F(ChatInputTest, AClickPlacesTheCaret) {
     input->SetText("abcdef");
     input->focused = 0;
+    const int ab = GlyphWidth('a') + GlyphWidth('b');
+    ASSERT_GT(ab, 0);
     EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX - 1, kInputY + 5)), 0);
     EXPECT_EQ(input->focused, 0);
-    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX + 13, kInputY + 5)), 1);
+    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX + ab, kInputY + 5)), 1);
     EXPECT_EQ(input->focused, 1);
-    EXPECT_EQ(input->caret, 2);  // 13 pixels: two columns of 6
+    EXPECT_EQ(input->caret, 2);  // on the 'c', past the widths of 'a' and 'b'
+    EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX + ab - 1, kInputY + 5)), 1);
+    EXPECT_EQ(input->caret, 1);  // the last pixel of the 'b'
     EXPECT_EQ(input->OnLButtonDown(0, MakeMouseLParam(kInputX + kInputW, kInputY + kInputH)), 1);
     EXPECT_EQ(input->caret, 6);
     input->SetText(("中" + kBob + "z").c_str());
-    input->OnLButtonDown(0, MakeMouseLParam(kInputX + 20, kInputY + 1));
-    EXPECT_EQ(input->caret, 3);  // on the link: its start
+    input->OnLButtonDown(0, MakeMouseLParam(kInputX + GlyphWidth(0x4E2D) + 1, kInputY + 1));
+    EXPECT_EQ(input->caret, 3);  // on the link's name: its start
+    const int bob = GlyphWidth('B') + GlyphWidth('o') + GlyphWidth('b');
+    input->OnLButtonDown(0, MakeMouseLParam(kInputX + GlyphWidth(0x4E2D) + bob + 1, kInputY + 1));
+    EXPECT_EQ(input->caret, 3 + int(kBob.size()));  // past the name: the 'z' after the link
+}
+
+// In the game the presented area lies off the canvas's corner (the view's
+// margin, where the game draws the line): a press, in points of that area,
+// still lands where the line was drawn. Typed "hello", a press at the line's
+// left end and an "x" give "xhello".
+TEST_F(ChatInputTest, APressCountsInThePresentedAreaWhereverItLiesOnTheCanvas) {
+    WCanvas canvas(992, 728);
+    canvas.MoveTo(96, 64);
+    Type("hello");
+    input->Draw(&canvas, 96, 64);
+    const int y = kInputY + kInputH / 2;
+    input->OnLButtonDown(0, MakeMouseLParam(kInputX + 1, y));
+    EXPECT_EQ(input->caret, 0);
+    Type("x");
+    EXPECT_EQ(Text(), "xhello");
+    input->Draw(&canvas, 96, 64);
+    const int xh = GlyphWidth('x') + GlyphWidth('h');
+    input->OnLButtonDown(0, MakeMouseLParam(kInputX + xh + 1, y));  // on the 'e'
+    EXPECT_EQ(input->caret, 2);
+    input->OnLButtonDown(0, MakeMouseLParam(kInputX + 200, y));  // right of the text
+    EXPECT_EQ(input->caret, 6);
 }
 
 TEST_F(ChatInputTest, LongLinesScrollAndDrawSafely) {

@@ -193,6 +193,19 @@ TEST_F(MemoEditTest, ClicksPlaceTheCaret) {
     EXPECT_EQ(g_focusEdit, nullptr);
 }
 
+// In the game the presented area lies off the canvas's corner (the view's
+// margin): a press, in points of that area, lands where the memo was drawn.
+TEST_F(MemoEditTest, APressCountsInThePresentedAreaWhereverItLiesOnTheCanvas) {
+    memo->SetText("abc");
+    WCanvas canvas(992, 728);
+    canvas.MoveTo(96, 64);
+    memo->Draw(&canvas, 96, 64);
+    EXPECT_EQ(memo->OnLButtonDown(kX + 1, kY + 2), 1);
+    EXPECT_EQ(memo->caret, 0);
+    memo->OnLButtonDown(kX + kW - 2, kY + 2);  // right of the text
+    EXPECT_EQ(memo->caret, 3);
+}
+
 // The blinking caret underlines its own line inside that line's box: never
 // over the top row of the line below, where a tall letter starts.
 TEST_F(MemoEditTest, TheCaretLiesInsideItsOwnLine) {

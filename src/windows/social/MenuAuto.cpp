@@ -179,8 +179,7 @@ int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const ControlGeom& g = editor->geom;
     if (rx >= g.x && rx <= g.x + g.w && ry >= g.y && ry <= g.y + g.h) {
         SetEditFocus(editor.get(), kEditKindMemo);
-        // The editor places the caret by where it was last drawn on the canvas.
-        editor->OnLButtonDown(g.last_x + rx - g.x, g.last_y + ry - g.y);
+        editor->OnLButtonDown(PointX(lParam), PointY(lParam));
         return 1;
     }
     if (MenuButton* b = ButtonAt(buttons, kButtonCount, rx, ry)) {

@@ -496,8 +496,7 @@ int MenuChatWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (rx > g.x && rx < g.x + g.w && ry > g.y && ry < g.y + g.h) {
         ClearEditFocus();
         SetEditFocus(input.get(), kEditKindMemo);
-        // The editor places the caret by where it was last drawn on the canvas.
-        input->OnLButtonDown(g.last_x + rx - g.x, g.last_y + ry - g.y);
+        input->OnLButtonDown(PointX(lParam), PointY(lParam));
         return 1;
     }
     g_dragWindow = this;

@@ -42,6 +42,8 @@ MenuFind::MenuFind(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     name_box = std::make_unique<EditBox>(this, 37, 43, 82, 18, 0);
     id_box = std::make_unique<EditBox>(this, 37, 77, 82, 18, 0);
     id_box->SetNumeric(1);
+    // The fields lie on the window's light ground: dark letters.
+    name_box->colour = id_box->colour = 0x000000;
     Open(0);
 }
 

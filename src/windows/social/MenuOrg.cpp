@@ -548,8 +548,7 @@ int MenuOrg::PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
         case kNotesPage:
             if (inside(note->geom) && !note->read_only) {
                 SetEditFocus(note.get(), 1);
-                // The editor places the caret by where it was last drawn on the canvas.
-                note->OnLButtonDown(note->geom.last_x + rx - note->geom.x, note->geom.last_y + ry - note->geom.y);
+                note->OnLButtonDown(PointX(lParam), PointY(lParam));
             }
             return -1;
         default:

@@ -139,8 +139,9 @@ void MenuOthers::OnHeight() {
     if (!g_game) return;
     WinGame& g = *g_game;
     int& lines = g.chat_shown_rows;
-    if (lines == 7 || lines == 0) height_growing = !height_growing;
-    if (height_growing) {
+    int& growing = g.chat_rows_growing;
+    if (lines == 7 || lines == 0) growing = !growing;
+    if (growing) {
         if (lines == 7) return;
         lines = lines == 4 ? 7 : lines == 1 ? 4 : lines == 0 ? 1 : lines;
         if (lines == 1) g.chat_box_home_y = kTallBoxY;

@@ -44,6 +44,5 @@ public:
 
     std::unique_ptr<MenuButton> emote_button, emote2_button, channel_button, height_button, log_button, add_button;
     MenuButton* buttons[kButtons] = {};  // add, emote, emote2, channel, height, log
-    int height_growing = 1;              // 1 = the next steps grow the chat box
     int blink_count = 0;                 // 0..19: the log button's frame while mail waits
 };

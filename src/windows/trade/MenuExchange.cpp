@@ -96,6 +96,7 @@ MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
     own_list->on_event.Set([this](int e, int r) { OnOwnPetList(e, r); });
     partner_list->on_event.Set([this](int e, int r) { OnPartnerPetList(e, r); });
     money_box = std::make_unique<EditBox>(this, 30, 108, 100, 18, 0);
+    money_box->colour = 0x000000;  // on the window's light ground
     money_box->SetNumeric(1);
     for (int c = 0; c < kOwnCells; ++c) {
         count_boxes[c] = std::make_unique<EditBox>(this, 16 + 40 * (c % 3), 48 + 40 * (c / 3), 32, 15, 0);

@@ -69,6 +69,7 @@ MenuGive::MenuGive(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, p
     }
     money_box = std::make_unique<EditBox>(this, 30, 138, 170, 18, 0);
     money_box->SetNumeric(1);
+    money_box->colour = 0x000000;  // on the window's light ground
     Open(0);
 }
 
@@ -197,6 +198,11 @@ int MenuGive::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (d < 0) {
         SetEditFocus(money_box.get(), kEditKindBox);
         money_box->focus = 1;
+        // A press on the money field puts its caret where it falls.
+        if (tradeparts::InsideBox(*money_box, rx, ry)) {
+            money_box->OnLButtonDown(wParam, lParam);
+            return 1;
+        }
         g_dragWindow = this;
         return 0;
     }
