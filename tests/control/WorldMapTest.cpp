@@ -770,7 +770,7 @@ TEST_F(RouteThreadTest, EveryStartOrEndOfARouteDropsAResultNotYetWalked) {
         EXPECT_EQ(wm->search_result[0], 0) << "the old route's result waits to be walked";
         // The old route's result heads north along the wall, to its gap; the
         // new goal lies south-west.
-        const int fromX = g_hero->x, fromY = g_hero->y;
+        const int fromY = g_hero->y;
         const size_t before = lines.size();
         if (c.then == Case::kNewGoal) {
             for (int n = 0; n < 200 && wm->goal_map != -1; ++n) round();

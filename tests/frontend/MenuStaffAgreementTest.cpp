@@ -104,7 +104,6 @@ LPARAM OnAgree() { return Point(MenuAgreement::kAgreeX + 5, MenuAgreement::kAgre
 LPARAM OnDisagree() { return Point(MenuAgreement::kDisagreeX + 5, MenuAgreement::kDisagreeY + 5); }
 LPARAM OnTrackBottom() { return Point(kTrackX + 5, kTrackY + MenuAgreement::kTrackH - 1); }
 LPARAM OnTrackMiddle() { return Point(kTrackX + 5, kTrackY + MenuAgreement::kTrackH / 2); }
-LPARAM OnTrackTop() { return Point(kTrackX + 5, kTrackY + 1); }
 
 class MenuAgreementTest : public FrontEndTest {
 protected:
