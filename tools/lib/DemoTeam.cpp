@@ -20,10 +20,9 @@ constexpr int kFollowLeader = 2;
 constexpr int kCellW = 48, kCellH = 32;  // a cell's size on the map, in pixels
 constexpr int kTeamDice = 25, kTeamShare = 26;
 constexpr int kGroupMember = 7, kGroupsChanged = 8;
-constexpr int kFreeLoot = 0, kDiceLoot = 1, kLeaderLoot = 2, kChanceLoot = 3, kTurnLoot = 4;
+enum LootMode : int { kFreeLoot = 0, kDiceLoot = 1, kLeaderLoot = 2, kChanceLoot = 3, kTurnLoot = 4 };
 constexpr int kDiceSeconds = 15;  // the dice window's countdown
 constexpr int kGroupPlaces = 5;   // members of one group
-constexpr int kStrollMs = 3000;   // a team member's walks
 constexpr int kMaxRollers = 12;
 
 }  // namespace
