@@ -24,7 +24,10 @@ Person::Person(bool withSound) {
     if (withSound) sound = std::make_unique<WSound>(nullptr, 1000000);
 }
 
-Person::~Person() = default;
+// A person that goes is no longer the one under the pointer.
+Person::~Person() {
+    if (g_personScene.hover_person == this) g_personScene.hover_person = nullptr;
+}
 
 void Person::Reset() {
     name_run.Clear();
