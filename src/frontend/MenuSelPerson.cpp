@@ -158,8 +158,14 @@ void MenuSelPerson::FillSlot(int, RecordView record, bool full) {
     const int32_t id = record.I32(4);
     if (index < 0 || index >= kSlots || id <= 0) return;
 
-    if (after_creation && !IsFilled(index)) created_slot = index;
+    const bool made = after_creation && !IsFilled(index);
+    if (made) created_slot = index;
     Person& f = *figures[index];
+    // Another character in the chosen slot is not the one chosen: the choice goes.
+    if (index == selected && IsFilled(index) && f.id != id) {
+        selected = -1;
+        SetButtonState(login_button.get(), 0);
+    }
     f.Reset();
     f.id = id;
     info_values[index] = record.U8(8);
@@ -189,6 +195,7 @@ void MenuSelPerson::FillSlot(int, RecordView record, bool full) {
 
     RebuildButtonList();
     SetButtonState(create_button.get(), FilledCount() == kSlots ? 0 : 1);
+    if (made) Select(index);  // the character just made is the one chosen
 }
 
 void MenuSelPerson::RebuildButtonList() {
@@ -228,12 +235,14 @@ int MenuSelPerson::TargetSlot() const {
 // ---- showing and choosing ----
 
 void MenuSelPerson::Show(bool flag) {
+    const bool wasShown = IsShown();
     HideableWindow::Show(flag);
     redraw = 1;
     if (!flag) return;
     tip = Rand() % kTipCount;
-    // A character just made is the one chosen, else the first.
-    Select(IsFilled(created_slot) ? created_slot : 0);
+    // A character just made is the one chosen, else the first; each record of a
+    // list shows the screen again, and the player's choice stays then.
+    if (!wasShown) Select(IsFilled(created_slot) ? created_slot : 0);
 }
 
 void MenuSelPerson::Select(int index) {

@@ -16,3 +16,11 @@ constexpr int ChosenAfterRemove(int chosen, int at) {
     if (chosen < 0 || at < 0 || at > chosen) return chosen;
     return at == chosen ? -1 : chosen - 1;
 }
+
+// Sets the chosen row to `row` (one of the above); true when a chosen entry is
+// now gone, so the menus and buttons acting on it close with it.
+constexpr bool MoveChosen(int& chosen, int row) {
+    const bool had = chosen >= 0;
+    chosen = row;
+    return had && row < 0;
+}

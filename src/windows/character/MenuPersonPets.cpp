@@ -17,6 +17,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/ChosenRow.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
@@ -120,7 +121,8 @@ void MenuPerson::OnPetMessage(RecordView rec) {
         p.name = DisplayName(rec.Text(kPayload + 4 + 4 * kStatInts + 1, kPetNameMax));
         pet_list->SetCell(p.name.c_str(), slot, 0);
         pet_list->SetRowColor(slot, p.flag ? 0x0000FF : 0x000000);
-        if (hooks.pets_changed) hooks.pets_changed(kPetAdded, slot);
+        // A known pet keeps its row: the other lists take the new name, no new row.
+        if (hooks.pets_changed) hooks.pets_changed(kPetRenamed, slot);
         SetExpGain(id, p.exp - oldExp);
         return;
     }
@@ -302,9 +304,9 @@ void MenuPerson::RemoveOwnPet(int slot) {
     else if (active_pet > slot)
         --active_pet;
     pet_list->DeleteRow(slot);
-    const int sel = pet_list->selected_row;
-    selected_pet = sel >= 0 && sel < own_count ? sel : -1;
-    // The list may now select another pet.
+    // The choice follows its pet; the menu on a pet that left closes.
+    if (MoveChosen(selected_pet, ChosenAfterRemove(selected_pet, slot))) pet_menu->Close();
+    if (selected_pet >= own_count) selected_pet = -1;
     if (selected_pet >= 0) TakePetLook(pets[size_t(selected_pet)]);
     BuildPageButtons(page);
     if (hooks.pets_changed) hooks.pets_changed(kPetRemoved, slot);

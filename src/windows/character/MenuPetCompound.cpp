@@ -1,5 +1,6 @@
 #include "windows/character/MenuPetCompound.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Audio.h"
@@ -244,6 +245,8 @@ void MenuPetCompound::UpdatePetRow(int operation, int n) {
                 const int r = n - list_pos[l];
                 if (r >= 0 && r < kShownRows) lists[l]->InsertRow(pet->name.c_str(), r);
             }
+            // The later copies move down with their pets, as the sheet's do.
+            std::move_backward(names + n, names + kNameCopies - 1, names + kNameCopies);
             names[n].id = pet->id;
             names[n].name = pet->name;
             break;

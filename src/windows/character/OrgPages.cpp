@@ -300,8 +300,7 @@ void OrgPages::ReadJoin(RecordView r) {
 void OrgPages::ReadJoinDetail(RecordView r) { join_detail = ReadDetail(r); }
 
 void OrgPages::ChosenMemberMoved(int row) {
-    const int had = std::exchange(member_selected, row);
-    if (had < 0 || row >= 0) return;
+    if (!MoveChosen(member_selected, row)) return;
     member_menu->Close();  // the chosen member left the list: no command may go to another
     member_submenu->Close();
 }
@@ -317,9 +316,7 @@ void OrgPages::RemoveMember(int32_t id) {
 void OrgPages::RemoveJoin(int32_t id) {
     const int at = RemoveRow(joins, id);
     if (at < 0) return;
-    if (const int had = std::exchange(join_selected, ChosenAfterRemove(join_selected, at));
-        had >= 0 && join_selected < 0)
-        join_menu->Close();
+    if (MoveChosen(join_selected, ChosenAfterRemove(join_selected, at))) join_menu->Close();
     join_detail = OrgDetail{};
     SetOrgScrollRanges(2);
 }

@@ -185,8 +185,8 @@ void MenuFriend::RemoveFriend(int id) {
     friends.erase(friends.begin() + i);
     friend_list->DeleteRow(i);
     friend_bar->SetLineCount(friend_bar->GetLineCount() - 1);
-    const int had = std::exchange(selected_friend, ChosenAfterRemove(selected_friend, i));
-    if (had >= 0 && selected_friend < 0) friend_menu->Close();  // its commands were for who left
+    if (MoveChosen(selected_friend, ChosenAfterRemove(selected_friend, i)))
+        friend_menu->Close();  // its commands were for who left
 }
 
 void MenuFriend::SetFriendOnline(int id, bool on) {
@@ -257,14 +257,12 @@ void MenuFriend::AddStranger(std::unique_ptr<StrangerEntry> entry) {
 
 void MenuFriend::RemoveStrangerAt(int index) {
     if (index < 0 || index >= int(strangers.size())) return;
-    // The choice stays with the stranger chosen (his id), wherever his row
-    // moves: an open stranger menu acts on him, not on the next one.
-    const bool chose = selected_stranger >= 0 && selected_stranger < int(strangers.size());
-    const int32_t chosen = chose && selected_stranger != index ? strangers[size_t(selected_stranger)]->id : 0;
     strangers.erase(strangers.begin() + index);
     stranger_list->DeleteRow(index);
     stranger_bar->SetLineCount(stranger_bar->GetLineCount() - 1);
-    selected_stranger = chosen ? FindStrangerIndex(chosen) : -1;
+    // The choice stays with the stranger chosen, wherever his row moves: an
+    // open stranger menu acts on him, and closes when he himself goes.
+    if (MoveChosen(selected_stranger, ChosenAfterRemove(selected_stranger, index))) stranger_menu->Close();
 }
 
 void MenuFriend::RemoveStrangerById(int id) { RemoveStrangerAt(FindStrangerIndex(id)); }
@@ -282,12 +280,10 @@ void MenuFriend::RemoveBlacklistAt(int index) {
     blacklist.erase(blacklist.begin() + index);
     black_list->DeleteRow(index);
     black_bar->SetLineCount(black_bar->GetLineCount() - 1);
+    if (MoveChosen(selected_black, ChosenAfterRemove(selected_black, index))) black_menu->Close();
 }
 
-void MenuFriend::RemoveBlacklistById(int id) {
-    RemoveBlacklistAt(IndexOf(blacklist, id));
-    selected_black = black_list->selected_row < int(blacklist.size()) ? black_list->selected_row : -1;
-}
+void MenuFriend::RemoveBlacklistById(int id) { RemoveBlacklistAt(IndexOf(blacklist, id)); }
 
 void MenuFriend::ApplyBlacklistRecord(RecordView rec) {
     const int32_t id = rec.I32(1);

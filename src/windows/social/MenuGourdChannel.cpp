@@ -88,6 +88,8 @@ void MenuGourdChannel::UpdateEntry(RecordView rec) {
 }
 
 void MenuGourdChannel::ClearEntries() {
+    // The list comes anew, perhaps in another order: nothing stays chosen.
+    selected = -1;
     entries.clear();
     scroll->SetLineCount(0);
     redraw = 1;

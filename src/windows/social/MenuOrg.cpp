@@ -450,7 +450,7 @@ void MenuOrg::OnMemberMenu(int value) {
 
 void MenuOrg::BuildMemberMenu(const OrgMember& m) {
     member_menu->Clear();
-    if (m.id != HeroId()) member_menu->AddItem(GetTextLine(1484), true);
+    if (m.id != HeroId()) member_menu->AddItem(GetTextLine(1521), true);
     member_menu->AddItem(GetTextLine(1522), 1, [this](int v) { OnMemberMenu(v); });
     member_menu->AddItem(GetTextLine(1523), 2, [this](int v) { OnMemberMenu(v); });
     member_menu->AddItem(GetTextLine(1524));

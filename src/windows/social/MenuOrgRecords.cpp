@@ -105,9 +105,7 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
         case 21: AddApplicant(r); break;
         case 22: ReadDetail(r, applicant_detail, &OrgApplicantDetail::time); break;
         case 23:
-            if (const int had = std::exchange(applicant_selected,
-                                              ChosenAfterRemove(applicant_selected, RemoveEntry(applicants, r.U32(1))));
-                had >= 0 && applicant_selected < 0)
+            if (MoveChosen(applicant_selected, ChosenAfterRemove(applicant_selected, RemoveEntry(applicants, r.U32(1)))))
                 applicant_menu->Close();  // the chosen applicant left: nothing to accept or refuse
             applicant_detail = OrgApplicantDetail{};
             UpdateListScroll(2);
@@ -197,8 +195,7 @@ void MenuOrg::AddMember(RecordView r) {
 }
 
 void MenuOrg::ChosenMemberMoved(int row) {
-    const int had = std::exchange(member_selected, row);
-    if (had < 0 || row >= 0) return;
+    if (!MoveChosen(member_selected, row)) return;
     member_menu->Close();  // the chosen member left the list: no command may go to another
     appoint_menu->Close();
 }

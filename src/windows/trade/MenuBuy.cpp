@@ -154,6 +154,9 @@ void MenuBuy::ClearShop() {
     pet_list->Clear();
     total = 0;
     selected = -1;
+    // The new list's rows may hold other pets: the choice and its menu go.
+    selected_pet = pet_row = -1;
+    pet_menu->Close();
 }
 
 void MenuBuy::EmptyGoods() {

@@ -14,6 +14,7 @@
 #include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/ChosenRow.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -214,6 +215,7 @@ void MenuDianCard::UpdateMarket(RecordView p) {
     const Offer o{p.I32(1), p.I32(5), p.I32(9), p.I32(13), 0};
     auto it = std::find_if(market.begin(), market.end(), [&](const Offer& e) { return e.id == o.id; });
     if (o.amount == 0 && it != market.end()) {
+        OfferLeft(1, int(it - market.begin()));
         market.erase(it);
         redraw = 1;
         LayoutRows();
@@ -229,12 +231,20 @@ void MenuDianCard::UpdateOwn(RecordView p) {
     if (it != own.end() && o.amount != 0) {
         *it = o;
     } else if (it != own.end()) {
+        OfferLeft(2, int(it - own.begin()));
         own.erase(it);
         redraw = 1;
     } else if (own.size() < kMaxOffers) {
         own.push_back(o);
     }
     LayoutRows();
+}
+
+void MenuDianCard::OfferLeft(int listPage, int at) {
+    if (page != listPage || selected_row < 0) return;
+    const int first = kRows * list_index;
+    const int chosen = ChosenAfterRemove(first + selected_row, at);
+    selected_row = chosen < first ? -1 : chosen - first;
 }
 
 // ---- actions ----

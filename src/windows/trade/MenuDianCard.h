@@ -86,6 +86,8 @@ public:
 private:
     void UpdateMarket(RecordView p);
     void UpdateOwn(RecordView p);
+    // The offer at `at` of the list `page` shows left it: the chosen row follows its offer.
+    void OfferLeft(int listPage, int at);
     void SetActive(std::initializer_list<MenuButton*> list);
     bool InAmountBox(int rx, int ry) const;
 };

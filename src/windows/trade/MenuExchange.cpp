@@ -316,7 +316,9 @@ void MenuExchange::SetPartnerPets(std::string_view text) {
 }
 
 void MenuExchange::FillPartnerPetList() {
+    // The rows may hold other pets now: the choice and the menu on it go.
     selected_partner_row = -1;
+    pet_menu->Close();
     partner_first = 0;
     partner_list->Clear();
     for (int i = 0; i < kShownPetRows && i < partner_pet_count; ++i) partner_list->AddRow(partner_pets[i].name);
@@ -374,6 +376,8 @@ void MenuExchange::UpdatePetRow(int op, int n) {
         case MenuPerson::kPetAdded:
             if (v >= 0 && v < kShownPetRows) own_list->InsertRow(name, v);
             if (n < kPetRows) {
+                // The later rows move down with their pets, as the sheet's do.
+                std::move_backward(own_pets + n, own_pets + kPetRows - 1, own_pets + kPetRows);
                 own_pets[n].id = pet ? int32_t(pet->id) : 0;
                 own_pets[n].mark = pet && pet->flag == 1 ? 1 : 0;
                 CopyText(name, own_pets[n].name);

@@ -17,6 +17,7 @@
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
+#include "ui/ChosenRow.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
@@ -222,6 +223,8 @@ void MenuSell::RemovePetRow(int n) {
     const int count = std::min(OwnPetCount(), int(kPetRows) - 1);
     for (int i = n; i < count; ++i) pet_rows[i] = pet_rows[i + 1];
     if (count >= n && count < kPetRows) pet_rows[count] = PetRow{};
+    // The choice follows its pet: the sale buttons never act on the one that moved up.
+    MoveChosen(selected_pet, ChosenAfterRemove(selected_pet, n));
     if (selected_pet >= count) selected_pet = -1;
     for (int i = 0; i < kPetRows && i < pet_list->GetRowCount(); ++i) ColourPetRow(i);
 }

@@ -305,6 +305,8 @@ TEST_F(MenuOrgTest, RightClickAsksAboutAMemberOnceAndOpensTheMenuByRank) {
         EXPECT_EQ(org->member_menu->IsOpen(), c.menu);
         if (c.menu) {
             EXPECT_TRUE(org->member_menu->arrows[0]);  // another member: the appoint item
+            // Named as the sheet's guild page names it (the help buttons' tip line read "Help" here).
+            EXPECT_STREQ(org->member_menu->GetText(0), c.rank >= 8 ? "line 1521" : "line 2014");
         }
     }
     // For the player himself there is no appoint item.

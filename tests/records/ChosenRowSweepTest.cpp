@@ -1,0 +1,810 @@
+// Every list whose menu, confirmation or buttons act on a chosen row: records
+// that insert an entry before the chosen one, remove one before it, or remove
+// the chosen one itself arrive while its menu or confirmation is open. Then
+// the action either goes to the chosen entry or the choice is gone with its
+// menu closed; it never reaches the entry that moved into the chosen row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/MenuSelPerson.h"
+#include "frontend/SelectionFixtures.h"
+#include "records/RecordFeed.h"
+#include "scene/Person.h"
+#include "scene/RoleAttr.h"
+#include "scene/TeamModel.h"
+#include "scene/WinGame.h"
+#include "support/GlobalsFixture.h"
+#include "support/RecordBuilder.h"
+#include "ui/EditBox.h"
+#include "ui/IconListCtrl.h"
+#include "ui/ListCtrl.h"
+#include "ui/MenuMessageWnd.h"
+#include "ui/MenuWindow.h"
+#include "ui/PopupMenu.h"
+#include "windows/GameWindows.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCompound.h"
+#include "windows/character/OrgPages.h"
+#include "windows/character/WindowTestSupport.h"
+#include "windows/info/MenuCompete.h"
+#include "windows/info/MenuQuest.h"
+#include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFriend.h"
+#include "windows/social/MenuGourdChannel.h"
+#include "windows/social/MenuApplyJoinOrg.h"
+#include "windows/social/MenuGroupMenu.h"
+#include "windows/social/MenuOrg.h"
+#include "windows/trade/MenuBuy.h"
+#include "windows/trade/MenuDianCard.h"
+#include "windows/trade/MenuDistribute.h"
+#include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuSell.h"
+#include "windows/trade/MenuShop.h"
+
+namespace {
+
+using record_feed::Deliver;
+using record_feed::Feed;
+using wintest::At;
+using wintest::Payload;
+using wintest::Sent;
+using Lines = std::vector<std::string>;
+
+constexpr int32_t kOwn = 500;
+const char* const kNames[] = {"Ann", "Bea", "Cai", "Dov"};  // Cai (row 2) is the one chosen
+
+GameWindows& W() { return *g_game->windows; }
+
+// A new window in its slot (the old one goes first: the sheet's leaving unhooks its pets).
+template <class T>
+T& Fresh(std::unique_ptr<T>& slot) {
+    slot.reset();
+    slot = std::make_unique<T>(nullptr, 0, 0, 0, 0);
+    return *slot;
+}
+
+// What choosing the item `index` of a menu does (the callback runs even when
+// the menu has closed: the choice itself must be gone then).
+void ChooseItem(PopupMenu& menu, int index) {
+    if (menu.callbacks[index]) menu.callbacks[index](menu.values[index]);
+}
+
+// A change of the list while the menu on the chosen row is open: a record (or
+// records) the server sends, and whether the window then keeps the chosen entry
+// (the action names it) or lets the choice go with its menu closed. A change no
+// record can make says why instead.
+struct Change {
+    std::function<void()> feed;
+    bool clears = false;
+    const char* why = nullptr;
+};
+Change Keeps(std::function<void()> f) { return {std::move(f), false, nullptr}; }
+Change Clears(std::function<void()> f) { return {std::move(f), true, nullptr}; }
+Change CannotHappen(const char* why) { return {nullptr, false, why}; }
+
+struct Row {
+    const char* list;            // the window, its list and the action
+    std::function<void()> fill;  // Ann, Bea, Cai and Dov listed, Cai chosen, the menu on him open
+    Change insert, remove, gone;
+    std::function<Lines()> act;  // the player's action now, and what it sent
+    std::function<bool()> open;  // the menu or confirmation on Cai is open; null: a button acts
+    Lines line;                  // what the action sends for Cai
+};
+
+// ---- the records ----
+
+RecordBuilder OrgLedger(uint8_t sub) { return RecordBuilder::Long(149).U8(sub); }
+RecordBuilder LedgerHeader(uint8_t sub) { return OrgLedger(sub).U32(0x1f).I8(9).Text("Clan", 12); }
+RecordBuilder LedgerMember(uint32_t id, int32_t time, const char* name) {
+    return OrgLedger(11).U32(id).I32(time).U8(1).I32(0).I32(int32_t(id) * 10).U8(3).Text(name, 12).Text("帮众", 19);
+}
+RecordBuilder LedgerApplicant(uint32_t id, const char* name) {
+    return OrgLedger(21).U32(id).U16(3).Text(name, 19);
+}
+
+RecordBuilder SheetOrg(char kind) { return RecordBuilder::Long(200).U8(uint8_t(kind)); }
+RecordBuilder SheetMember(int32_t id, int32_t order, const char* name) {
+    return SheetOrg('[').I32(id).I32(order).U8(1).I32(0).I32(10 + id).U8(0).Text(name, 12).Text("帮众", 16).U16(0).U8(0);
+}
+
+RecordBuilder FriendRecord(uint8_t sub, int32_t id, const char* name = "") {
+    return RecordBuilder::Short(70).U8(sub).I32(id).Zeros(22).Text(name, 19);
+}
+
+RecordBuilder PetAdd(uint32_t id, int32_t order, const char* name) {
+    return RecordBuilder::Short(161).U8(1).U32(id).I32(order).Zeros(4 * 25).U8(0).Text(name, 19);
+}
+RecordBuilder PetGone(uint32_t id) { return RecordBuilder::Short(161).U8(10).U32(id); }
+
+RecordBuilder StallOpen() { return RecordBuilder::Short(40).U8(0).U8(1).U32(77).Raw(std::string(12, 'o')); }
+RecordBuilder StallPet(uint8_t n, const char* name) {
+    return RecordBuilder::Short(40).U8(n).I32(100 * n).I16(0).I16(0).U8(0).U8(0).Text(name);
+}
+// A stall sent again with these pets (numbers 25.. in list order).
+void StallPets(std::initializer_list<const char*> names) {
+    Feed(StallOpen());
+    uint8_t n = 25;
+    for (const char* name : names) Feed(StallPet(n++, name));
+}
+
+RecordBuilder PartnerPets(const std::string& text) {
+    auto b = RecordBuilder::Short(38).U8(7);
+    for (int i = 0; i < 6; ++i) b.I32(0).I16(0).I16(0).U8(0);
+    return b.U32(0).Raw(text);
+}
+
+// A quest's title on the general page; an empty one takes the quest off.
+RecordBuilder QuestTitle(int quest, const char* text) {
+    return RecordBuilder::Long(81).I8(1).I8(1).I16(int16_t(quest)).Raw(text);
+}
+// A step's title: listed under its quest.
+RecordBuilder QuestStep(int quest, int step, const char* text) {
+    return RecordBuilder::Long(81).I8(1).I8(2).I16(int16_t(quest)).I16(int16_t(step)).Raw(text);
+}
+
+RecordBuilder Market(int32_t id, int32_t amount) {
+    return RecordBuilder::Short(146).U8(2).I32(id).I32(amount).I32(500).I32(0);
+}
+
+RecordBuilder GroupMember(int32_t id, const char* name) {
+    return RecordBuilder::Short(162).U8(7).U8(1).I32(id).I32(id).Text(name, 19);
+}
+
+RecordBuilder Channel(int32_t id, const char* name) {
+    return RecordBuilder::Short(164).U8(2).I32(id).I32(1).I32(2).Text(name, 19);
+}
+
+RecordBuilder MallGood(uint8_t key, const char* name) {
+    return RecordBuilder::Short(69).U8(3).U8(1).U8(key).Zeros(12).U16(0).I16(0).U8(0).U8(0).Text(name, 40);
+}
+
+RecordBuilder Candidate(int32_t id, uint16_t votes, const char* name) {
+    return RecordBuilder::Short(160).U8(1).I32(id).I32(0x66).U16(0).U16(votes).Text(name, 19);
+}
+
+RecordBuilder Choice(uint8_t sub) { return RecordBuilder::Short(149).U8(53).U8(sub); }
+RecordBuilder ChoiceRow(uint32_t id, const char* name) {
+    return Choice(2).U32(id).U8(0).I16(1).I16(9).Text("first", 15).Text(name, 24).Text("second", 12);
+}
+
+void CharacterSlot(int slot, int32_t id, const char* name) {
+    frontend_test::SlotRecord r;
+    r.slot = slot;
+    r.id = id;
+    r.name = name;
+    Deliver(frontend_test::ShortRecord(r));
+}
+
+class ChosenRowSweepTest : public wintest::WindowFixtureOn<GlobalsFixture> {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        g_hero->real_id = kOwn;
+        MenuSell::pet_rows_filled = 0;
+    }
+    void TearDown() override {
+        sheet_org.reset();
+        sheet_owner.reset();
+        MenuSell::pet_rows_filled = 0;
+        WindowFixture::TearDown();
+    }
+
+    // The character sheet with the pets Ann, Bea, Cai and Dov (ids 101..104).
+    static MenuPerson& Pets() {
+        MenuPerson& p = Fresh(W().person);
+        for (int i = 0; i < 4; ++i) Feed(PetAdd(uint32_t(101 + i), 10 * (i + 1), kNames[i]));
+        return p;
+    }
+    // A right press on row `row` of a list of `window`.
+    static void RightOnRow(MenuWindow& window, const ListCtrl& list, int row) {
+        window.OnRButtonDown(0, At(window.x + list.geom.x + 5, window.y + list.geom.y + 3 + row * list.row_height));
+    }
+
+    std::vector<Row> Rows();
+
+    std::unique_ptr<MenuWindow> sheet_owner;
+    std::unique_ptr<OrgPages> sheet_org;
+};
+
+std::vector<Row> ChosenRowSweepTest::Rows() {
+    std::vector<Row> rows;
+
+    // ---- the guild ledger ----
+    rows.push_back({"guild ledger: members, Banish (then its confirmation)",
+                    [] {
+                        MenuOrg& org = Fresh(W().org);
+                        Feed(LedgerHeader(10));
+                        for (int i = 0; i < 4; ++i) Feed(LedgerMember(uint32_t(11 + i), 1 + i, kNames[i]));
+                        org.member_selected = 2;
+                        org.BuildMemberMenu(org.members[2]);
+                        org.member_menu->ShowAt(10, 10);
+                    },
+                    Keeps([] { Feed(LedgerMember(10, 0, "Eve")); }),
+                    Keeps([] { Feed(OrgLedger(13).U32(11)); }),
+                    Clears([] { Feed(OrgLedger(13).U32(13)); }),
+                    [] {
+                        MenuOrg& org = *W().org;
+                        org.OnMemberMenu(1);
+                        if (org.confirm_box && org.confirm_box->IsShown()) org.confirm_box->ConfirmFirst();
+                        return Sent();
+                    },
+                    [] { return W().org->member_menu->IsOpen(); },
+                    {"talk 1f# banish.13\r\n"}});
+    rows.push_back({"guild ledger: applicants, Accept",
+                    [] {
+                        MenuOrg& org = Fresh(W().org);
+                        Feed(LedgerHeader(20));
+                        for (int i = 0; i < 4; ++i) Feed(LedgerApplicant(uint32_t(21 + i), kNames[i]));
+                        org.applicant_selected = 2;
+                        org.applicant_menu->ShowAt(10, 10);
+                    },
+                    CannotHappen("applicants are listed as they apply: none comes before one listed"),
+                    Keeps([] { Feed(OrgLedger(23).U32(21)); }),
+                    Clears([] { Feed(OrgLedger(23).U32(23)); }),
+                    [] {
+                        W().org->OnApplicantMenu(1);
+                        return Sent();
+                    },
+                    [] { return W().org->applicant_menu->IsOpen(); },
+                    {"talk 1f# accept.23\r\n"}});
+
+    // ---- the character sheet's guild page ----
+    const auto sheetFeed = [this](const RecordBuilder& b) {
+        Payload p(b);
+        sheet_org->OnOrgMessage(p.View());
+    };
+    const auto sheetFill = [this, sheetFeed] {
+        sheet_owner = std::make_unique<MenuWindow>(0, 0, 320, 540);
+        sheet_org = std::make_unique<OrgPages>(sheet_owner.get());
+        sheetFeed(SheetOrg('Q').U8(1).U8(2).U8(3).Zeros(28).Text("Clan X", 12).U8(9));
+        for (int i = 0; i < 4; ++i) {
+            sheetFeed(SheetMember(31 + i, 1 + i, kNames[i]));
+            sheetFeed(SheetOrg(']').I32(21 + i).U16(5).Text(kNames[i], 16));
+        }
+    };
+    rows.push_back({"sheet's guild page: members, Banish (then its confirmation)",
+                    [this, sheetFill] {
+                        sheetFill();
+                        sheet_org->member_selected = 2;
+                        sheet_org->member_menu->AddItem("banish", 1, [](int) {});
+                        sheet_org->member_menu->ShowAt(10, 10);
+                    },
+                    Keeps([sheetFeed] { sheetFeed(SheetMember(30, 0, "Eve")); }),
+                    Keeps([sheetFeed] { sheetFeed(SheetOrg('_').I32(31)); }),
+                    Clears([sheetFeed] { sheetFeed(SheetOrg('_').I32(33)); }),
+                    [this] {
+                        sheet_org->OnMemberMenu(1);
+                        if (sheet_org->confirm_box && sheet_org->confirm_box->IsShown())
+                            sheet_org->confirm_box->ConfirmFirst();
+                        return Sent();
+                    },
+                    [this] { return sheet_org->member_menu->IsOpen(); },
+                    {"org banish 33\r\n"}});
+    rows.push_back({"sheet's guild page: applicants, Accept",
+                    [this, sheetFill] {
+                        sheetFill();
+                        sheet_org->join_selected = 2;
+                        sheet_org->join_menu->AddItem("accept", 1, [](int) {});
+                        sheet_org->join_menu->ShowAt(10, 10);
+                    },
+                    CannotHappen("applicants are listed as they apply: none comes before one listed"),
+                    Keeps([sheetFeed] { sheetFeed(SheetOrg('`').I32(21)); }),
+                    Clears([sheetFeed] { sheetFeed(SheetOrg('`').I32(23)); }),
+                    [this] {
+                        sheet_org->OnJoinReply(1);
+                        return Sent();
+                    },
+                    [this] { return sheet_org->join_menu->IsOpen(); },
+                    {"org accept 23\r\n"}});
+
+    // ---- the friend window ----
+    rows.push_back({"friend list: friends, Blacklist",
+                    [] {
+                        MenuFriend& f = Fresh(W().friends);
+                        for (int i = 0; i < 4; ++i) Feed(FriendRecord(1, 31 + i, kNames[i]));
+                        f.Show(true);
+                        RightOnRow(f, *f.friend_list, 2);
+                    },
+                    Keeps([] { Feed(FriendRecord(9, 34)); }),  // Dov comes online: he goes first
+                    Keeps([] { Feed(FriendRecord(0, 31)); }),
+                    Clears([] { Feed(FriendRecord(0, 33)); }),
+                    [] {
+                        MenuFriend& f = *W().friends;
+                        f.BlacklistFriendAt(f.selected_friend);  // the menu's Blacklist item
+                        return Sent();
+                    },
+                    [] { return W().friends->friend_menu->IsOpen(); },
+                    {"black + 33 Cai\r\n", "friend - 33\r\n"}});
+    const auto strangers = [] {
+        MenuFriend& f = Fresh(W().friends);
+        if (W().chat_wnd) W().chat_wnd->Show(false);
+        for (int i = 0; i < 4; ++i) {
+            auto e = std::make_unique<StrangerEntry>();
+            e->id = 41 + i;
+            std::snprintf(e->name, sizeof e->name, "%s", kNames[i]);
+            f.AddStranger(std::move(e));
+        }
+        f.Show(true);
+        f.SelectTab(1);
+        RightOnRow(f, *f.stranger_list, 2);
+    };
+    rows.push_back({"friend list: strangers, Invite to the team",
+                    strangers,
+                    CannotHappen("strangers are listed as their messages come: none comes before one listed"),
+                    Keeps([] { Feed(FriendRecord(1, 41, "Ann")); }),  // Ann becomes a friend
+                    Clears([] { Feed(FriendRecord(1, 43, "Cai")); }),
+                    [] {
+                        ChooseItem(*W().friends->stranger_menu, 3);
+                        return Sent();
+                    },
+                    [] { return W().friends->stranger_menu->IsOpen(); },
+                    {"team + 43\r\n"}});
+    rows.push_back({"mail: the private chat a stranger's Chat opens",
+                    strangers,
+                    CannotHappen("strangers are listed as their messages come: none comes before one listed"),
+                    Keeps([] { Feed(FriendRecord(1, 41, "Ann")); }),
+                    Clears([] { Feed(FriendRecord(1, 43, "Cai")); }),
+                    [] {
+                        ChooseItem(*W().friends->stranger_menu, 0);
+                        MenuChatWnd* chat = W().chat_wnd.get();
+                        if (!chat || !chat->IsShown()) return Lines{};
+                        return Lines{"mail to " + std::to_string(chat->partner_id)};
+                    },
+                    [] { return W().friends->stranger_menu->IsOpen(); },
+                    {"mail to 43"}});
+    rows.push_back({"friend list: blacklist, Remove",
+                    [] {
+                        MenuFriend& f = Fresh(W().friends);
+                        for (int i = 0; i < 4; ++i) Feed(RecordBuilder::Short(32).U8(1).I32(51 + i).Text(kNames[i], 19));
+                        f.Show(true);
+                        f.SelectTab(2);
+                        RightOnRow(f, *f.black_list, 2);
+                    },
+                    CannotHappen("the blacklist grows at its end: none comes before one listed"),
+                    Keeps([] { Feed(RecordBuilder::Short(32).U8(0).I32(51)); }),
+                    Clears([] { Feed(RecordBuilder::Short(32).U8(0).I32(53)); }),
+                    [] {
+                        ChooseItem(*W().friends->black_menu, 0);
+                        return Sent();
+                    },
+                    [] { return W().friends->black_menu->IsOpen(); },
+                    {"black - 53\r\n"}});
+
+    // ---- the team ----
+    rows.push_back({"team panel: the leader's member menu, Kick (the menu holds the member's id)",
+                    [] {
+                        W().team = std::make_unique<TeamModel>();
+                        TeamModel& team = *W().team;
+                        const int32_t ids[] = {kOwn, 11, 12, 13, 14};
+                        for (int i = 0; i < 5; ++i) {
+                            team.member_ids[i] = ids[i];
+                            std::snprintf(team.members[i].name, sizeof team.members[i].name, "%s", i == 0 ? "me" : kNames[i - 1]);
+                        }
+                        g_roleAttr->team_leader = 1;
+                        g_game->in_team = 1;
+                        g_game->chat_follows_newest = 1;
+                        g_game->RightButtonDown(0, At(50, 105 + 70 * 2 + 10));  // the third row: Cai
+                    },
+                    Keeps([] { Feed(RecordBuilder::Short(84).U8(1).I32(14)); }),  // Dov leads: he goes first
+                    Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(11)); }),
+                    Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(13)); }),
+                    [] {
+                        g_game->OnPopupCommand(12);
+                        return Sent();
+                    },
+                    [] { return g_game->PopupMenuAt(WinGame::kMemberMenu)->IsOpen(); },
+                    {"team - 13\r\n"}});
+    rows.push_back({"group menu: Remove",
+                    [] {
+                        MenuGroupMenu& g = Fresh(W().group_menu);
+                        g.Show(true);
+                        g_roleAttr->team_leader = 1;
+                        Feed(GroupMember(kOwn, "me"));
+                        for (int i = 0; i < 4; ++i) Feed(GroupMember(11 + i, kNames[i]));
+                        g.OnRButtonDown(0, At(g.x + 60, g.y + 30 + 17 * 3 + 5));  // Cai's place
+                    },
+                    CannotHappen("a member takes the group's first free place: none comes before one listed"),
+                    Clears([] {  // the groups asked for anew come without Ann
+                        Feed(RecordBuilder::Short(162).U8(8).U8(0));
+                        Feed(GroupMember(kOwn, "me"));
+                        for (int i = 1; i < 4; ++i) Feed(GroupMember(11 + i, kNames[i]));
+                    }),
+                    Clears([] {
+                        Feed(RecordBuilder::Short(162).U8(8).U8(0));
+                        Feed(GroupMember(kOwn, "me"));
+                        Feed(GroupMember(14, "Dov"));
+                    }),
+                    [] {
+                        W().group_menu->OnPopupCommand(MenuGroupMenu::kCommandRemove);
+                        return Sent();
+                    },
+                    [] { return W().group_menu->popup->IsOpen(); },
+                    {"team g- 13\r\n"}});
+    rows.push_back({"distribution: Give (the rows come with each item)",
+                    [] {
+                        W().team = std::make_unique<TeamModel>();
+                        TeamModel& team = *W().team;
+                        for (int i = 0; i < 4; ++i) {
+                            team.member_ids[i] = 11 + i;
+                            std::snprintf(team.members[i].name, sizeof team.members[i].name, "%s", kNames[i]);
+                        }
+                        MenuDistribute& d = Fresh(W().distribute);
+                        // The item's record: the members it may go to, the item, its icon and name.
+                        Payload p(RecordBuilder::Long(84).I32(4).I32(11).I32(12).I32(13).I32(14).I32(9).I32(1).Text(
+                            "sword", 19));
+                        d.ShowItem(p.View());
+                        d.selected_row = 2;  // what a click on the third row chooses
+                    },
+                    Keeps([] { Feed(RecordBuilder::Short(84).U8(2).I32(10)); }),  // a new member joins
+                    Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(11)); }),
+                    Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(13)); }),
+                    [] {
+                        W().distribute->Give();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"team give 13 9#\r\n"}});
+
+    // ---- pets ----
+    rows.push_back({"sheet's pets: the pet menu, Lock",
+                    [] {
+                        MenuPerson& p = Pets();
+                        p.pet_list->selected_row = 2;
+                        p.OnPetListEvent(ListCtrl::kEventRightClick, 2);
+                    },
+                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
+                    Keeps([] { Feed(PetGone(101)); }),
+                    Clears([] { Feed(PetGone(103)); }),
+                    [] {
+                        MenuPerson& p = *W().person;
+                        for (int i = 0; i < p.pet_menu->GetCount(); ++i)
+                            if (p.pet_menu->values[i] == 5) ChooseItem(*p.pet_menu, i);
+                        return Sent();
+                    },
+                    [] { return W().person->pet_menu->IsOpen(); },
+                    {"pet 67# lock\r\n"}});
+    rows.push_back({"sheet's pets: Release, its confirmation open (it holds the pet's id)",
+                    [] {
+                        MenuPerson& p = Pets();
+                        p.pet_list->selected_row = 2;
+                        p.OnPetListEvent(ListCtrl::kEventRightClick, 2);
+                        for (int i = 0; i < p.pet_menu->GetCount(); ++i)
+                            if (p.pet_menu->values[i] == 6) ChooseItem(*p.pet_menu, i);
+                    },
+                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
+                    Keeps([] { Feed(PetGone(101)); }),
+                    Keeps([] { Feed(PetGone(103)); }),
+                    [] {
+                        W().person->release_box->ConfirmFirst();
+                        return Sent();
+                    },
+                    [] { return W().person->release_box && W().person->release_box->IsShown(); },
+                    {"pet 67# free\r\n"}});
+    rows.push_back({"pet fusion: Fuse the two pets picked (picked by id)",
+                    [] {
+                        Pets();
+                        MenuPetCompound& f = Fresh(W().pet_compound);
+                        f.Show(true);
+                        f.page = 1;
+                        f.OnPetCompoundPickFirst(0, 2);
+                        f.OnPetCompoundPickSecond(0, 1);
+                    },
+                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
+                    Keeps([] { Feed(PetGone(101)); }),
+                    Keeps([] { Feed(PetGone(103)); }),
+                    [] {
+                        W().pet_compound->OnPetCompoundFuse();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"pet 67# fuse 66#\r\n"}});
+    rows.push_back({"own stall: pets, Put on sale",
+                    [] {
+                        Pets();
+                        MenuSell& s = Fresh(W().sell);
+                        Feed(RecordBuilder::Short(123).U8(0).U8(1).U8(1));
+                        s.page = 1;
+                        s.OnPetList(0, 2);
+                        s.price_box->SetText("50");
+                    },
+                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
+                    Keeps([] { Feed(PetGone(101)); }),
+                    Clears([] { Feed(PetGone(103)); }),
+                    [] {
+                        W().sell->OnSellPutOnSale();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"store + 67# 50 \r\n"}});
+    rows.push_back({"stall of another player: pets, Buy (the stall is sent whole)",
+                    [] {
+                        MenuBuy& b = Fresh(W().buy);
+                        StallPets({"Ann", "Bea", "Cai", "Dov"});
+                        b.OnShopPetList(ListCtrl::kEventRightClick, 2);
+                    },
+                    Clears([] { StallPets({"Eve", "Ann", "Bea", "Cai", "Dov"}); }),
+                    Clears([] { StallPets({"Bea", "Cai", "Dov"}); }),
+                    Clears([] { StallPets({"Ann", "Bea", "Dov"}); }),
+                    [] {
+                        W().buy->OnShopPetBuy();
+                        return Sent();
+                    },
+                    [] { return W().buy->pet_menu->IsOpen(); },
+                    {"buy 77 26 1 2700\r\n"}});
+    rows.push_back({"trade: own pets, Offer (chosen by id)",
+                    [] {
+                        Pets();
+                        Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
+                        MenuExchange& t = *W().exchange;
+                        t.Show(true);
+                        t.OnOwnPetList(0, 2);
+                    },
+                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
+                    Keeps([] { Feed(PetGone(101)); }),
+                    Keeps([] { Feed(PetGone(103)); }),
+                    [] {
+                        MenuExchange& t = *W().exchange;
+                        t.OnExchangeOfferPet();
+                        Lines offered;
+                        for (int32_t id : t.offered_pets)
+                            if (id) offered.push_back("offered " + std::to_string(id));
+                        return offered;
+                    },
+                    nullptr,
+                    {"offered 103"}});
+    rows.push_back({"trade: partner's pets, Details (the partner's pets are sent whole)",
+                    [] {
+                        Pets();
+                        Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
+                        MenuExchange& t = *W().exchange;
+                        t.Show(true);
+                        Feed(PartnerPets("|201|Ann|202|Bea|203|Cai|"));
+                        t.OnPartnerPetList(ListCtrl::kEventRightClick, 2);
+                    },
+                    Clears([] { Feed(PartnerPets("|200|Eve|201|Ann|202|Bea|")); }),
+                    Clears([] { Feed(PartnerPets("|202|Bea|203|Cai|")); }),
+                    Clears([] { Feed(PartnerPets("|201|Ann|202|Bea|")); }),
+                    [] {
+                        W().exchange->OnExchangePetDetails();
+                        return Sent();
+                    },
+                    [] { return W().exchange->pet_menu->IsOpen(); },
+                    {"exchange ?? cb#\r\n"}});
+
+    // ---- quests, shops and other lists ----
+    const auto quests = [] {
+        MenuQuest& q = Fresh(W().quest);
+        for (int i = 0; i < 4; ++i) Feed(QuestTitle(11 + i, kNames[i]));
+        q.Show(true);
+        q.lists[0]->selected_row = 2;
+    };
+    rows.push_back({"quest log: Give up (the button, then its confirmation)",
+                    quests,
+                    Keeps([] { Feed(QuestStep(11, 1, "Ann's first step")); }),
+                    Keeps([] { Feed(QuestTitle(11, "")); }),
+                    Clears([] { Feed(QuestTitle(13, "")); }),
+                    [] {
+                        W().quest->OnGiveUpClick();
+                        if (W().message_box && W().message_box->IsShown()) W().message_box->ConfirmFirst();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"quest giveup 1 13 0\r\n"}});
+    rows.push_back({"quest log: Give up, its confirmation open (it holds the quest)",
+                    [quests] {
+                        quests();
+                        W().quest->OnGiveUpClick();
+                    },
+                    Keeps([] { Feed(QuestStep(11, 1, "Ann's first step")); }),
+                    Keeps([] { Feed(QuestTitle(11, "")); }),
+                    Keeps([] { Feed(QuestTitle(13, "")); }),
+                    [] {
+                        W().message_box->ConfirmFirst();
+                        return Sent();
+                    },
+                    [] { return W().message_box && W().message_box->IsShown(); },
+                    {"quest giveup 1 13 0\r\n"}});
+    rows.push_back({"consignment market: Buy on Cai's row (its button held)",
+                    [] {
+                        MenuDianCard& c = Fresh(W().dian_card);
+                        Feed(RecordBuilder::Short(146).U8(1).U8(2));
+                        for (int i = 0; i < 4; ++i) Feed(Market(61 + i, 1));
+                        c.selected_row = 2;  // what the press on the row's button chooses
+                    },
+                    CannotHappen("offers are listed as they come: none comes before one listed"),
+                    Keeps([] { Feed(Market(61, 0)); }),
+                    Clears([] { Feed(Market(63, 0)); }),
+                    [] {
+                        W().dian_card->BuyRow();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"consign buy 63\r\n"}});
+    rows.push_back({"item mall: Buy the good chosen",
+                    [] {
+                        MenuShop& s = Fresh(W().shop);
+                        s.Show(true);
+                        for (int i = 0; i < 4; ++i) Feed(MallGood(uint8_t(11 + i), kNames[i]));
+                        s.category = 1;
+                        s.selected_row = s.selected_pos = 2;
+                        s.quantity = 1;
+                    },
+                    CannotHappen("goods are listed as they come, or updated in place: none comes before one listed"),
+                    Clears([] { Feed(RecordBuilder::Short(69).U8(3).U8(0)); }),  // the mall's goods go
+                    Clears([] { Feed(RecordBuilder::Short(69).U8(3).U8(0)); }),
+                    [] {
+                        W().shop->Buy();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"buyitem 1 2 1\r\n"}});
+    rows.push_back({"gourd channels: Join",
+                    [] {
+                        MenuGourdChannel& g = Fresh(W().gourd_channel);
+                        for (int i = 0; i < 4; ++i) Feed(Channel(71 + i, kNames[i]));
+                        g.selected = 2;
+                    },
+                    CannotHappen("channels are listed as they come, or updated in place: none comes before one listed"),
+                    Clears([] {  // the list asked anew comes without Ann
+                        W().gourd_channel->ClearEntries();
+                        for (int i = 1; i < 4; ++i) Feed(Channel(71 + i, kNames[i]));
+                    }),
+                    Clears([] {
+                        W().gourd_channel->ClearEntries();
+                        for (int i : {0, 1, 3}) Feed(Channel(71 + i, kNames[i]));
+                    }),
+                    [] {
+                        W().gourd_channel->OnJoin();
+                        Lines lines = Sent();
+                        std::erase(lines, "hulu 8\r\n");
+                        return lines;
+                    },
+                    nullptr,
+                    {"hulu 4 73\r\n"}});
+    rows.push_back({"competition: Vote",
+                    [] {
+                        MenuCompete& c = Fresh(W().compete);
+                        for (int i = 0; i < 4; ++i) Feed(Candidate(81 + i, uint16_t(40 - i), kNames[i]));
+                        c.list->selected_row = 2;
+                    },
+                    Clears([] { Feed(Candidate(80, 99, "Eve")); }),  // the list is sorted anew
+                    CannotHappen("no record takes a candidate off the list"),
+                    CannotHappen("no record takes a candidate off the list"),
+                    [] {
+                        W().compete->OnVoteClick();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"talk 66# vote.83\r\n"}});
+    rows.push_back({"guilds to join: Apply for the row chosen",
+                    [] {
+                        Feed(Choice(1).U32(0x1f));
+                        for (int i = 0; i < 4; ++i) Feed(ChoiceRow(uint32_t(91 + i), kNames[i]));
+                        W().apply_join_org->list->selected_row = 2;
+                    },
+                    CannotHappen("rows are listed as they come: none comes before one listed"),
+                    Clears([] {  // the list sent anew without Ann
+                        Feed(Choice(1).U32(0x1f));
+                        for (int i = 1; i < 4; ++i) Feed(ChoiceRow(uint32_t(91 + i), kNames[i]));
+                    }),
+                    Clears([] { Feed(Choice(1).U32(0x1f)); }),
+                    [] {
+                        W().apply_join_org->OnAction();
+                        return Sent();
+                    },
+                    nullptr,
+                    {"talk 1f# join.Cai\r\n"}});
+    rows.push_back({"character list: Enter (the slots are the server's places)",
+                    [] {
+                        const int slots[] = {1, 2, 4, 5};  // slot 3, before Cai's, stays empty
+                        for (int i = 0; i < 4; ++i) CharacterSlot(slots[i], 101 + i, kNames[i]);
+                        g_menuSelPerson->Select(3);
+                    },
+                    Keeps([] { CharacterSlot(3, 100, "Eve"); }),
+                    CannotHappen("no record empties a slot: a new login starts the list and the choice afresh"),
+                    Clears([] { CharacterSlot(4, 109, "Zed"); }),  // another character in Cai's slot
+                    [] {
+                        const MenuSelPerson& s = *g_menuSelPerson;
+                        if (!s.IsFilled(s.selected)) return Lines{};
+                        return Lines{"enter " + std::to_string(s.figures[size_t(s.selected)]->id)};
+                    },
+                    nullptr,
+                    {"enter 103"}});
+
+    // ---- lists no record reorders ----
+    const auto fixed = [&rows](const char* list, const char* why) {
+        rows.push_back({list, nullptr, CannotHappen(why), CannotHappen(why), CannotHappen(why), nullptr, nullptr, {}});
+    };
+    fixed("places map: a place's click", "the sixteen places are a fixed table of the client");
+    fixed("guild ledger: skills, Research and Abandon",
+          "the skills keep their rows: a skill record updates its entry in place by id");
+    fixed("guild ledger: wars, Declare",
+          "wars are listed as they come, and a one-entry list chooses its entry itself: no record takes one off");
+    fixed("guilds' state list: Join",
+          "rows are listed as they come and updated in place by id; the player's sorting keeps the choice by id");
+    fixed("own stall: bag items, Put on sale",
+          "the cells are the bag's places: an item record fills its own cell, none moves another item");
+    fixed("storage, repair, steal and item windows: the cell chosen",
+          "the cells are numbered places the server fills: no record moves an entry into another cell");
+    fixed("automatic replies and the server lists", "the client's own lists: no record changes them");
+    return rows;
+}
+
+TEST_F(ChosenRowSweepTest, AnActionOnTheChosenRowNeverReachesAnotherEntry) {
+    const char* const kinds[] = {"an entry inserted before it", "an entry removed before it", "the chosen one removed"};
+    for (const Row& row : Rows()) {
+        if (row.fill) {
+            // Without a change the action goes to Cai: the list was filled and the choice made.
+            SCOPED_TRACE(std::string(row.list) + ", nothing changed");
+            row.fill();
+            Sent();
+            EXPECT_EQ(row.act(), row.line);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Change& change = k == 0 ? row.insert : k == 1 ? row.remove : row.gone;
+            SCOPED_TRACE(std::string(row.list) + ", " + kinds[k]);
+            if (!change.feed) {
+                EXPECT_TRUE(change.why && *change.why) << "a change no record can make says why";
+                continue;
+            }
+            row.fill();
+            if (row.open) {
+                ASSERT_TRUE(row.open()) << "the menu on the chosen row did not open";
+            }
+            Sent();
+            change.feed();
+            Sent();  // what the window asked anew
+            if (row.open) {
+                EXPECT_EQ(row.open(), !change.clears) << "the menu on a choice that went stays open";
+            }
+            EXPECT_EQ(row.act(), change.clears ? Lines{} : row.line);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The trade window and the fusion window list the sheet's pets as they change:
+// after a pet comes before the others, a known pet's record comes again or a
+// pet leaves, each row shows the sheet's pet of its place, once, and a click on
+// a row of the trade picks the pet that row shows.
+TEST_F(ChosenRowSweepTest, PetListsFollowTheSheetRowByRow) {
+    struct Case {
+        const char* change;
+        RecordBuilder record;
+    };
+    const Case cases[] = {
+        {"Eve comes first", PetAdd(100, 0, "Eve")},
+        {"Ann's record again, with a new name", PetAdd(101, 10, "Ana")},
+        {"Ann leaves", PetGone(101)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        MenuPerson& sheet = Pets();
+        Feed(RecordBuilder::Short(38).U8(1).U32(5).Text("partner"));
+        MenuExchange& trade = *W().exchange;
+        trade.Show(true);
+        MenuPetCompound& fusion = Fresh(W().pet_compound);
+        fusion.Show(true);
+        Feed(c.record);
+        // (A row left empty by a pet that went stays empty until the list scrolls.)
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(r);
+            const std::string name = sheet.pets[size_t(r)].name;
+            for (const ListCtrl* list : {trade.own_list.get(), fusion.lists[0].get()})
+                if (list->GetCell(r, 0)) {
+                    EXPECT_EQ(list->GetCell(r, 0), name);
+                }
+            trade.OnOwnPetList(ListCtrl::kEventClick, r);
+            EXPECT_EQ(trade.selected_pet_id, int32_t(sheet.pets[size_t(r)].id));
+        }
+    }
+}
+
+}  // namespace
