@@ -193,10 +193,11 @@ protected:
         WindowFixture::TearDown();
     }
 
-    // The character sheet with the pets Ann, Bea, Cai and Dov (ids 101..104).
+    // The character sheet with the pets Ann, Bea and Cai (ids 101..103): a
+    // fourth, the most it holds, may still come.
     static MenuPerson& Pets() {
         MenuPerson& p = Fresh(W().person);
-        for (int i = 0; i < 4; ++i) Feed(PetAdd(uint32_t(101 + i), 10 * (i + 1), kNames[i]));
+        for (int i = 0; i < 3; ++i) Feed(PetAdd(uint32_t(101 + i), 10 * (i + 1), kNames[i]));
         return p;
     }
     // A right press on row `row` of a list of `window`.
@@ -794,7 +795,7 @@ TEST_F(ChosenRowSweepTest, PetListsFollowTheSheetRowByRow) {
         fusion.Show(true);
         Feed(c.record);
         // (A row left empty by a pet that went stays empty until the list scrolls.)
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < 3 && r < sheet.own_count; ++r) {
             SCOPED_TRACE(r);
             const std::string name = sheet.pets[size_t(r)].name;
             for (const ListCtrl* list : {trade.own_list.get(), fusion.lists[0].get()})
