@@ -216,6 +216,7 @@ void MenuSelPerson::ResetSlots() {
     selected = -1;
     after_creation = 0;
     created_slot = -1;
+    choose_first = 1;
 }
 
 void MenuSelPerson::EndEnterGame() {
@@ -242,7 +243,8 @@ void MenuSelPerson::Show(bool flag) {
     tip = Rand() % kTipCount;
     // A character just made is the one chosen, else the first; each record of a
     // list shows the screen again, and the player's choice stays then.
-    if (!wasShown) Select(IsFilled(created_slot) ? created_slot : 0);
+    if (!wasShown || choose_first) Select(IsFilled(created_slot) ? created_slot : 0);
+    choose_first = 0;
 }
 
 void MenuSelPerson::Select(int index) {

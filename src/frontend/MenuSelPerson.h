@@ -92,6 +92,8 @@ public:
     // The list that answers a creation: it fills the new character's slot,
     // which is then the one selected (-1: none made since this list began).
     uint8_t after_creation = 0;
+    // The next showing chooses the first character (set when a list begins).
+    uint8_t choose_first = 1;
     int created_slot = -1;
 
     TcbImage back;
