@@ -681,7 +681,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     },
                     nullptr,
                     {"talk 66# vote.83\r\n"}});
-    rows.push_back({"guilds to join: Apply for the row chosen",
+    rows.push_back({"guilds to join: Apply for the row chosen (the guild look-up list is the same list)",
                     [] {
                         Feed(Choice(1).U32(0x1f));
                         for (int i = 0; i < 4; ++i) Feed(ChoiceRow(uint32_t(91 + i), kNames[i]));
@@ -732,6 +732,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     fixed("storage, repair, steal and item windows: the cell chosen",
           "the cells are numbered places the server fills: no record moves an entry into another cell");
     fixed("automatic replies and the server lists", "the client's own lists: no record changes them");
+    fixed("guild lists of the realm, battlefield ranking", "shown only: no button or menu acts on a row");
     return rows;
 }
 

@@ -49,4 +49,19 @@ TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
     golden::Check(golden::FromCanvas(canvas), "no_answer_notice_demo", "tests/frontend/golden");
 }
 
+// The recent servers' drop-down holds its four rows: the fourth row's text and
+// highlight bar (rows 18 apart from 526) end inside the list frame drawn at y 522.
+TEST_F(DemoArtGoldenTest, TheRecentServersDropDownHoldsItsFourRows) {
+    Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
+    MenuServer& s = *g_menuServer;
+    for (const char* name : {"North_Gate", "South_Gate", "Meadow", "River", "Hills"})
+        s.AddRecentServer("Greenvale", name, "127.0.0.1", 7000);
+    s.OnRecentToggle();
+    ASSERT_TRUE(s.recent_open);
+    ASSERT_GT(s.list_frame.h, 0);
+    const int frameBottom = 522 + s.list_frame.h;
+    EXPECT_GE(frameBottom, 526 + 18 * (MenuServer::kRecentRows - 1) + s.recent_highlight.h);
+    EXPECT_LE(frameBottom, 600);
+}
+
 }  // namespace
