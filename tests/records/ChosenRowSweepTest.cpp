@@ -32,10 +32,10 @@
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuQuest.h"
+#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourdChannel.h"
-#include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/trade/MenuBuy.h"
@@ -102,13 +102,21 @@ RecordBuilder LedgerHeader(uint8_t sub) { return OrgLedger(sub).U32(0x1f).I8(9).
 RecordBuilder LedgerMember(uint32_t id, int32_t time, const char* name) {
     return OrgLedger(11).U32(id).I32(time).U8(1).I32(0).I32(int32_t(id) * 10).U8(3).Text(name, 12).Text("帮众", 19);
 }
-RecordBuilder LedgerApplicant(uint32_t id, const char* name) {
-    return OrgLedger(21).U32(id).U16(3).Text(name, 19);
-}
+RecordBuilder LedgerApplicant(uint32_t id, const char* name) { return OrgLedger(21).U32(id).U16(3).Text(name, 19); }
 
 RecordBuilder SheetOrg(char kind) { return RecordBuilder::Long(200).U8(uint8_t(kind)); }
 RecordBuilder SheetMember(int32_t id, int32_t order, const char* name) {
-    return SheetOrg('[').I32(id).I32(order).U8(1).I32(0).I32(10 + id).U8(0).Text(name, 12).Text("帮众", 16).U16(0).U8(0);
+    return SheetOrg('[')
+        .I32(id)
+        .I32(order)
+        .U8(1)
+        .I32(0)
+        .I32(10 + id)
+        .U8(0)
+        .Text(name, 12)
+        .Text("帮众", 16)
+        .U16(0)
+        .U8(0);
 }
 
 RecordBuilder FriendRecord(uint8_t sub, int32_t id, const char* name = "") {
@@ -360,7 +368,8 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     rows.push_back({"friend list: blacklist, Remove",
                     [] {
                         MenuFriend& f = Fresh(W().friends);
-                        for (int i = 0; i < 4; ++i) Feed(RecordBuilder::Short(32).U8(1).I32(51 + i).Text(kNames[i], 19));
+                        for (int i = 0; i < 4; ++i)
+                            Feed(RecordBuilder::Short(32).U8(1).I32(51 + i).Text(kNames[i], 19));
                         f.Show(true);
                         f.SelectTab(2);
                         RightOnRow(f, *f.black_list, 2);
@@ -383,7 +392,8 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         const int32_t ids[] = {kOwn, 11, 12, 13, 14};
                         for (int i = 0; i < 5; ++i) {
                             team.member_ids[i] = ids[i];
-                            std::snprintf(team.members[i].name, sizeof team.members[i].name, "%s", i == 0 ? "me" : kNames[i - 1]);
+                            std::snprintf(team.members[i].name, sizeof team.members[i].name, "%s",
+                                          i == 0 ? "me" : kNames[i - 1]);
                         }
                         g_roleAttr->team_leader = 1;
                         g_game->in_team = 1;
@@ -425,30 +435,30 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     },
                     [] { return W().group_menu->popup->IsOpen(); },
                     {"team g- 13\r\n"}});
-    rows.push_back({"distribution: Give (the rows come with each item)",
-                    [] {
-                        W().team = std::make_unique<TeamModel>();
-                        TeamModel& team = *W().team;
-                        for (int i = 0; i < 4; ++i) {
-                            team.member_ids[i] = 11 + i;
-                            std::snprintf(team.members[i].name, sizeof team.members[i].name, "%s", kNames[i]);
-                        }
-                        MenuDistribute& d = Fresh(W().distribute);
-                        // The item's record: the members it may go to, the item, its icon and name.
-                        Payload p(RecordBuilder::Long(84).I32(4).I32(11).I32(12).I32(13).I32(14).I32(9).I32(1).Text(
-                            "sword", 19));
-                        d.ShowItem(p.View());
-                        d.selected_row = 2;  // what a click on the third row chooses
-                    },
-                    Keeps([] { Feed(RecordBuilder::Short(84).U8(2).I32(10)); }),  // a new member joins
-                    Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(11)); }),
-                    Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(13)); }),
-                    [] {
-                        W().distribute->Give();
-                        return Sent();
-                    },
-                    nullptr,
-                    {"team give 13 9#\r\n"}});
+    rows.push_back(
+        {"distribution: Give (the rows come with each item)",
+         [] {
+             W().team = std::make_unique<TeamModel>();
+             TeamModel& team = *W().team;
+             for (int i = 0; i < 4; ++i) {
+                 team.member_ids[i] = 11 + i;
+                 std::snprintf(team.members[i].name, sizeof team.members[i].name, "%s", kNames[i]);
+             }
+             MenuDistribute& d = Fresh(W().distribute);
+             // The item's record: the members it may go to, the item, its icon and name.
+             Payload p(RecordBuilder::Long(84).I32(4).I32(11).I32(12).I32(13).I32(14).I32(9).I32(1).Text("sword", 19));
+             d.ShowItem(p.View());
+             d.selected_row = 2;  // what a click on the third row chooses
+         },
+         Keeps([] { Feed(RecordBuilder::Short(84).U8(2).I32(10)); }),  // a new member joins
+         Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(11)); }),
+         Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(13)); }),
+         [] {
+             W().distribute->Give();
+             return Sent();
+         },
+         nullptr,
+         {"team give 13 9#\r\n"}});
 
     // ---- pets ----
     rows.push_back({"sheet's pets: the pet menu, Lock",
@@ -527,9 +537,15 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         StallPets({"Ann", "Bea", "Cai", "Dov"});
                         b.OnShopPetList(ListCtrl::kEventRightClick, 2);
                     },
-                    Clears([] { StallPets({"Eve", "Ann", "Bea", "Cai", "Dov"}); }),
-                    Clears([] { StallPets({"Bea", "Cai", "Dov"}); }),
-                    Clears([] { StallPets({"Ann", "Bea", "Dov"}); }),
+                    Clears([] {
+                        StallPets({"Eve", "Ann", "Bea", "Cai", "Dov"});
+                    }),
+                    Clears([] {
+                        StallPets({"Bea", "Cai", "Dov"});
+                    }),
+                    Clears([] {
+                        StallPets({"Ann", "Bea", "Dov"});
+                    }),
                     [] {
                         W().buy->OnShopPetBuy();
                         return Sent();

@@ -105,7 +105,8 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
         case 21: AddApplicant(r); break;
         case 22: ReadDetail(r, applicant_detail, &OrgApplicantDetail::time); break;
         case 23:
-            if (MoveChosen(applicant_selected, ChosenAfterRemove(applicant_selected, RemoveEntry(applicants, r.U32(1)))))
+            if (MoveChosen(applicant_selected,
+                           ChosenAfterRemove(applicant_selected, RemoveEntry(applicants, r.U32(1)))))
                 applicant_menu->Close();  // the chosen applicant left: nothing to accept or refuse
             applicant_detail = OrgApplicantDetail{};
             UpdateListScroll(2);
