@@ -86,6 +86,14 @@ Change Keeps(std::function<void()> f) { return {std::move(f), false, nullptr}; }
 Change Clears(std::function<void()> f) { return {std::move(f), true, nullptr}; }
 Change CannotHappen(const char* why) { return {nullptr, false, why}; }
 
+// The player's action `f`, and the lines it sent.
+std::function<std::vector<std::string>()> Sending(std::function<void()> f) {
+    return [f] {
+        f();
+        return Sent();
+    };
+}
+
 struct Row {
     const char* list;            // the window, its list and the action
     std::function<void()> fill;  // Ann, Bea, Cai and Dov listed, Cai chosen, the menu on him open
@@ -254,10 +262,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     CannotHappen("applicants are listed as they apply: none comes before one listed"),
                     Keeps([] { Feed(OrgLedger(23).U32(21)); }),
                     Clears([] { Feed(OrgLedger(23).U32(23)); }),
-                    [] {
-                        W().org->OnApplicantMenu(1);
-                        return Sent();
-                    },
+                    Sending([] { W().org->OnApplicantMenu(1); }),
                     [] { return W().org->applicant_menu->IsOpen(); },
                     {"talk 1f# accept.23\r\n"}});
 
@@ -346,10 +351,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     CannotHappen("strangers are listed as their messages come: none comes before one listed"),
                     Keeps([] { Feed(FriendRecord(1, 41, "Ann")); }),  // Ann becomes a friend
                     Clears([] { Feed(FriendRecord(1, 43, "Cai")); }),
-                    [] {
-                        ChooseItem(*W().friends->stranger_menu, 3);
-                        return Sent();
-                    },
+                    Sending([] { ChooseItem(*W().friends->stranger_menu, 3); }),
                     [] { return W().friends->stranger_menu->IsOpen(); },
                     {"team + 43\r\n"}});
     rows.push_back({"mail: the private chat a stranger's Chat opens",
@@ -377,10 +379,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     CannotHappen("the blacklist grows at its end: none comes before one listed"),
                     Keeps([] { Feed(RecordBuilder::Short(32).U8(0).I32(51)); }),
                     Clears([] { Feed(RecordBuilder::Short(32).U8(0).I32(53)); }),
-                    [] {
-                        ChooseItem(*W().friends->black_menu, 0);
-                        return Sent();
-                    },
+                    Sending([] { ChooseItem(*W().friends->black_menu, 0); }),
                     [] { return W().friends->black_menu->IsOpen(); },
                     {"black - 53\r\n"}});
 
@@ -403,10 +402,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Keeps([] { Feed(RecordBuilder::Short(84).U8(1).I32(14)); }),  // Dov leads: he goes first
                     Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(11)); }),
                     Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(13)); }),
-                    [] {
-                        g_game->OnPopupCommand(12);
-                        return Sent();
-                    },
+                    Sending([] { g_game->OnPopupCommand(12); }),
                     [] { return g_game->PopupMenuAt(WinGame::kMemberMenu)->IsOpen(); },
                     {"team - 13\r\n"}});
     rows.push_back({"group menu: Remove",
@@ -429,10 +425,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         Feed(GroupMember(kOwn, "me"));
                         Feed(GroupMember(14, "Dov"));
                     }),
-                    [] {
-                        W().group_menu->OnPopupCommand(MenuGroupMenu::kCommandRemove);
-                        return Sent();
-                    },
+                    Sending([] { W().group_menu->OnPopupCommand(MenuGroupMenu::kCommandRemove); }),
                     [] { return W().group_menu->popup->IsOpen(); },
                     {"team g- 13\r\n"}});
     rows.push_back(
@@ -453,22 +446,21 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
          Keeps([] { Feed(RecordBuilder::Short(84).U8(2).I32(10)); }),  // a new member joins
          Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(11)); }),
          Keeps([] { Feed(RecordBuilder::Short(84).U8(0).I32(13)); }),
-         [] {
-             W().distribute->Give();
-             return Sent();
-         },
+         Sending([] { W().distribute->Give(); }),
          nullptr,
          {"team give 13 9#\r\n"}});
 
     // ---- pets ----
+    const Change eveComes = Keeps([] { Feed(PetAdd(100, 0, "Eve")); });  // the sheet holds a fourth, first
+    const Change annGoes = Keeps([] { Feed(PetGone(101)); });
     rows.push_back({"sheet's pets: the pet menu, Lock",
                     [] {
                         MenuPerson& p = Pets();
                         p.pet_list->selected_row = 2;
                         p.OnPetListEvent(ListCtrl::kEventRightClick, 2);
                     },
-                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
-                    Keeps([] { Feed(PetGone(101)); }),
+                    eveComes,
+                    annGoes,
                     Clears([] { Feed(PetGone(103)); }),
                     [] {
                         MenuPerson& p = *W().person;
@@ -486,13 +478,10 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         for (int i = 0; i < p.pet_menu->GetCount(); ++i)
                             if (p.pet_menu->values[i] == 6) ChooseItem(*p.pet_menu, i);
                     },
-                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
-                    Keeps([] { Feed(PetGone(101)); }),
+                    eveComes,
+                    annGoes,
                     Keeps([] { Feed(PetGone(103)); }),
-                    [] {
-                        W().person->release_box->ConfirmFirst();
-                        return Sent();
-                    },
+                    Sending([] { W().person->release_box->ConfirmFirst(); }),
                     [] { return W().person->release_box && W().person->release_box->IsShown(); },
                     {"pet 67# free\r\n"}});
     rows.push_back({"pet fusion: Fuse the two pets picked (picked by id)",
@@ -504,13 +493,10 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         f.OnPetCompoundPickFirst(0, 2);
                         f.OnPetCompoundPickSecond(0, 1);
                     },
-                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
-                    Keeps([] { Feed(PetGone(101)); }),
+                    eveComes,
+                    annGoes,
                     Keeps([] { Feed(PetGone(103)); }),
-                    [] {
-                        W().pet_compound->OnPetCompoundFuse();
-                        return Sent();
-                    },
+                    Sending([] { W().pet_compound->OnPetCompoundFuse(); }),
                     nullptr,
                     {"pet 67# fuse 66#\r\n"}});
     rows.push_back({"own stall: pets, Put on sale",
@@ -522,13 +508,10 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         s.OnPetList(0, 2);
                         s.price_box->SetText("50");
                     },
-                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
-                    Keeps([] { Feed(PetGone(101)); }),
+                    eveComes,
+                    annGoes,
                     Clears([] { Feed(PetGone(103)); }),
-                    [] {
-                        W().sell->OnSellPutOnSale();
-                        return Sent();
-                    },
+                    Sending([] { W().sell->OnSellPutOnSale(); }),
                     nullptr,
                     {"store + 67# 50 \r\n"}});
     rows.push_back({"stall of another player: pets, Buy (the stall is sent whole)",
@@ -546,10 +529,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Clears([] {
                         StallPets({"Ann", "Bea", "Dov"});
                     }),
-                    [] {
-                        W().buy->OnShopPetBuy();
-                        return Sent();
-                    },
+                    Sending([] { W().buy->OnShopPetBuy(); }),
                     [] { return W().buy->pet_menu->IsOpen(); },
                     {"buy 77 26 1 2700\r\n"}});
     rows.push_back({"trade: own pets, Offer (chosen by id)",
@@ -560,8 +540,8 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         t.Show(true);
                         t.OnOwnPetList(0, 2);
                     },
-                    Keeps([] { Feed(PetAdd(100, 0, "Eve")); }),
-                    Keeps([] { Feed(PetGone(101)); }),
+                    eveComes,
+                    annGoes,
                     Keeps([] { Feed(PetGone(103)); }),
                     [] {
                         MenuExchange& t = *W().exchange;
@@ -585,10 +565,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Clears([] { Feed(PartnerPets("|200|Eve|201|Ann|202|Bea|")); }),
                     Clears([] { Feed(PartnerPets("|202|Bea|203|Cai|")); }),
                     Clears([] { Feed(PartnerPets("|201|Ann|202|Bea|")); }),
-                    [] {
-                        W().exchange->OnExchangePetDetails();
-                        return Sent();
-                    },
+                    Sending([] { W().exchange->OnExchangePetDetails(); }),
                     [] { return W().exchange->pet_menu->IsOpen(); },
                     {"exchange ?? cb#\r\n"}});
 
@@ -619,10 +596,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Keeps([] { Feed(QuestStep(11, 1, "Ann's first step")); }),
                     Keeps([] { Feed(QuestTitle(11, "")); }),
                     Keeps([] { Feed(QuestTitle(13, "")); }),
-                    [] {
-                        W().message_box->ConfirmFirst();
-                        return Sent();
-                    },
+                    Sending([] { W().message_box->ConfirmFirst(); }),
                     [] { return W().message_box && W().message_box->IsShown(); },
                     {"quest giveup 1 13 0\r\n"}});
     rows.push_back({"consignment market: Buy on Cai's row (its button held)",
@@ -635,10 +609,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     CannotHappen("offers are listed as they come: none comes before one listed"),
                     Keeps([] { Feed(Market(61, 0)); }),
                     Clears([] { Feed(Market(63, 0)); }),
-                    [] {
-                        W().dian_card->BuyRow();
-                        return Sent();
-                    },
+                    Sending([] { W().dian_card->BuyRow(); }),
                     nullptr,
                     {"consign buy 63\r\n"}});
     rows.push_back({"item mall: Buy the good chosen",
@@ -653,10 +624,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     CannotHappen("goods are listed as they come, or updated in place: none comes before one listed"),
                     Clears([] { Feed(RecordBuilder::Short(69).U8(3).U8(0)); }),  // the mall's goods go
                     Clears([] { Feed(RecordBuilder::Short(69).U8(3).U8(0)); }),
-                    [] {
-                        W().shop->Buy();
-                        return Sent();
-                    },
+                    Sending([] { W().shop->Buy(); }),
                     nullptr,
                     {"buyitem 1 2 1\r\n"}});
     rows.push_back({"gourd channels: Join",
@@ -691,10 +659,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Clears([] { Feed(Candidate(80, 99, "Eve")); }),  // the list is sorted anew
                     CannotHappen("no record takes a candidate off the list"),
                     CannotHappen("no record takes a candidate off the list"),
-                    [] {
-                        W().compete->OnVoteClick();
-                        return Sent();
-                    },
+                    Sending([] { W().compete->OnVoteClick(); }),
                     nullptr,
                     {"talk 66# vote.83\r\n"}});
     rows.push_back({"guilds to join: Apply for the row chosen (the guild look-up list is the same list)",
@@ -709,10 +674,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         for (int i = 1; i < 4; ++i) Feed(ChoiceRow(uint32_t(91 + i), kNames[i]));
                     }),
                     Clears([] { Feed(Choice(1).U32(0x1f)); }),
-                    [] {
-                        W().apply_join_org->OnAction();
-                        return Sent();
-                    },
+                    Sending([] { W().apply_join_org->OnAction(); }),
                     nullptr,
                     {"talk 1f# join.Cai\r\n"}});
     rows.push_back({"character list: Enter (the slots are the server's places)",
