@@ -87,7 +87,7 @@ Change Clears(std::function<void()> f) { return {std::move(f), true, nullptr}; }
 Change CannotHappen(const char* why) { return {nullptr, false, why}; }
 
 // The player's action `f`, and the lines it sent.
-std::function<std::vector<std::string>()> Sending(std::function<void()> f) {
+std::function<Lines()> Sending(std::function<void()> f) {
     return [f] {
         f();
         return Sent();
