@@ -266,6 +266,23 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     [] { return W().org->applicant_menu->IsOpen(); },
                     {"talk 1f# accept.23\r\n"}});
 
+    const auto war = [](uint32_t id) {
+        Feed(OrgLedger(51).U32(id).I32(1).Text("G" + std::to_string(id), 12).Text("Foe", 12));
+    };
+    rows.push_back({"guild ledger: wars, Declare on the last row of a full list",
+                    [war] {
+                        MenuOrg& org = Fresh(W().org);
+                        Feed(OrgLedger(50).U32(0x1f).I8(9).U8(0).Text("Clan", 12));
+                        for (uint32_t id = 101; id < 101 + MenuOrg::kWarEntries; ++id) war(id);
+                        org.war_selected = MenuOrg::kWarEntries - 1;  // 150, the last
+                    },
+                    CannotHappen("wars are listed as they come, at the end"),
+                    CannotHappen("no record takes a war off the list"),
+                    Clears([war] { war(151); }),  // a full list writes a new war over its last
+                    Sending([] { W().org->OnWar(); }),
+                    nullptr,
+                    {"talk 1f# war.96#\r\n"}});
+
     // ---- the character sheet's guild page ----
     const auto sheetFeed = [this](const RecordBuilder& b) {
         Payload p(b);
@@ -701,8 +718,6 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     fixed("places map: a place's click", "the sixteen places are a fixed table of the client");
     fixed("guild ledger: skills, Research and Abandon",
           "the skills keep their rows: a skill record updates its entry in place by id");
-    fixed("guild ledger: wars, Declare",
-          "wars are listed as they come, and a one-entry list chooses its entry itself: no record takes one off");
     fixed("guilds' state list: Join",
           "rows are listed as they come and updated in place by id; the player's sorting keeps the choice by id");
     fixed("own stall: bag items, Put on sale",

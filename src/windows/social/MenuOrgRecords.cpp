@@ -234,6 +234,8 @@ void MenuOrg::AddWarEntry(RecordView r) {
         for (int i = 0; i < war_count; ++i)
             if (std::strcmp(war[size_t(i)].first, e.first) == 0) listed = true;
         if (!listed) {
+            // The chosen entry written over is gone: Declare never reaches the new one.
+            if (war_selected == war_count && war[size_t(war_count)].id != 0) war_selected = -1;
             war[size_t(war_count)] = e;
             // A full list keeps overwriting its last entry.
             war_count = std::min(war_count + 1, kWarEntries - 1);
