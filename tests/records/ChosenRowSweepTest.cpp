@@ -717,7 +717,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     };
     fixed("places map: a place's click", "the sixteen places are a fixed table of the client");
     fixed("guild ledger: skills, Research and Abandon",
-          "the skills keep their rows: a skill record updates its entry in place by id");
+          "a skill record updates its entry in place by id, a new skill takes a free row: none moves");
     fixed("guilds' state list: Join",
           "rows are listed as they come and updated in place by id; the player's sorting keeps the choice by id");
     fixed("own stall: bag items, Put on sale",
