@@ -290,6 +290,14 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
         };
     };
     auto escape = [](EveryTextFieldTest& t) { t.Escape(); };
+    // A main-bar command (TRADE, GIVE) on Tobin: its window, closed by Escape.
+    auto on_tobin = [](const char* command, auto slot) {
+        return [=](EveryTextFieldTest& t) {
+            ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin(command));
+            ASSERT_NO_FATAL_FAILURE(t.Shows(slot));
+        };
+    };
+    auto escape_from = [](auto slot) { return [=](EveryTextFieldTest& t) { t.EscapeFrom(slot); }; };
     const Row world[] = {
         // The chat line: a press gives it the keyboard, Enter would send it.
         {"chat line",
@@ -322,43 +330,33 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          escape},
         {"question (Garrick: shoes)", talk(3002, "look bba#", 1, "talk bba# shoes", 1, &GameWindows::answer),
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().answer, *t.W().answer->edit); }, "12", escape},
-        {"trade, money (TRADE, then Tobin)",
-         [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade"));
-             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::exchange));
-         },
+        {"trade, money (TRADE, then Tobin)", on_tobin("trade", &GameWindows::exchange),
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12",
-         [](EveryTextFieldTest& t) { t.EscapeFrom(&GameWindows::exchange); }},
+         escape_from(&GameWindows::exchange)},
         // Three loaves in the bag: the count box holds at most 3.
         {"trade, count of a stack offered (TRADE, then Tobin; loaves from the bag)",
-         [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade"));
-             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::exchange));
+         [=](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(on_tobin("trade", &GameWindows::exchange)(t));
              MenuExchange& trade = *t.W().exchange;
              ASSERT_NO_FATAL_FAILURE(t.OfferStack("Bread", trade.x + 13 + 20, trade.y + 28 + 20));
              ASSERT_NE(trade.cells[0].id, 0) << "the loaves are not in the offer";
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->count_boxes[0]); }, "03",
-         [](EveryTextFieldTest& t) { t.EscapeFrom(&GameWindows::exchange); }},
-        {"give, money (GIVE, then Tobin)",
-         [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give"));
-             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::give));
-         },
+         escape_from(&GameWindows::exchange)},
+        {"give, money (GIVE, then Tobin)", on_tobin("give", &GameWindows::give),
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->money_box); }, "12",
-         [](EveryTextFieldTest& t) { t.EscapeFrom(&GameWindows::give); }},
+         escape_from(&GameWindows::give)},
         // Five herbs in the bag: the count box holds at most 5.
         {"give, count of a stack (GIVE, then Tobin; herbs from the bag)",
-         [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give"));
-             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::give));
+         [=](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(on_tobin("give", &GameWindows::give)(t));
              MenuGive& give = *t.W().give;
              ASSERT_NO_FATAL_FAILURE(t.OfferStack("Healing Herb", give.x + MenuGive::kCellLeft + MenuGive::kIconInset,
                                                   give.y + MenuGive::kCellTop + MenuGive::kIconInset));
              ASSERT_NE(give.cells[0].item_id, 0) << "the herbs are not in the cell";
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->count_boxes[0]); }, "04",
-         [](EveryTextFieldTest& t) { t.EscapeFrom(&GameWindows::give); }},
+         escape_from(&GameWindows::give)},
         {"world map, x (Alt+D)", [](EveryTextFieldTest& t) { t.AltKey('D'); },
          [](EveryTextFieldTest& t) { return OfBox(*t.W().world_map->edit_x, 0, 0); }, "12",
          [](EveryTextFieldTest& t) { t.AltKey('D'); }},
@@ -384,7 +382,7 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
              ASSERT_EQ(shop.selected, 0);
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().buy, *t.W().buy->count_box); }, "12",
-         [](EveryTextFieldTest& t) { t.EscapeFrom(&GameWindows::buy); }},
+         escape_from(&GameWindows::buy)},
         // Eight herbs on sale: the count box holds at most 8.
         {"stall, count of the good picked (a click on Lina's sign)",
          [](EveryTextFieldTest& t) {
@@ -400,7 +398,7 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
              ASSERT_EQ(stall.selected, 0);
          },
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().buy, *t.W().buy->count_box); }, "08",
-         [](EveryTextFieldTest& t) { t.EscapeFrom(&GameWindows::buy); }},
+         escape_from(&GameWindows::buy)},
         {"own stall, name (skills, third page, Stall)",
          [](EveryTextFieldTest& t) {
              ASSERT_NO_FATAL_FAILURE(t.SetUpTheStall());
