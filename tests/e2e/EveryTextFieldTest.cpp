@@ -4,7 +4,9 @@
 // typed into by clicks and keys through the main window's input routing and
 // drawn by the real frame, then pressed at its first character, on a
 // character in its middle and right of its text: the caret goes there each
-// time and the text stays as typed. One table row a field.
+// time, the press never takes the window along, and the text stays as typed.
+// One table row a field; a field no player is shown (never drawn, or showing a
+// text only) is a row that says why.
 #include <gtest/gtest.h>
 
 #include <cstring>
