@@ -68,6 +68,7 @@
 #include "ui/TextButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuTakeTask.h"
 #include "windows/info/MenuTalk.h"
@@ -599,6 +600,28 @@ protected:
         const TextButton& choice = *talk.options[size_t(option)];
         Click(talk.x + choice.geom.x + 8, talk.y + choice.geom.y + choice.geom.h / 2);
         ASSERT_TRUE(Answered(mark, "<- " + line + "\n", records));
+    }
+    // The skill window (Alt+V) on one of its pages, by a click on its tab.
+    void SkillPage(int tabX, MenuSkill::Page page) {
+        GameWindows& w = *g_game->windows;
+        if (!w.skill || !w.skill->IsShown()) AltKey('V');
+        ASSERT_TRUE(FramesUntil([&] { return w.skill && w.skill->IsShown(); }));
+        MenuSkill& skill = *w.skill;
+        Click(skill.x + tabX, skill.y + 40);
+        ASSERT_EQ(skill.page, page);
+    }
+    // The Stall action, a right click on it on the skill window's third page:
+    // the player's own stall opens.
+    void SetUpTheStall() {
+        constexpr int kStallAction = 12;
+        ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
+        MenuSkill& skill = *g_game->windows->skill;
+        ASSERT_EQ(skill.actions[1].id, kStallAction);
+        const size_t mark = Mark();
+        RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
+        ASSERT_TRUE(Answered(mark, "<- pf2 12\n", 3));
+        AltKey('V');
+        ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
     }
     // Esc, then "Log out" in the quit dialog: back on the server list.
     void LogOut() {

@@ -4,7 +4,9 @@
 // typed into by clicks and keys through the main window's input routing and
 // drawn by the real frame, then pressed at its first character, on a
 // character in its middle and right of its text: the caret goes there each
-// time and the text stays as typed. One table row a field.
+// time, the press never takes the window along, and the text stays as typed.
+// One table row a field; a field no player is shown (never drawn, or showing a
+// text only) is a row that says why.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,13 +15,21 @@
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "core/InputState.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
+#include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
+#include "ui/MenuInputCount.h"
+#include "windows/character/MenuLearn.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/OrgPages.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuBook.h"
+#include "windows/info/MenuCompete.h"
 #include "windows/info/WorldMap.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChatWnd.h"
@@ -30,12 +40,15 @@
 #include "windows/trade/MenuDianCard.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuGive.h"
+#include "windows/trade/MenuPawn.h"
+#include "windows/trade/MenuSell.h"
 
 namespace {
 
 using namespace demo_client;
 
 constexpr int kVkDelete = 0x2E, kVkBack = 0x08;
+constexpr int32_t kClerk = 3003;  // Edda the town clerk
 
 // A field as the player sees it: its text and caret, where its first
 // character stands (game-area or screen points), the row of pixels through
@@ -47,6 +60,9 @@ struct Field {
     int left = 0, mid_y = 0;
     WFont* font = nullptr;
     bool password = false;
+    // A memo: a press this far below its first line lies below its text and
+    // puts the caret at the text's end (0: a one-line field).
+    int below = 0;
 };
 
 Field OfBox(EditBox& box, int ox, int oy) {
@@ -54,7 +70,17 @@ Field OfBox(EditBox& box, int ox, int oy) {
             &box.font, box.password != 0};
 }
 Field OfMemo(MemoEdit& memo, int ox, int oy) {
-    return {memo.text, &memo.caret, ox + memo.geom.x, oy + memo.geom.y + ChatInput::kFontHeight / 2, memo.font};
+    return {memo.text,
+            &memo.caret,
+            ox + memo.geom.x,
+            oy + memo.geom.y + ChatInput::kFontHeight / 2,
+            memo.font,
+            false,
+            memo.geom.h - ChatInput::kFontHeight};
+}
+// A memo where its last draw put it.
+Field OfDrawnMemo(MemoEdit& memo) {
+    return OfMemo(memo, memo.geom.last_x - memo.geom.x, memo.geom.last_y - memo.geom.y);
 }
 Field OfWindowBox(MenuWindow& w, EditBox& box) { return OfBox(box, w.x, w.y); }
 Field OfWindowMemo(MenuWindow& w, MemoEdit& memo) { return OfMemo(memo, w.x, w.y); }
@@ -67,22 +93,29 @@ struct Row {
     std::function<Field(EveryTextFieldTest&)> field;  // the field, once open
     const char* typed;                                // what the player types into it
     std::function<void(EveryTextFieldTest&)> close;   // as the player closes it
-    // Set: every press starts the field afresh (an amount typed anew), so the
-    // press leaves it empty with the caret at its start; the reason.
-    const char* empties = nullptr;
+    // Set: why the field is no row a player presses (the row's other members
+    // are then empty): it is never drawn, or it only shows a text.
+    const char* not_swept = nullptr;
 };
 
 class EveryTextFieldTest : public DemoClientFixture {
 public:
     using DemoClientFixture::AltKey;
+    using DemoClientFixture::Answered;
+    using DemoClientFixture::Choose;
     using DemoClientFixture::Click;
     using DemoClientFixture::ClickButton;
+    using DemoClientFixture::ClickStallSign;
     using DemoClientFixture::CommandOnTobin;
     using DemoClientFixture::Frames;
     using DemoClientFixture::FramesUntil;
+    using DemoClientFixture::MainBarButton;
+    using DemoClientFixture::Mark;
     using DemoClientFixture::server;
+    using DemoClientFixture::SetUpTheStall;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
+    using DemoClientFixture::WalkTo;
     GameWindows& W() { return *g_game->windows; }
     void Escape() { Key(kVkEscape, 0x1B); }
     // A button of the friend window, opened by PALS first.
@@ -95,10 +128,55 @@ public:
         if (W().friends && W().friends->IsShown()) AltKey('F');
     }
 
+    // Until the window of `slot` shows.
+    template <class T>
+    void Shows(std::unique_ptr<T> GameWindows::*slot) {
+        ASSERT_TRUE(FramesUntil([&] { return (W().*slot) && (W().*slot)->IsShown(); }))
+            << "the window did not open; server log:\n"
+            << server.Log();
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+    }
+    // Escape until the window of `slot` and the bag beside it are closed.
+    template <class T>
+    void EscapeFrom(std::unique_ptr<T> GameWindows::*slot) {
+        for (int i = 0; i < 4 && (((W().*slot) && (W().*slot)->IsShown()) || (W().item_wnd && W().item_wnd->IsShown()));
+             ++i) {
+            Escape();
+            ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+            Frames(2);
+        }
+        EXPECT_FALSE((W().*slot)->IsShown()) << "Escape left the window open";
+    }
+    // A stack from the bag on the cell at (x, y) of the give or trade window;
+    // OK in the amount dialog that asks how many.
+    void OfferStack(const char* item, int x, int y) {
+        ASSERT_NO_FATAL_FAILURE(PickUp(item));
+        Click(x, y);
+        ASSERT_TRUE(FramesUntil([&] { return W().input_count && W().input_count->IsShown(); })) << "no amount dialog";
+        ClickButton(*W().input_count, *W().input_count->ok_button);
+        ASSERT_TRUE(FramesUntil([&] { return !W().input_count->IsShown(); }));
+    }
+    // A tab of the guild window's strip.
+    void GuildTab(int rx, MenuOrg::Page page) {
+        MenuOrg& org = *W().org;
+        Click(org.x + rx, org.y + 35);
+        ASSERT_EQ(org.page, page);
+        ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
+        Frames(2);
+    }
+    // A row of a list inside a window.
+    void ClickRow(const MenuWindow& window, const ListCtrl& list, int row) {
+        Click(window.x + list.geom.x + 20, window.y + list.geom.y + list.GetRowY(row) + list.row_height / 2);
+    }
+
     // The row's field: typed into after a press on it, then pressed at its
     // start, on its middle character and right of its text.
     void Sweep(const Row& r) {
         SCOPED_TRACE(r.name);
+        if (r.not_swept) {
+            EXPECT_GT(std::strlen(r.not_swept), 0u) << "a row left out says why";
+            return;
+        }
         if (r.open) {
             ASSERT_NO_FATAL_FAILURE(r.open(*this));
         }
@@ -106,8 +184,10 @@ public:
         Field f = r.field(*this);
         ASSERT_NE(f.text, nullptr);
         // The press gives it the keyboard: what it held goes (Delete after
-        // the caret, Backspace before it), the row's text comes in.
+        // the caret, Backspace before it; a memo's from its end), the row's
+        // text comes in.
         Click(f.left + 1, f.mid_y);
+        if (f.below) Click(f.left + 1, f.mid_y + f.below);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
         Type(r.typed);
@@ -137,16 +217,14 @@ public:
         };
         for (const Press& p : presses) {
             SCOPED_TRACE(p.where);
-            if (r.empties) {
-                Click(f.left + 1, f.mid_y);
-                Type(r.typed);
-            }
-            Click(p.x, f.mid_y);
-            if (r.empties) {
-                EXPECT_STREQ(f.text, "") << r.empties;
-                EXPECT_EQ(*f.caret, 0) << r.empties;
-                continue;
-            }
+            // The press is the field's: it never takes the window along
+            // with the pointer.
+            Move(p.x, f.mid_y);
+            Button(WM_LBUTTONDOWN, MK_LBUTTON, true);
+            EXPECT_EQ(g_dragWindow, nullptr) << "the press on the field drags its window";
+            Frames(1);
+            Button(WM_LBUTTONUP, MK_LBUTTON, false);
+            Frames(12);
             EXPECT_EQ(*f.caret, p.caret) << "pressed at x " << p.x << " (the text from x " << f.left << ")";
             EXPECT_STREQ(f.text, r.typed) << "the press changed the text";
         }
@@ -214,6 +292,14 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
         };
     };
     auto escape = [](EveryTextFieldTest& t) { t.Escape(); };
+    // A main-bar command (TRADE, GIVE) on Tobin: its window, closed by Escape.
+    auto on_tobin = [](const char* command, auto slot) {
+        return [=](EveryTextFieldTest& t) {
+            ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin(command));
+            ASSERT_NO_FATAL_FAILURE(t.Shows(slot));
+        };
+    };
+    auto escape_from = [](auto slot) { return [=](EveryTextFieldTest& t) { t.EscapeFrom(slot); }; };
     const Row world[] = {
         // The chat line: a press gives it the keyboard, Enter would send it.
         {"chat line",
@@ -246,24 +332,198 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          escape},
         {"question (Garrick: shoes)", talk(3002, "look bba#", 1, "talk bba# shoes", 1, &GameWindows::answer),
          [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().answer, *t.W().answer->edit); }, "12", escape},
-        {"trade, money (TRADE, then Tobin)",
-         [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("trade"));
-             ASSERT_TRUE(t.FramesUntil([&] { return t.W().exchange && t.W().exchange->IsShown(); }));
+        {"trade, money (TRADE, then Tobin)", on_tobin("trade", &GameWindows::exchange),
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12",
+         escape_from(&GameWindows::exchange)},
+        // Three loaves in the bag: the count box holds at most 3.
+        {"trade, count of a stack offered (TRADE, then Tobin; loaves from the bag)",
+         [=](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(on_tobin("trade", &GameWindows::exchange)(t));
+             MenuExchange& trade = *t.W().exchange;
+             ASSERT_NO_FATAL_FAILURE(t.OfferStack("Bread", trade.x + 13 + 20, trade.y + 28 + 20));
+             ASSERT_NE(trade.cells[0].id, 0) << "the loaves are not in the offer";
          },
-         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->money_box); }, "12", escape},
-        {"give, money (GIVE, then Tobin)",
-         [](EveryTextFieldTest& t) {
-             ASSERT_NO_FATAL_FAILURE(t.CommandOnTobin("give"));
-             ASSERT_TRUE(t.FramesUntil([&] { return t.W().give && t.W().give->IsShown(); }));
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().exchange, *t.W().exchange->count_boxes[0]); }, "03",
+         escape_from(&GameWindows::exchange)},
+        {"give, money (GIVE, then Tobin)", on_tobin("give", &GameWindows::give),
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->money_box); }, "12",
+         escape_from(&GameWindows::give)},
+        // Five herbs in the bag: the count box holds at most 5.
+        {"give, count of a stack (GIVE, then Tobin; herbs from the bag)",
+         [=](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(on_tobin("give", &GameWindows::give)(t));
+             MenuGive& give = *t.W().give;
+             ASSERT_NO_FATAL_FAILURE(t.OfferStack("Healing Herb", give.x + MenuGive::kCellLeft + MenuGive::kIconInset,
+                                                  give.y + MenuGive::kCellTop + MenuGive::kIconInset));
+             ASSERT_NE(give.cells[0].item_id, 0) << "the herbs are not in the cell";
          },
-         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->money_box); }, "12", escape},
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().give, *t.W().give->count_boxes[0]); }, "04",
+         escape_from(&GameWindows::give)},
         {"world map, x (Alt+D)", [](EveryTextFieldTest& t) { t.AltKey('D'); },
          [](EveryTextFieldTest& t) { return OfBox(*t.W().world_map->edit_x, 0, 0); }, "12",
          [](EveryTextFieldTest& t) { t.AltKey('D'); }},
         {"world map, y (Alt+D)", [](EveryTextFieldTest& t) { t.AltKey('D'); },
          [](EveryTextFieldTest& t) { return OfBox(*t.W().world_map->edit_y, 0, 0); }, "34",
          [](EveryTextFieldTest& t) { t.AltKey('D'); }},
+        {"card market, amount on sale (Garrick: at the wheel, point cards, sell a card)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.Talk(3002, "look bba#", 5, "talk bba# wheel", 1));
+             ASSERT_NO_FATAL_FAILURE(t.Choose(5, 3, "talk bba# cards", 1));
+             ASSERT_NO_FATAL_FAILURE(t.Choose(4, 0, "talk bba# sellcard", 2));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::dian_card));
+             ASSERT_EQ(t.W().dian_card->page, 0) << "not the sale form";
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().dian_card, *t.W().dian_card->amount_box); }, "12000",
+         escape},
+        {"shop, count of the good picked (Garrick: wares)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.Talk(3002, "look bba#", 2, "talk bba# wares", 5));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::buy));
+             MenuBuy& shop = *t.W().buy;
+             t.Click(shop.x + 13 + 17, shop.y + 33 + 17);
+             ASSERT_EQ(shop.selected, 0);
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().buy, *t.W().buy->count_box); }, "12",
+         escape_from(&GameWindows::buy)},
+        // Eight herbs on sale: the count box holds at most 8.
+        {"stall, count of the good picked (a click on Lina's sign)",
+         [](EveryTextFieldTest& t) {
+             Person* lina = Person::Find(2002);
+             ASSERT_NE(lina, nullptr);
+             const size_t mark = t.Mark();
+             ASSERT_NO_FATAL_FAILURE(t.ClickStallSign(*lina));
+             ASSERT_TRUE(t.Answered(mark, "<- list 2002\n", 5));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::buy));
+             MenuBuy& stall = *t.W().buy;
+             ASSERT_TRUE(stall.Tabbed());
+             t.Click(stall.x + 13 + 17, stall.y + 54 + 17);
+             ASSERT_EQ(stall.selected, 0);
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().buy, *t.W().buy->count_box); }, "08",
+         escape_from(&GameWindows::buy)},
+        {"own stall, name (skills, third page, Stall)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.SetUpTheStall());
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::sell));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().sell, *t.W().sell->name_box); },
+         "Herbs",
+         {}},
+        // The herbs of the bag's first cell picked: the box shows their price.
+        {"own stall, price of the item picked",
+         [](EveryTextFieldTest& t) {
+             MenuSell& stall = *t.W().sell;
+             t.Click(stall.x + 13 + 17, stall.y + 54 + 17);
+             ASSERT_EQ(stall.selected, 0);
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().sell, *t.W().sell->price_box); }, "120",
+         // The stall closed: a hero who keeps one does not walk.
+         [](EveryTextFieldTest& t) {
+             t.ClickButton(*t.W().sell, *t.W().sell->close_stall_button);
+             ASSERT_TRUE(t.FramesUntil([] { return !g_roleAttr->stall_open; })) << "the stall stays open";
+         }},
+        {"amount dialog (Old Mira: storage, Deposit)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::pawn));
+             t.ClickButton(*t.W().pawn, *t.W().pawn->deposit_button);
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::input_count));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().input_count, *t.W().input_count->amount_edit); }, "123",
+         [](EveryTextFieldTest& t) {
+             t.Escape();
+             ASSERT_TRUE(t.FramesUntil([&] { return !t.W().input_count->IsShown(); }));
+             t.ClickButton(*t.W().pawn, *t.W().pawn->close_button);
+         }},
+        {"guild, deposit (Old Mira: guild; the savings page)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.Talk(3001, "look bb9#", 3, "talk bb9# guild", 5));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::org));
+             ASSERT_NO_FATAL_FAILURE(t.GuildTab(95, MenuOrg::kSavingsPage));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().org, *t.W().org->deposit_box); },
+         "12",
+         {}},
+        {"guild, note (the notes page, Edit)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.GuildTab(200, MenuOrg::kNotesPage));
+             MenuOrg& org = *t.W().org;
+             ASSERT_EQ(org.note->read_only, 0) << "the guild's leader may not write its note";
+             t.ClickButton(org, *org.edit_note);
+         },
+         [](EveryTextFieldTest& t) { return OfWindowMemo(*t.W().org, *t.W().org->note); }, "Bring lamps",
+         [](EveryTextFieldTest& t) { t.ClickButton(*t.W().org, *t.W().org->close); }},
+        {"guild, a guild's name to find (the war page)",
+         {},
+         {},
+         nullptr,
+         {},
+         "not shown: it served only the guild search, which the war page never offers (no layout lists its "
+         "button), and its place lay outside the window"},
+        {"guild, skill points (the skills page)",
+         {},
+         {},
+         nullptr,
+         {},
+         "never drawn: the skills page shows no points box (the page's record fills it and nothing reads it)"},
+        {"pet page, name (Old Mira: adopt a pet; the main bar's Pets)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.Talk(3001, "look bb9#", 4, "talk bb9# pet", 4));
+             ASSERT_TRUE(t.FramesUntil([&] { return t.W().person && t.W().person->OwnPetCount() == 1; }));
+             t.MainBarButton("pet");
+             ASSERT_TRUE(t.FramesUntil([&] { return t.W().person->IsShown() && t.W().person->CurrentPage() == 1; }));
+             MenuPerson& sheet = *t.W().person;
+             t.ClickRow(sheet, *sheet.pet_list, 0);
+             ASSERT_TRUE(t.FramesUntil([&] { return sheet.SelectedPet() != nullptr; }));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().person, *t.W().person->rename_box); }, "Fern",
+         [](EveryTextFieldTest& t) { t.MainBarButton("pet"); }},
+        {"character sheet, guild note",
+         {},
+         {},
+         nullptr,
+         {},
+         "shows the guild's note only (read-only): the guild window's notes page is where it is written"},
+        {"skill learning, amount",
+         {},
+         {},
+         nullptr,
+         {},
+         "never drawn: the learning window shows its skills' icons where the box stands, and nothing reads its "
+         "number (the teacher's record fills it)"},
+        {"shop, the goods list's count boxes",
+         {},
+         {},
+         nullptr,
+         {},
+         "never drawn: the shop shows its goods as a grid with one count box (the row list is built, not shown)"},
+        {"level book, level (Edda: the level book)",
+         [](EveryTextFieldTest& t) {
+             // Down the south-east street, past the smithy, until the town clerk is in view.
+             ASSERT_NO_FATAL_FAILURE(t.WalkTo(59, 36, "past the smithy"));
+             ASSERT_NO_FATAL_FAILURE(t.WalkTo(62, 33, "down the south-east street"));
+             ASSERT_NO_FATAL_FAILURE(t.Talk(kClerk, "look bbb#", 2, "talk bbb# book", 1));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::book));
+         },
+         [](EveryTextFieldTest& t) { return OfWindowBox(*t.W().book, *t.W().book->level_input); }, "12",
+         [](EveryTextFieldTest& t) { t.ClickButton(*t.W().book, *t.W().book->close_button); }},
+        // The player stands for reeve too: his own row offers Edit.
+        {"election, own statement (Edda: the election; the player's row, Edit)",
+         [](EveryTextFieldTest& t) {
+             ASSERT_NO_FATAL_FAILURE(t.Talk(kClerk, "look bbb#", 1, "talk bbb# vote", 4));
+             ASSERT_NO_FATAL_FAILURE(t.Shows(&GameWindows::compete));
+             MenuCompete& board = *t.W().compete;
+             int own = -1;
+             for (size_t i = 0; i < board.entries.size(); ++i)
+                 if (board.entries[i].id == g_hero->real_id) own = int(i);
+             ASSERT_GE(own, 0) << "the player is no candidate";
+             t.ClickRow(board, *board.list, own);
+             t.Frames(2);
+             t.ClickButton(board, *board.edit_button);
+             ASSERT_TRUE(board.statement->focused) << "Edit gave the statement no keyboard";
+         },
+         [](EveryTextFieldTest& t) { return OfDrawnMemo(*t.W().compete->statement); }, "For the roads",
+         [](EveryTextFieldTest& t) { t.ClickButton(*t.W().compete, *t.W().compete->close_button); }},
     };
     for (const Row& r : world) ASSERT_NO_FATAL_FAILURE(Sweep(r));
 }

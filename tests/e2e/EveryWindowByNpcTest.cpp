@@ -55,7 +55,7 @@ namespace {
 using namespace demo_client;
 
 constexpr int kScreenW = 800, kScreenH = 600;
-constexpr int kLina = 2002, kLightFingers = 363, kStallAction = 12;
+constexpr int kLina = 2002, kLightFingers = 363;
 // Edda the town clerk (the demo script's "clerkx" and "clerky").
 constexpr int kClerk = 3003, kClerkX = 68, kClerkY = 30;
 
@@ -101,6 +101,7 @@ public:
     using DemoClientFixture::Move;
     using DemoClientFixture::PickUp;
     using DemoClientFixture::RightClick;
+    using DemoClientFixture::SetUpTheStall;
     using DemoClientFixture::Talk;
     using DemoClientFixture::Type;
     GameWindows& W() { return *g_game->windows; }
@@ -119,14 +120,6 @@ public:
         const size_t mark = Mark();
         ASSERT_NO_FATAL_FAILURE(ClickStallSign(*lina));
         ASSERT_TRUE(Answered(mark, "<- list 2002\n", 5));
-    }
-    // The skill window (Alt+V) on one of its pages, by a click on its tab.
-    void SkillPage(int tabX, MenuSkill::Page page) {
-        if (!W().skill || !W().skill->IsShown()) AltKey('V');
-        ASSERT_TRUE(FramesUntil([&] { return W().skill && W().skill->IsShown(); }));
-        MenuSkill& skill = *W().skill;
-        Click(skill.x + tabX, skill.y + 40);
-        ASSERT_EQ(skill.page, page);
     }
     // The guild window's join requests, then Invite: the player search.
     void InviteToTheGuild() {
@@ -160,17 +153,6 @@ public:
         mark = Mark();
         RightClick(skill.x + 30, skill.y + 345);
         ASSERT_TRUE(Answered(mark, "<- pf 3632 2002\n", 3));
-        AltKey('V');
-        ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
-    }
-    // The Stall action, a right click on it on the skill window's third page.
-    void SetUpTheStall() {
-        ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
-        MenuSkill& skill = *W().skill;
-        ASSERT_EQ(skill.actions[1].id, kStallAction);
-        const size_t mark = Mark();
-        RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
-        ASSERT_TRUE(Answered(mark, "<- pf2 12\n", 3));
         AltKey('V');
         ASSERT_TRUE(FramesUntil([&] { return !skill.IsShown(); }));
     }
@@ -441,7 +423,7 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
         // A click on Lina (first, with the most votes) shows her statement;
         // Vote counts one more for her.
         {"election (Edda: the election)",
-         talk("talk bbb# vote", 1, 3),
+         talk("talk bbb# vote", 1, 4),
          Slot(&GameWindows::compete),
          true,
          nullptr,
@@ -463,12 +445,14 @@ TEST_F(EveryWindowNpcTest, TheTownClerksBoardsOpenFromHerDialogueAndShowTheServe
          [](EveryWindowNpcTest& t, MenuWindow&) {
              const MenuCompete& board = *t.W().compete;
              EXPECT_EQ(board.owner_id, kClerk);
-             ASSERT_EQ(board.entries.size(), 3u);
-             // Ranked by votes.
+             ASSERT_EQ(board.entries.size(), 4u);
+             // Ranked by votes; the player stands too, without votes yet.
              EXPECT_EQ(board.entries[0].name, "Lina");
              EXPECT_EQ(board.entries[0].second, 21);
              EXPECT_EQ(board.entries[2].name, "Garrick");
              EXPECT_EQ(board.entries[2].first, 30);
+             EXPECT_EQ(board.entries[3].id, g_hero->real_id);
+             EXPECT_EQ(board.entries[3].second, 0);
          }},
         // Level 20 typed into its box, Search turns to its page.
         {"level book (Edda: the level book)",

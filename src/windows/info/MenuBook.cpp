@@ -164,9 +164,13 @@ int MenuBook::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (rx > kInputX && rx < kInputX + kInputW && ry > kInputY && ry < kInputY + kInputH) {
-        ClearEditFocus();
-        level_input->SetText("");
-        SetEditFocus(level_input.get(), kEditKindBox);
+        // The first press starts a new level; while the box has the keyboard
+        // a press only puts its caret where it falls.
+        if (!InputActive()) {
+            ClearEditFocus();
+            level_input->SetText("");
+            SetEditFocus(level_input.get(), kEditKindBox);
+        }
         level_input->OnLButtonDown(wParam, lParam);
         return 1;
     }

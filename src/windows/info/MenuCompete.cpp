@@ -191,6 +191,15 @@ int MenuCompete::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         b->Press(wParam, lParam);
         return 1;
     }
+    // The player's own statement takes a press as every text field does: it
+    // gets the keyboard and the caret goes where the press falls.
+    if (const Entry* own = Selected();
+        own && own->id == OwnId() && statement->OnLButtonDown(PointX(lParam), PointY(lParam))) {
+        if (g_focusEdit != statement.get()) ClearEditFocus();
+        SetEditFocus(statement.get(), 1);
+        statement->focused = 1;
+        return 1;
+    }
     if (!list->ClickAt(wParam, lParam)) {
         if (!list_bar->OnLButtonDown(wParam, lParam)) g_dragWindow = this;
         return 1;

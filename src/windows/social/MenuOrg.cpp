@@ -318,7 +318,6 @@ void MenuOrg::LayoutPage() {
                 b = {help.get(), close.get(), war1.get()};
             else
                 b = {help.get(), close.get()};
-            active_edit = org_name_box.get();
             break;
     }
     redraw = 1;
@@ -546,18 +545,14 @@ int MenuOrg::PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
             return 1;
         case kSkillsPage: return SkillsLeftDown(rx, ry, wParam, lParam);
         case kNotesPage:
+            // A press the note takes puts its caret there (its first line lies
+            // above the panel, where a press would drag the window).
             if (inside(note->geom) && !note->read_only) {
                 SetEditFocus(note.get(), 1);
-                note->OnLButtonDown(PointX(lParam), PointY(lParam));
+                if (note->OnLButtonDown(PointX(lParam), PointY(lParam))) return 1;
             }
             return -1;
         default:
-            if (inside(org_name_box->geometry)) {
-                ClearEditFocus();
-                SetEditFocus(org_name_box.get(), 0);
-                org_name_box->OnLButtonDown(wParam, lParam);
-                return 1;
-            }
             if (rx >= 17 && rx <= 195 && ry >= 68 && ry <= 289) {
                 const int row = RowAt(ry, 76, war_first, kWarEntries, kWarRows);
                 if (row >= 0 && war[size_t(row)].id > 0) war_selected = row;
@@ -805,5 +800,6 @@ void MenuOrg::DrawWarPage(WCanvas* canvas) {
         if (i == war_selected) Bar(canvas, x + 20, ry, 248, 16, RgbToPixel(kRowMark));
     }
     info_box->Draw(canvas, x, y);
-    org_name_box->Draw(*canvas, x, y, 0);
+    // The guild name box is not shown: it served only the guild search, which
+    // the page never offers, and its place lay outside the window.
 }

@@ -112,6 +112,7 @@ MenuBuy::MenuBuy(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h)
         *s.slot = MakeButton(this, s.x, s.y, s.image, s.caption, s.tip, [this, a = s.action] { (this->*a)(); });
     count_box = std::make_unique<EditBox>(this, 116, 210, 20, 12, 0);
     count_box->SetNumeric(1);
+    count_box->colour = 0x000000;  // on the window's light ground, as the count shown without it
     count_box->on_enter = [this](const char*) { OnShopCountEnter(); };
     pet_list = std::make_unique<ListCtrl>(this, 28, 84, 70, 48);
     pet_list->SetRowHeight(16);
@@ -494,13 +495,17 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (InsideBox(*count_box, px, py)) {
-        ClearEditFocus();
-        count_box->SetText("");
-        const int stack = selected >= 0 && selected < goods_count ? goods[selected].stack : 0;
-        count_box->SetMaxValue(kind == kKindStall ? stack : kNpcStepLimit);
-        // Only the focus byte: characters reach the box through OnChar, not
-        // through the application's focused edit.
-        count_box->focused = 1;
+        // The first press starts a new count; while the box has the keyboard
+        // a press only puts its caret where it falls.
+        if (!count_box->focused) {
+            ClearEditFocus();
+            count_box->SetText("");
+            const int stack = selected >= 0 && selected < goods_count ? goods[selected].stack : 0;
+            count_box->SetMaxValue(kind == kKindStall ? stack : kNpcStepLimit);
+            // Only the focus byte: characters reach the box through OnChar, not
+            // through the application's focused edit.
+            count_box->focused = 1;
+        }
         count_box->OnLButtonDown(wParam, lParam);
         return 1;
     }

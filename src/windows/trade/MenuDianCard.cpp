@@ -324,10 +324,14 @@ int MenuDianCard::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (InAmountBox(rx, ry)) {
-        ClearEditFocus();
-        amount_box->SetText("");
-        amount_box->SetMaxValue(kBoxMaxValue);
-        SetEditFocus(amount_box.get(), kEditKindBox);
+        // The first press starts a new amount; while the box has the keyboard
+        // a press only puts its caret where it falls.
+        if (!amount_box->focused) {
+            ClearEditFocus();
+            amount_box->SetText("");
+            amount_box->SetMaxValue(kBoxMaxValue);
+            SetEditFocus(amount_box.get(), kEditKindBox);
+        }
         amount_box->OnLButtonDown(wParam, lParam);
         return 1;
     }

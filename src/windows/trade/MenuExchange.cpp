@@ -598,6 +598,13 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         b->Press(wParam, lParam);
         return 1;
     }
+    // An offered item's count box takes a press as a text field does while
+    // the offer is open, unless the press brings an item to the cell.
+    if (const GameCursor* cursor = Cursor(); !own_locked && !(cursor && cursor->mode == kCursorHeldItem)) {
+        bool filled[kOwnCells];
+        for (int c = 0; c < kOwnCells; ++c) filled[c] = cells[c].id != 0;
+        if (tradeparts::PressCountBox(count_boxes, filled, kOwnCells, px, py, wParam, lParam)) return 1;
+    }
     if (OnOwnCell(px, py)) return OfferCarried(px, py);
     if (px >= 163 && px <= 208 && py >= 107 && py <= 122) {
         if (!own_locked) {

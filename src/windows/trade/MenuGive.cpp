@@ -194,6 +194,14 @@ int MenuGive::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         give_button->Press(wParam, lParam);
         return 1;
     }
+    // A filled cell's count box takes a press as a text field does, unless
+    // the press brings an item to the cell.
+    const GameCursor* cursor = Cursor();
+    if (!(cursor && cursor->mode == kCarryMode)) {
+        bool filled[kCells];
+        for (int c = 0; c < kCells; ++c) filled[c] = cells[c].filled != 0;
+        if (tradeparts::PressCountBox(count_boxes, filled, kCells, rx, ry, wParam, lParam)) return 1;
+    }
     const int d = CellAt(rx, ry);
     if (d < 0) {
         SetEditFocus(money_box.get(), kEditKindBox);

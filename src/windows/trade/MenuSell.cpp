@@ -481,13 +481,13 @@ int MenuSell::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         b->Press(wParam, lParam);
         return 1;
     }
+    // A cell pressed shows its item's price; a press elsewhere (the price box
+    // itself among them) keeps the price being typed.
     if (page == 0) {
         if (const int cell = CellAt(px, py); cell >= 0) {
             ItemBag* bag = Bag();
             if (!bag || !bag->HasItem(cell)) return 0;
             selected = cell;
-        }
-        if (selected >= 0) {
             SetOnSaleButtons(entries[selected].on_sale != 0);
             SetNumber(*price_box, entries[selected].price, true);
         }

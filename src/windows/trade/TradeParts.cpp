@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/EditFocus.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
@@ -44,6 +45,19 @@ void LimitToMoney(EditBox& box) { box.SetMaxValue(g_roleAttr ? std::max(0, g_rol
 bool InsideBox(const EditBox& box, int px, int py) {
     const ControlGeom& g = box.geometry;
     return px > g.x && px < g.x + g.w && py > g.y && py < g.y + g.h;
+}
+
+bool PressCountBox(const std::unique_ptr<EditBox>* boxes, const bool* filled, int count, int px, int py,
+                   uintptr_t wParam, intptr_t lParam) {
+    for (int i = 0; i < count; ++i) {
+        EditBox* box = boxes[i].get();
+        if (!box || !filled[i] || !InsideBox(*box, px, py)) continue;
+        if (g_focusEdit != box) ClearEditFocus();
+        SetEditFocus(box, kEditKindBox);
+        box->OnLButtonDown(WPARAM(wParam), LPARAM(lParam));
+        return true;
+    }
+    return false;
 }
 
 int PassKeyToBox(EditBox& box, int vkey, intptr_t lParam) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class EditBox;
 class MenuButton;
@@ -29,6 +30,12 @@ void Notice(const char* text);
 void LimitToMoney(EditBox& box);
 // True when the window point lies strictly inside the box.
 bool InsideBox(const EditBox& box, int px, int py);
+// The box of `boxes` (count of them; null entries and those whose `filled`
+// entry is false are passed over) strictly around the window point takes the
+// press as a text field does: it gets the keyboard and its caret goes where
+// the press falls. False when no box holds the point.
+bool PressCountBox(const std::unique_ptr<EditBox>* boxes, const bool* filled, int count, int px, int py,
+                   uintptr_t wParam, intptr_t lParam);
 // Enables or disables a button (null: nothing).
 void EnableButton(MenuButton* button, bool on);
 
