@@ -200,6 +200,7 @@ TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
     sheet[0].skills[0].flag_a = 1;
     g_petBook = [&sheet] { return PetBook{sheet.data(), 1, 0}; };
     MenuPetCmd& bar = *g_game->windows->pet_cmd;
+    bar.h = 24;  // the body of the usual background
     bar.LoadSkillSlots();
     ASSERT_EQ(bar.slot_skill[0], 0);
     const auto pressPetSlot = [&bar] { bar.OnLButtonDown(0, Point(bar.x + 80, bar.y + 5)); };
