@@ -181,8 +181,10 @@ TEST_F(DemoSecondLoginTest, TheChatChannelPickedIsKeptAcrossLogOutAndIn) {
 // and in (the game object of the second visit is a new one): the chat line
 // with its text, caret and remembered lines, the chat box's height as the
 // tool bar's button left it, the chat channel, the automatic replies' switch,
-// the running particle effects, the settings and the frame stamp. One row a
-// value; a row that cannot be compared says why.
+// the running particle effects, the settings, the frame stamp and the times,
+// the flags and counters, the ini values, the screen state the records set,
+// the marquee, the pet command bar and the sect map. One row a member of the
+// game object the reset leaves alone; a row that cannot be compared says why.
 TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     WinGame* game = g_game;
