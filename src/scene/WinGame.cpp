@@ -419,8 +419,11 @@ void WinGame::KeepForNextPlay() {
     // The values the reset leaves alone, in the game object's order.
     std::vector<KeptStep>& v = k.game_values;
     v.clear();
+    // (The chat line's hold and the shortcut bar's column and row are the
+    // settings window's, which writes them to vd.ini as it sets them: the next
+    // game object reads them from there.)
     for (auto member : {&WinGame::mail_fetch_pending, &WinGame::click_walk_flag, &WinGame::map_debug_flag,
-                        &WinGame::chat_first, &WinGame::chat_notice, &WinGame::book_notice, &WinGame::team_list_dirty,
+                        &WinGame::chat_notice, &WinGame::book_notice, &WinGame::team_list_dirty,
                         &WinGame::panel_toggle_dirty, &WinGame::popup_flag, &WinGame::chat_follows_newest})
         Carry(v, *this, member);
     for (auto member :
@@ -437,10 +440,6 @@ void WinGame::KeepForNextPlay() {
     Carry(v, *this, &WinGame::melee_state);
     Carry(v, *this, &WinGame::hint_box);
     Carry(v, *this, &WinGame::area_select);
-    v.push_back([right = shortcut_bar.right_column_on, down = shortcut_bar.bottom_row_on](WinGame& g) {
-        g.shortcut_bar.right_column_on = right;
-        g.shortcut_bar.bottom_row_on = down;
-    });
     if (marquee)
         v.push_back([queue = marquee->queue, running = marquee->running, pen = marquee->pen_x](WinGame& g) {
             if (!g.marquee) return;

@@ -228,7 +228,6 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
     game->melee_state.values[4] = 3;
     game->hint_box.anchor_x = 40;
     game->area_select.anchor_x = game->area_select.corner_x = 9;
-    game->shortcut_bar.right_column_on = 0;
     game->marquee->Add("The fair opens at noon.");
     GameScreenState& screen = game->window_set->screen;
     screen.friend_notice = 1;
@@ -341,7 +340,7 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
              const AreaSelect& a = g.area_select;
              return all + join(int(a.active), a.anchor_x, a.anchor_y, a.corner_x, a.corner_y, a.span_x);
          }},
-        {"shortcut bar's column and row",
+        {"shortcut bar's column and row, chat line's hold (the settings window writes them to vd.ini)",
          [&] { return join(int(g_game->shortcut_bar.right_column_on), int(g_game->shortcut_bar.bottom_row_on)); }},
         {"marquee's announcements",
          [&] {
