@@ -540,6 +540,9 @@ bool WinGame::ClickMap(int px, int py) {
                 SendFormatted("look %d", int(p->real_id));
             break;
         case kModeSkillTarget:
+            // A blow or a pet's strike passes over the player and his pets: it
+            // waits for a press on another figure.
+            if (AimsAtFoesOnly(cursor->command) && !IsAttackTarget(p)) break;
             SendCharCommand(cursor->command, *p, false);
             cursor->SetMode(kModePlain);
             // No record of a last used skill is kept beyond the key slots' own.

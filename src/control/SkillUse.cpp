@@ -88,6 +88,14 @@ bool IsCloseCombatSkill(int skill_id) {
            std::end(kCloseCombatSkills);
 }
 
+bool AimsAtFoesOnly(const char* command) {
+    int id = 0;
+    if (!command) return false;
+    if (std::sscanf(command, "pf5 %d", &id) == 1) return true;
+    return (std::sscanf(command, "pf %d", &id) == 1 || std::sscanf(command, "pf2 %d", &id) == 1) &&
+           IsCloseCombatSkill(id);
+}
+
 namespace {
 
 void FollowTarget(WinGame& game, int useAgainSlot) {

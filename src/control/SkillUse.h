@@ -37,6 +37,13 @@ int BestBagSlot(const ItemBag& bag, const char* name);
 // the player to the current target, or attacks it when it is adjacent.
 bool IsCloseCombatSkill(int skill_id);
 
+// Whether a skill line waiting for its character (the cursor's "pf", "pf2" or
+// "pf5" command) is aimed at a foe only: a close-combat skill is a blow, and a
+// pet's skill with a person target is kept from the player's own side (the
+// pet bar refuses team members for it). Other skills aimed at a character (a
+// heal, a blessing) may go to anyone the player picks, his own pets included.
+bool AimsAtFoesOnly(const char* command);
+
 // True while the skill cools down: neither it nor its close-combat follow-up
 // may be used then.
 bool SkillCooling(const skills::SkillEntry* entry);

@@ -9,6 +9,7 @@
 // character screens, the world), not for the server list.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,8 +17,10 @@
 class ChatInput;
 class CharOrderTable;
 class GameCursor;
+class MenuWindow;
 class NoticeBanner;
 class ParticleSystem;
+class WinGame;
 
 class ScreenShell {
 public:
@@ -71,15 +74,15 @@ public:
         bool kept = false;
         int channel = 0;
         int skin = 0;
-        int whisper_history_cursor = 1;
-        int skill_counter_reload = 2;
-        // The frame stamp and the frame loop's timing.
-        uint32_t frame_counter = 4;
-        uint32_t frame_last_time = 0;
-        uint32_t frame_longest = 0;
-        uint32_t frame_sum = 0;
-        int frame_count_zero = 0;
-        uint32_t walk_round_trip = 300;
+        // The game object's other values the reset leaves alone (the frame
+        // stamp and the timing, the flags, the ini values, the screen state
+        // the records set...): each step writes one of them into the next game
+        // object once it is built.
+        std::vector<std::function<void(WinGame&)>> game_values;
+        // Windows the reset only hides, kept whole: the pet command bar (its
+        // auto-cast slot, place and layout) and the sect map.
+        std::unique_ptr<MenuWindow> pet_cmd;
+        std::unique_ptr<MenuWindow> dak;
         // The chat line whole: its text and caret and its remembered lines.
         std::unique_ptr<ChatInput> chat_input;
         // The chat box's height as the tool bar's button left it: the lines

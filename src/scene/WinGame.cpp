@@ -1,11 +1,15 @@
 #include "scene/WinGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/Audio.h"
 #include "core/Config.h"
@@ -390,20 +394,74 @@ void WinGame::ClearPersonPaint() {
     pp.text_font13 = pp.text_font14 = pp.name_font = pp.name_outline_font = pp.label_font = nullptr;
 }
 
+namespace {
+
+using KeptStep = std::function<void(WinGame&)>;
+
+// One plain member of the game object, copied now and written into the next
+// game object later.
+template <class T>
+void Carry(std::vector<KeptStep>& steps, const WinGame& game, T WinGame::*member) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::array<unsigned char, sizeof(T)> bytes{};
+    std::memcpy(bytes.data(), &(game.*member), sizeof(T));
+    steps.push_back([member, bytes](WinGame& to) { std::memcpy(&(to.*member), bytes.data(), sizeof(T)); });
+}
+
+}  // namespace
+
 void WinGame::KeepForNextPlay() {
     if (!g_screenShell) return;
     ScreenShell::PlayKept& k = g_screenShell->play_kept;
     k.kept = true;
     k.channel = channel;
     k.skin = skin;
-    k.whisper_history_cursor = whisper_history_cursor;
-    k.skill_counter_reload = skill_counter_reload;
-    k.frame_counter = frame_counter;
-    k.frame_last_time = frame_last_time;
-    k.frame_longest = frame_longest;
-    k.frame_sum = frame_sum;
-    k.frame_count_zero = frame_count_zero;
-    k.walk_round_trip = walk_round_trip;
+    // The values the reset leaves alone, in the game object's order.
+    std::vector<KeptStep>& v = k.game_values;
+    v.clear();
+    // (The chat line's hold and the shortcut bar's column and row are the
+    // settings window's, which writes them to vd.ini as it sets them: the next
+    // game object reads them from there.)
+    for (auto member : {&WinGame::mail_fetch_pending, &WinGame::click_walk_flag, &WinGame::map_debug_flag,
+                        &WinGame::chat_notice, &WinGame::book_notice, &WinGame::team_list_dirty,
+                        &WinGame::panel_toggle_dirty, &WinGame::popup_flag, &WinGame::chat_follows_newest})
+        Carry(v, *this, member);
+    for (auto member :
+         {&WinGame::frame_counter, &WinGame::frame_last_time, &WinGame::frame_longest, &WinGame::frame_sum,
+          &WinGame::walk_sent_at, &WinGame::walk_round_trip, &WinGame::walk_ready_at, &WinGame::idle_send_time})
+        Carry(v, *this, member);
+    for (auto member : {&WinGame::frame_count_zero, &WinGame::whisper_history_cursor, &WinGame::skill_counter,
+                        &WinGame::skill_counter_reload, &WinGame::overlay_frame, &WinGame::cmd, &WinGame::no_draw,
+                        &WinGame::mouse_x, &WinGame::mouse_y, &WinGame::scene_mode, &WinGame::drop_item_id})
+        Carry(v, *this, member);
+    Carry(v, *this, &WinGame::system_text);
+    Carry(v, *this, &WinGame::skin_label);
+    Carry(v, *this, &WinGame::tutorial);
+    Carry(v, *this, &WinGame::melee_state);
+    Carry(v, *this, &WinGame::hint_box);
+    Carry(v, *this, &WinGame::area_select);
+    if (marquee)
+        v.push_back([queue = marquee->queue, running = marquee->running, pen = marquee->pen_x](WinGame& g) {
+            if (!g.marquee) return;
+            g.marquee->queue = queue;
+            g.marquee->running = running;
+            g.marquee->pen_x = pen;
+        });
+    if (window_set) {
+        // What the records set on the screen: the notices, the hover text and
+        // the banner's lines (its counters are the reset's).
+        const GameScreenState& s = window_set->screen;
+        v.push_back([s](WinGame& g) {
+            if (!g.window_set) return;
+            GameScreenState& to = g.window_set->screen;
+            to.SetMailPending(s.mail_kind != 0, g.frame_counter);
+            to.mail_waiting = s.mail_waiting;
+            to.mail_check = s.mail_check;
+            to.friend_notice = s.friend_notice;
+            std::memcpy(to.hover_text, s.hover_text, sizeof to.hover_text);
+            for (int i = 0; i < 3; ++i) to.banner_lines.line[i] = s.banner_lines.line[i];
+        });
+    }
     if (chat_input) {
         // The line goes with its text and caret; no key is held into the next play.
         chat_input->geom.owner = nullptr;
@@ -426,19 +484,17 @@ void WinGame::TakeUpKeptPlay() {
     const ScreenShell::PlayKept& k = g_screenShell->play_kept;
     channel = ClampChannel(k.channel);
     skin = k.skin == 1 ? 1 : 0;
-    whisper_history_cursor = k.whisper_history_cursor;
-    skill_counter_reload = k.skill_counter_reload;
-    frame_counter = k.frame_counter;
-    frame_last_time = k.frame_last_time;
-    frame_longest = k.frame_longest;
-    frame_sum = k.frame_sum;
-    frame_count_zero = k.frame_count_zero;
-    walk_round_trip = k.walk_round_trip;
 }
 
 void WinGame::TakeUpKeptChat() {
     if (!g_screenShell || !g_screenShell->play_kept.kept) return;
     ScreenShell::PlayKept& k = g_screenShell->play_kept;
+    for (const KeptStep& step : k.game_values) step(*this);
+    k.game_values.clear();
+    if (ground) ground->no_draw.store(no_draw != 0);
+    // A box left by an area skill's aim goes with the aim (the reset ends the
+    // cursor's mode).
+    area_select.active = 0;
     if (k.chat_input) {
         // The kept line takes the new line's place and its hooks.
         k.chat_input->on_submit = std::move(chat_input->on_submit);

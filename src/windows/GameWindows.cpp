@@ -121,6 +121,12 @@ MenuInputCount& GameWindows::CountDialog() {
 }
 
 void GameWindows::KeepForNextPlay(ScreenShell::PlayKept& kept) {
+    // The pet command bar and the sect map go whole (the reset has hidden
+    // them, and put the bar back at its home); the bar's tooltip skill lies in
+    // the character sheet, which goes.
+    if (pet_cmd) pet_cmd->hover_skill = nullptr;
+    kept.pet_cmd = std::move(pet_cmd);
+    kept.dak = std::move(dak);
     kept.auto_reply_kept = auto_reply != nullptr;
     if (!auto_reply) return;
     kept.auto_reply_on = auto_reply->reply_on;
@@ -129,6 +135,8 @@ void GameWindows::KeepForNextPlay(ScreenShell::PlayKept& kept) {
 }
 
 void GameWindows::TakeUpKept(ScreenShell::PlayKept& kept) {
+    if (kept.pet_cmd) pet_cmd.reset(static_cast<MenuPetCmd*>(kept.pet_cmd.release()));
+    if (kept.dak) dak.reset(static_cast<MenuDak*>(kept.dak.release()));
     if (!kept.auto_reply_kept) return;
     if (!auto_reply) auto_reply = std::make_unique<MenuAuto>(nullptr, 0, 0, 0, 0);
     auto_reply->reply_on = kept.auto_reply_on ? 1 : 0;

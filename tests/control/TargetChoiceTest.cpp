@@ -2,6 +2,7 @@
 // under the press as it stands when the press comes (not what the pointer
 // showed when it last moved), never a figure the map does not draw, and never
 // one of the player's own pets, whichever way the target is chosen.
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuSkill.h"
+#include "windows/character/PetBook.h"
 #include "windows/character/SkillWindowFixture.h"
 
 namespace {
@@ -26,6 +28,7 @@ namespace {
 using Lines_ = std::vector<std::string>;
 
 constexpr int32_t kMonsterId = 0x1f, kPetId = 0x2f, kFirstPetId = 0x3f;
+constexpr int kHeal = 3601, kPetStrike = 74001;
 
 class TargetChoiceTest : public GameScreenFixture {
 protected:
@@ -179,13 +182,35 @@ TEST_F(TargetChoiceTest, AFigureTheMapDoesNotDrawTakesNoPress) {
 }
 
 // Every way a target is chosen passes over the player's own pet: here the
-// second of two pets out, standing nearest, with a goblin farther off.
+// second of two pets out, standing nearest, with a goblin farther off. A skill
+// aimed at a character that is no blow (a heal) still goes to the pet.
 TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
     PutSectSkill(Skills(), 0, 0, 2110, 3);  // a close-combat skill aimed at a character
     Skills().key_slots[0].id = 2110;
     Skills().key_slots[0].pos = 1;
+    PutSectSkill(Skills(), 0, 1, kHeal, 3);  // a heal aimed at a character: F2
+    Skills().key_slots[1].id = kHeal;
+    Skills().key_slots[1].pos = 2;
     g_game->shortcut_bar.AssignSlot(0, ShortcutBar::kSkill, 2110, 0, 0, 0);  // its key: Q
     g_game->windows->pet_cmd = std::make_unique<MenuPetCmd>(nullptr, 0, 0, 0, 0);
+    // The pet out has a strike with a person target in the pet bar's first slot.
+    std::array<PetRecord, kPetSlotCount> sheet{};
+    sheet[0].id = kPetId;
+    sheet[0].skills[0].skill_id = kPetStrike;
+    sheet[0].skills[0].flag_a = 1;
+    g_petBook = [&sheet] { return PetBook{sheet.data(), 1, 0}; };
+    MenuPetCmd& bar = *g_game->windows->pet_cmd;
+    bar.h = 24;  // the body of the usual background
+    bar.LoadSkillSlots();
+    ASSERT_EQ(bar.slot_skill[0], 0);
+    const auto pressPetSlot = [&bar] { bar.OnLButtonDown(0, Point(bar.x + 80, bar.y + 5)); };
+    // A skill waiting for its character, finished by a press on the pet.
+    const auto aimAtPet = [](const char* command) {
+        return [command] {
+            g_game->cursor->SetMode(mapact::kModeSkillTarget, command);
+            LeftPress(BodyX(1), kBodyY);
+        };
+    };
     Lines();
     struct Case {
         const char* name;
@@ -225,6 +250,12 @@ TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
          },
          {"look 2f#\r\n"}},
         {"a right press's lock", false, [] { RightPress(BodyX(1), kBodyY); }, {}},
+        {"the pet bar's strike at the selection", true, pressPetSlot, {}},
+        {"the melee skill aimed by a press on the pet", false, aimAtPet("pf 2110"), {}},
+        {"the pet bar's strike aimed by a press on the pet", false, aimAtPet("pf5 74001"), {}},
+        // A heal or a blessing is for friends too.
+        {"a heal at the selection (F2)", true, [] { g_game->OnKeyDown(113, 0); }, {"pf 3601 2f#\r\n"}},
+        {"a heal aimed by a press on the pet", false, aimAtPet("pf 3601"), {"pf 3601 2f#\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +282,7 @@ TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
         g_personScene.hover_person = nullptr;
         FakeSleep(1000);
     }
+    g_petBook = nullptr;
 }
 
 }  // namespace

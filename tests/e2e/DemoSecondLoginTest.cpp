@@ -6,6 +6,7 @@
 // where he left it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -18,15 +19,21 @@
 #include "net/BanFilter.h"
 #include "scene/CharOrderTable.h"
 #include "scene/GameMap.h"
+#include "scene/GameWindowSet.h"
+#include "scene/Marquee.h"
 #include "scene/ParticleSystem.h"
 #include "scene/PersonScene.h"
 #include "scene/ScreenShell.h"
+#include "scene/WinGame.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
+#include "windows/GameWindows.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/info/MenuTutorial.h"
 #include "windows/social/MenuAuto.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuOthers.h"
 
 namespace {
@@ -174,8 +181,10 @@ TEST_F(DemoSecondLoginTest, TheChatChannelPickedIsKeptAcrossLogOutAndIn) {
 // and in (the game object of the second visit is a new one): the chat line
 // with its text, caret and remembered lines, the chat box's height as the
 // tool bar's button left it, the chat channel, the automatic replies' switch,
-// the running particle effects, the settings and the frame stamp. One row a
-// value; a row that cannot be compared says why.
+// the running particle effects, the settings, the frame stamp and the times,
+// the flags and counters, the ini values, the screen state the records set,
+// the marquee, the pet command bar and the sect map. One row a member of the
+// game object the reset leaves alone; a row that cannot be compared says why.
 TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     WinGame* game = g_game;
@@ -204,6 +213,32 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
         Key(kVkReturn, '\r');
     }
     ASSERT_FALSE(game->particle_systems.empty()) << "the particle command made nothing";
+    // What the records, the console, the map-test keys and the windows the demo
+    // never opens would leave, set as their writers set it.
+    game->map_debug_flag = 1;
+    game->team_list_dirty = 1;
+    game->panel_toggle_dirty = 0;
+    game->walk_sent_at = 12345;
+    game->skill_counter = 5;
+    game->overlay_frame = 1;
+    game->cmd = 1;
+    game->drop_item_id = 7;
+    std::snprintf(game->skin_label, sizeof game->skin_label, "Pink");
+    game->tutorial.first_lock = 1;
+    game->melee_state.values[4] = 3;
+    game->hint_box.anchor_x = 40;
+    game->area_select.anchor_x = game->area_select.corner_x = 9;
+    game->marquee->Add("The fair opens at noon.");
+    GameScreenState& screen = game->window_set->screen;
+    screen.friend_notice = 1;
+    screen.SetMailPending(true, game->frame_counter);
+    std::snprintf(screen.hover_text, sizeof screen.hover_text, "A lantern of the guild.");
+    screen.banner_lines.line[0] = "Market day";
+    GameWindows& made = *game->windows;
+    made.pet_cmd = std::make_unique<MenuPetCmd>(nullptr, 0, 0, 0, 0);
+    made.pet_cmd->auto_cast_slot = 4;
+    made.pet_cmd->auto_cast_on = 1;
+    made.dak = std::make_unique<MenuDak>(nullptr, 0, 0, 0, 0);
 
     const auto join = [](auto... v) {
         std::ostringstream out;
@@ -280,6 +315,61 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
              return join(g_game->maxchar, g_game->cmd, g_game->no_draw, t.show, t.first_move, t.first_lock,
                          t.first_click_player, t.first_see_bugbear, t.skill_window, t.person_window);
          }},
+        {"flags: map-test edits, cell grid, chat-first, notices, redraw marks, popup",
+         [&] {
+             const WinGame& g = *g_game;
+             return join(int(g.click_walk_flag), int(g.map_debug_flag), int(g.chat_first), int(g.chat_notice),
+                         int(g.book_notice), int(g.team_list_dirty), int(g.panel_toggle_dirty), int(g.popup_flag),
+                         int(g.chat_follows_newest));
+         }},
+        {"mail fetch (the log-out through the quit dialog asks for the mail again)",
+         [&] { return join(int(g_game->mail_fetch_pending)); }},
+        {"walk and skill counters, the overlay, the dropped item",
+         [&] {
+             const WinGame& g = *g_game;
+             return join(g.walk_sent_at, g.skill_counter, g.overlay_frame, g.drop_item_id, g.scene_mode);
+         }},
+        {"walk and keep-alive times (go on from where they were)",
+         [&] { return join(uint64_t(g_game->walk_ready_at) + g_game->idle_send_time); }, Kept::kGoesOn},
+        {"system text and the skin's label", [&] { return join(g_game->system_text, "|", g_game->skin_label); }},
+        {"melee state, hint box, area selection",
+         [&] {
+             const WinGame& g = *g_game;
+             std::string all = join(int(g.melee_state.pending), int(g.hint_box.shown), g.hint_box.anchor_x);
+             for (int v : g.melee_state.values) all += join(v);
+             const AreaSelect& a = g.area_select;
+             return all + join(int(a.active), a.anchor_x, a.anchor_y, a.corner_x, a.corner_y, a.span_x);
+         }},
+        {"shortcut bar's column and row, chat line's hold (the settings window writes them to vd.ini)",
+         [&] { return join(int(g_game->shortcut_bar.right_column_on), int(g_game->shortcut_bar.bottom_row_on)); }},
+        {"marquee's announcements",
+         [&] {
+             std::string all = join(int(g_game->marquee->running));
+             for (const auto& t : g_game->marquee->queue) all += t + "|";
+             return all;
+         }},
+        {"screen state: mail mark, friend notice, hover text, banner lines",
+         [&] {
+             const GameScreenState& st = g_game->window_set->screen;
+             return join(int(st.mail_kind), int(st.mail_waiting), int(st.mail_check), int(st.friend_notice),
+                         st.hover_text, "|", st.banner_lines.line[0], st.banner_lines.line[1]);
+         }},
+        {"pointer's last place on the game screen", [&] { return join(g_game->mouse_x, g_game->mouse_y); }},
+        {"pet command bar: auto-cast slot and state, place, layout",
+         [&] {
+             const MenuPetCmd* b = g_game->windows->pet_cmd.get();
+             return b ? join(b->auto_cast_slot, int(b->auto_cast_on), b->x, b->y, b->vertical) : std::string("none");
+         }},
+        {"sect map: made, its place",
+         [&] {
+             const MenuDak* d = g_game->windows->dak.get();
+             return d ? join(d->x, d->y) : std::string("none");
+         }},
+        {"hair change window",
+         {},
+         Kept::kSame,
+         "its own page has the reset put it back at its start (centred, the first face and hair), and each show "
+         "starts from the hero's looks: nothing of it outlives the play"},
         {"tooltip",
          {},
          Kept::kSame,
@@ -293,11 +383,33 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
          {},
          Kept::kSame,
          "the world's memory, given back when play ends and read again from the same data at the entry"},
-        {"pet command bar", {}, Kept::kSame, "its buttons follow the pets the server lists at each entry"},
-        {"sect map and hair change windows",
+        {"minimap picture and the ground canvases with their render state",
          {},
          Kept::kSame,
-         "each is filled by the NPC line that opens it; closed at the log-out, nothing of them shows until then"},
+         "the map's: the map loader lets them go at every map change, and the entry loads a map"},
+        {"portrait caches", {}, Kept::kSame, "pictures read again from the same data when first drawn"},
+        {"work bitmaps and the screen overlay",
+         {},
+         Kept::kSame,
+         "scratch pictures the frame paints before it reads them; the overlay is never painted past its start"},
+        {"main bar's built buttons",
+         {},
+         Kept::kSame,
+         "made by the main bar's builder with each game object; the reset puts them back to their normal state"},
+        {"login key and password",
+         {},
+         Kept::kSame,
+         "secrets that served one login: wiped at the log-out (the next greeting brings a new key)"},
+        {"whisper partners' names",
+         {},
+         Kept::kSame,
+         "the reset clears every entry's id, and an entry without an id is unused: nothing of it shows"},
+        {"follow state",
+         {},
+         Kept::kSame,
+         "the figure followed is one of the play's pooled figures, given back at the log-out"},
+        {"random table", {}, Kept::kSame, "numbers pre-drawn from the one random source; the next table draws on"},
+        {"keyboard layout", {}, Kept::kSame, "the system keeps it: this client never switches the layout"},
     };
     std::vector<std::string> before;
     for (const Row& r : rows) before.push_back(r.read ? r.read() : std::string());

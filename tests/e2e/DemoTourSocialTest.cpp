@@ -676,6 +676,17 @@ TEST_F(DemoTourSocialTest, TheGuildsWarAndSkillPages) {
     EXPECT_LE(study.y + study.h, learn.y) << "Study and Learn overlap";
     Frames(10);
     Screen("26_guild_skills", "tests/e2e/tour");
+
+    // A skill chosen: its text, then what its next level costs, line under line.
+    mark = Mark();
+    Click(org.x + 60, org.y + 69 + 8);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "desc skl 104", 1));
+    ASSERT_TRUE(FramesUntil([&] {
+        const OrgSkillEntry* e = org.SelectedSkill();
+        return e && e->desc[0] && e->desc[0] != 'X';
+    }));
+    Frames(10);
+    Screen("26b_guild_skill_costs", "tests/e2e/tour");
 }
 
 // Old Mira's guild ledger: the savings page, a donation from the purse (the

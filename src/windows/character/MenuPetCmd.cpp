@@ -394,7 +394,8 @@ void MenuPetCmd::CastSlot(int s) {
     switch (skill->flag_a) {
         case kTargetPerson:
             if (Person* p = g_selectedPerson) {
-                if (p->if_die || !WinGame::IsSelectable(p)) return;
+                // The pet's strikes are for foes: never its master or his pets.
+                if (p->if_die || !WinGame::IsSelectable(p) || !IsAttackTarget(p)) return;
                 if (p->is_player == 0)
                     SendPetLine("pf5 %d %x#\r\n", id, uint32_t(p->id));
                 else

@@ -5,18 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/DisplayText.h"
 #include "core/EditFocus.h"
 #include "core/GameFormula.h"
 #include "core/TextTable.h"
+#include "core/Utf8.h"
 #include "platform/Clock.h"
+#include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
+#include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
+#include "ui/WordWrap.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/WindowParts.h"
@@ -33,6 +41,37 @@ constexpr int kAskAgainSeconds = 10;
 constexpr int kMaxSkillLevel = 150;
 
 int32_t NowSeconds() { return int32_t(timeGetTime() / 1000); }
+
+// The information block under the list (window-relative): the text's rows
+// above the level line, the lines below it one row apart, and the learn
+// buttons' column, which the cost lines stop short of.
+constexpr int kInfoX = 20, kDescY = 185, kDescWidth = 190, kLevelY = 235, kInfoRow = 15, kButtonsX = 164;
+constexpr int kDescRows = (kLevelY - kDescY) / kWrappedTextGap - 1;
+constexpr int kBesideButtons = kButtonsX - kInfoX - 4;
+
+// The description wrapped at its width on the rows above the level line; what
+// does not fit there is left out rather than drawn over the lines below.
+void DrawDescription(WCanvas* canvas, int x, int y, const char* text) {
+    WFont* font = g_hudText.wrapped;
+    if (!canvas || !font || !text) return;
+    const std::string_view all(text);
+    const auto measure = [font](std::string_view t, size_t at, int* width) -> size_t {
+        const size_t n = std::max<size_t>(size_t(Utf8StepOf(uint8_t(t[at]))), 1);
+        const std::string one(t.substr(at, n));
+        *width = TextRenderer::MeasureText(font, one.c_str());
+        return std::min(n, t.size() - at);
+    };
+    const std::vector<WrapLine> rows = WrapWords(all, kDescWidth - kWrappedTextGap, measure);
+    for (size_t k = 0; k < rows.size() && k < size_t(kDescRows); ++k) {
+        const std::string row(all.substr(rows[k].start, rows[k].end - rows[k].start));
+        Text(canvas, x, y + kWrappedTextGap * int(k), row.c_str(), 0x000000);
+    }
+}
+
+// One line of the block, stopped before the learn buttons' column.
+void CostLine(WCanvas* canvas, int x, int y, const char* text, uint32_t rgb) {
+    DrawClippedText(canvas, g_hudText.wrapped, x, y, text, rgb, kBesideButtons, false);
+}
 
 bool IsPlaceholder(const char* desc) { return desc[0] == 'X'; }
 
@@ -207,11 +246,12 @@ void MenuOrg::DrawSkillsPage(WCanvas* canvas) {
         const OrgSkillEntry& e = skills[size_t(i)];
         const int ry = y + 69 + kRowHeight * k;
         const bool sel = i == skill_selected;
-        Text(canvas, x + 40, ry, e.name, sel ? 0xFFFFFF : 0x29AA31);
+        // The chosen row reads dark on its light bar.
+        Text(canvas, x + 40, ry, e.name, sel ? 0x000000 : 0x29AA31);
         if (e.level >= 0) {
             char level[16];
             std::snprintf(level, sizeof level, "%3d", int(e.level));
-            Text(canvas, x + 167, ry, level, sel ? 0xFFFFFF : 0xFF0000);
+            Text(canvas, x + 167, ry, level, sel ? 0x000000 : 0xFF0000);
         }
         if (e.level > 0 && e.points >= 0) {
             const int64_t span = int64_t(5) * (e.level + 1) * (e.level + 1);
@@ -234,7 +274,7 @@ void MenuOrg::DrawSkillsPage(WCanvas* canvas) {
 }
 
 void MenuOrg::DrawSkillInfo(WCanvas* canvas, const OrgSkillEntry& e) {
-    Text(canvas, x + 20, y + 185, e.desc, 0x000000, 190);
+    DrawDescription(canvas, x + kInfoX, y + kDescY, e.desc);
     const int own = OwnSkillLevel(e.name);
     const bool found = own >= 0;
     const int level = found ? own : 0;
@@ -242,27 +282,30 @@ void MenuOrg::DrawSkillInfo(WCanvas* canvas, const OrgSkillEntry& e) {
     const long pot = SkillPotentialCost(level), money = SkillMoneyCost(level);
     const long exp = found ? OrgSkillExpCost(level) : SkillExpCost(level);
     const int required = SkillLevelRequired(level, flagged);
+    const int left = x + kInfoX;
     if (found && (level >= kMaxSkillLevel || level >= e.level)) {
-        Text(canvas, x + 20, y + 250, GetTextLine(2064), 0x000000, 200);
+        Text(canvas, left, y + kLevelY + kInfoRow, GetTextLine(2064), 0x000000, 200);
         SetEnabled(learn_potential.get(), false);
         SetEnabled(learn_experience.get(), false);
         return;
     }
     char buf[300];
     std::snprintf(buf, sizeof buf, "%s%s%d", e.name, GetTextLine(1908), level);
-    Text(canvas, x + 20, y + 235, buf, 0x000000);
-    Text(canvas, x + 20, y + 250, GetTextLine(2067), 0x000000);
+    Text(canvas, left, y + kLevelY, buf, 0x000000);
+    Text(canvas, left, y + kLevelY + kInfoRow, GetTextLine(2067), 0x000000);
     const RoleAttr* role = g_roleAttr;
     const bool moneyShort = !role || role->cash < money;
     const bool expShort = !role || uint32_t(role->exp) < uint32_t(exp);
     const bool potShort = !role || uint32_t(role->potential) < uint32_t(pot);
-    const char* format = found ? " %ld%s，%ld%s" : " %ld%s,%ld%s";
-    std::snprintf(buf, sizeof buf, format, exp, GetTextLine(2183), money, GetTextLine(2187));
-    Text(canvas, x + 20, y + 265, buf, expShort || moneyShort ? 0xFF0000 : 0x000000);
-    std::snprintf(buf, sizeof buf, format, pot, GetTextLine(2139), money, GetTextLine(2187));
-    Text(canvas, x + 20, y + 280, buf, potShort || moneyShort ? 0xFF0000 : 0x000000);
+    // Both costs of a line stand apart: the separator is the text table's
+    // (the full-width comma of the built-in texts reads ", " in English).
+    const char* comma = DisplayText("，");
+    std::snprintf(buf, sizeof buf, " %ld%s%s%ld%s", exp, GetTextLine(2183), comma, money, GetTextLine(2187));
+    CostLine(canvas, left, y + kLevelY + 2 * kInfoRow, buf, expShort || moneyShort ? 0xFF0000 : 0x000000);
+    std::snprintf(buf, sizeof buf, " %ld%s%s%ld%s", pot, GetTextLine(2139), comma, money, GetTextLine(2187));
+    CostLine(canvas, left, y + kLevelY + 3 * kInfoRow, buf, potShort || moneyShort ? 0xFF0000 : 0x000000);
     SetEnabled(learn_experience.get(), !(expShort || moneyShort));
     SetEnabled(learn_potential.get(), !(potShort || moneyShort));
     std::snprintf(buf, sizeof buf, " %d%s", required, GetTextLine(2196));
-    Text(canvas, x + 20, y + 295, buf, 0x000000);
+    CostLine(canvas, left, y + kLevelY + 4 * kInfoRow, buf, 0x000000);
 }

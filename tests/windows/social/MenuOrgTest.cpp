@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "core/TextTable.h"
+#include "engine/GlyphObserver.h"
 #include "engine/WCanvas.h"
+#include "engine/WFont.h"
+#include "scene/HudCommon.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
+#include "support/TestFonts.h"
 #include "support/WindowsFixture.h"
 #include "ui/EditBox.h"
 #include "ui/MemoEdit.h"
@@ -534,6 +538,62 @@ TEST_F(MenuOrgTest, LearnButtonsFollowWhatThePlayerCanPay) {
         EXPECT_EQ(org->learn_potential->state != 0, c.potential_on);
         EXPECT_EQ(org->learn_experience->state != 0, c.experience_on);
     }
+}
+
+// The glyphs drawn while watched: the pen's row and the inked box on the canvas.
+struct OrgInfoGlyph {
+    int pen_y, x, y, w, h;
+};
+std::vector<OrgInfoGlyph> g_orgInfoGlyphs;
+void SeeOrgInfoGlyph(WCanvas&, const WGlyph& g, int x, int y, uint16_t) {
+    if (g.w > 0 && g.h > 0) g_orgInfoGlyphs.push_back({y, x + g.left, y + g.top, g.w, g.h});
+}
+bool BoxesMeet(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+// A long text and the costs of a high level: the text keeps above the level
+// line, and each line below it, the cost lines with their numbers, stands on
+// its own row, clear of the learn buttons beside it.
+TEST_F(MenuOrgTest, TheSkillInformationLinesStandApartAndClearOfTheLearnButtons) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    const std::unique_ptr<WFont> font = test_fonts::MakeFont(13);  // the HUD's text
+    g_hudText.wrapped = font.get();
+    Feed(Skills(9));
+    Feed(Org(31).U16(104).I16(140).I32(0).Text("Fist"));
+    std::string text;
+    for (int i = 0; i < 24; ++i) text += "every member gains ";
+    org->SetSkillDesc(104, text.c_str());
+    org->skill_selected = 0;
+    auto& slot = g_game->windows->skill;
+    if (!slot) slot = std::make_unique<MenuSkill>(nullptr, 0, 0, 0, 0);
+    std::strcpy(slot->sect.groups[0].name, "Fist");
+    slot->sect.groups[0].level = 120;  // learnt, below the guild's 140: the costs of level 120
+    g_roleAttr->exp = g_roleAttr->potential = g_roleAttr->cash = 0;
+    WCanvas canvas(800, 600);
+    g_orgInfoGlyphs.clear();
+    const GlyphDrawObserver before = g_glyphDrawObserver;
+    g_glyphDrawObserver = SeeOrgInfoGlyph;
+    org->Draw(&canvas);
+    g_glyphDrawObserver = before;
+    g_hudText.wrapped = nullptr;
+    const int lines_top = org->y + 230;  // the level line and the cost lines below it
+    int below = 0;
+    for (const OrgInfoGlyph& a : g_orgInfoGlyphs) {
+        if (a.y < lines_top) continue;
+        ++below;
+        for (const MenuButton* b : {org->learn_experience.get(), org->learn_potential.get()}) {
+            const ControlGeom& g = b->geom;
+            EXPECT_FALSE(BoxesMeet(a.x, a.y, a.w, a.h, org->x + g.x, org->y + g.y, g.w, g.h))
+                << "a glyph at " << a.x << "," << a.y << " lies under a learn button";
+        }
+        for (const OrgInfoGlyph& o : g_orgInfoGlyphs) {
+            if (o.pen_y == a.pen_y) continue;
+            EXPECT_FALSE(BoxesMeet(a.x, a.y, a.w, a.h, o.x, o.y, o.w, o.h))
+                << "the glyphs at " << a.x << "," << a.y << " and " << o.x << "," << o.y << " overlap";
+        }
+    }
+    EXPECT_GT(below, 0) << "no line under the text";
 }
 
 TEST_F(MenuOrgTest, LearnAndResearchNameTheSelectedSkill) {
