@@ -210,8 +210,8 @@ protected:
         return std::strchr(".,;:!?)]}", int(c < 0x80 ? c : 1)) != nullptr || c == 0x3001 || c == 0x3002 ||
                c == 0xFF0C || c == 0xFF1F || c == 0xFF01 || c == 0xFF1A || c == 0xFF1B || c == 0x300D;
     }
-    // The notice shown, as the frame drew it: its letters (spaces draw no ink)
-    // are found as one run among the frame's glyphs; where the pen goes back
+    // The notice shown, as the frame drew it: its letters (the blanks left
+    // out) are found as one run among the frame's glyphs; where the pen goes back
     // to the left, a line breaks. Each break must lie at a space of the text,
     // or beside a CJK character, and no line may start with a closing mark.
     void CheckNoticeBreaks(const std::vector<frame_checks::FrameChecks::Glyph>& glyphs) {
@@ -238,12 +238,15 @@ protected:
             space = false;
         }
         if (letters.empty()) return;
-        for (size_t from = 0; from + letters.size() <= glyphs.size(); ++from) {
+        std::vector<const frame_checks::FrameChecks::Glyph*> inked;  // a blank's cell may be observed too
+        for (const auto& g : glyphs)
+            if (g.code != ' ') inked.push_back(&g);
+        for (size_t from = 0; from + letters.size() <= inked.size(); ++from) {
             size_t k = 0;
-            while (k < letters.size() && glyphs[from + k].code == letters[k]) ++k;
+            while (k < letters.size() && inked[from + k]->code == letters[k]) ++k;
             if (k < letters.size()) continue;
             for (k = 1; k < letters.size(); ++k) {
-                if (glyphs[from + k].x >= glyphs[from + k - 1].x) continue;
+                if (inked[from + k]->x >= inked[from + k - 1]->x) continue;
                 const uint32_t before = letters[k - 1], after = letters[k];
                 const bool between = space_before[k] || frame_checks::IsCjk(before) || frame_checks::IsCjk(after);
                 if ((!between || ClosingMark(after)) && notice_faults_.insert(b->text).second)
@@ -498,8 +501,9 @@ protected:
         EXPECT_TRUE(settled) << "the row did not settle: " << ended;
         const int failures = Failures();
         // A notice the row ends on was found in the frames and its break judged.
-        if (NoticeBanner* b = Banner(); b && b->IsShown() && !b->text.empty())
+        if (NoticeBanner* b = Banner(); b && b->IsShown() && !b->text.empty()) {
             EXPECT_TRUE(notices_checked_.count(b->text)) << "the notice's break was not judged: " << ended;
+        }
         JudgeScreen(phase, e, ended);
         if (Failures() == failures) ended += CheckInputInFront();
         if (Failures() == failures) LogInAgain();

@@ -24,7 +24,9 @@ std::vector<std::string> Wrap(const std::string& text, int width, WrapFit fit = 
     std::vector<std::string> out;
     for (const WrapLine& l : WrapWords(text, width, measure, fit)) {
         std::string s = text.substr(l.start, l.end - l.start);
-        if (fit == WrapFit::Whole && l.end > l.start + 1) EXPECT_LE(l.width, std::max(width, 1)) << s;
+        if (fit == WrapFit::Whole && l.end > l.start + 1) {
+            EXPECT_LE(l.width, std::max(width, 1)) << s;
+        }
         out.push_back(s);
     }
     return out;
