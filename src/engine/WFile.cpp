@@ -395,26 +395,45 @@ void Unmount(PackTable& t, Pack* pack) {
     if (!PHYSFS_unmount(owned->mountName.c_str())) t.stuck.push_back(std::move(owned));
 }
 
-// Reads a whole pack member; the caller holds the lock.
-bool ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap) {
+std::atomic<uint64_t> g_memberBytesRead{0};
+
+enum class MemberRead { Ok, Failed, Refused };
+
+// Reads a whole pack member; the caller holds the lock. The length is the one
+// the pack's directory declares, taken before anything is inflated; the zip
+// reader inflates no further than it.
+MemberRead ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit) {
     std::string path = hit.pack->mountPoint + "/" + hit.stored;
     PHYSFS_File* f = PHYSFS_openRead(path.c_str());
-    if (!f) return false;
-    bool ok = false;
+    if (!f) return MemberRead::Failed;
+    MemberRead result = MemberRead::Failed;
     PHYSFS_sint64 len = PHYSFS_fileLength(f);
     if (len >= 0 && uint64_t(len) <= cap) {
-        out.resize(size_t(len));
-        PHYSFS_sint64 got = len > 0 ? PHYSFS_readBytes(f, out.data(), PHYSFS_uint64(len)) : 0;
-        ok = got == len;
+        if (admit && !admit(size_t(len))) {
+            result = MemberRead::Refused;
+        } else {
+            out.resize(size_t(len));
+            PHYSFS_sint64 got = len > 0 ? PHYSFS_readBytes(f, out.data(), PHYSFS_uint64(len)) : 0;
+            if (got > 0) g_memberBytesRead.fetch_add(uint64_t(got), std::memory_order_relaxed);
+            if (got == len) result = MemberRead::Ok;
+        }
     }
     PHYSFS_close(f);
-    if (!ok) out.clear();
-    return ok;
+    if (result != MemberRead::Ok) out.clear();
+    return result;
 }
 
-// Reads a whole regular file from disk, bounded by the member size limit.
-bool ReadDiskFile(const std::string& path, std::vector<uint8_t>& out, size_t cap) {
-    return ReadRegularFile(path.c_str(), cap, out) == FileReadStatus::Ok;
+// Reads a whole regular file from disk, bounded by the member size limit and
+// by the size it has when `admit` decides on it.
+MemberRead ReadDiskFile(const std::string& path, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit) {
+    if (admit) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || uint64_t(st.st_size) > cap)
+            return MemberRead::Failed;
+        if (!admit(size_t(st.st_size))) return MemberRead::Refused;
+        cap = size_t(st.st_size);
+    }
+    return ReadRegularFile(path.c_str(), cap, out) == FileReadStatus::Ok ? MemberRead::Ok : MemberRead::Failed;
 }
 
 // The cap a read asked for, never above the largest member size.
@@ -626,16 +645,24 @@ bool WFile::Load(const char* member, std::vector<uint8_t>& out) {
 WFile::WFile() = default;
 WFile::~WFile() = default;
 
-int WFile::Open(const char* member, size_t cap) {
+uint64_t WFile::MemberBytesRead() { return g_memberBytesRead.load(std::memory_order_relaxed); }
+
+int WFile::Open(const char* member, size_t cap, const SizeCheck& admit) {
     Close();
     std::string rel = NormalizePath(member);
     if (rel.empty()) return -1;
     cap = MemberCap(cap);
 
+    // The first copy that can be read is the member; one refused for its size
+    // is refused, not passed over for the next.
+    auto taken = [this](MemberRead r) {
+        is_open_ = r == MemberRead::Ok;
+        return is_open_ ? 0 : kRefusedBySize;
+    };
     std::string loose = FindLooseFile(rel);
-    if (!loose.empty() && ReadDiskFile(loose, data_, cap)) {
-        is_open_ = true;
-        return 0;
+    if (!loose.empty()) {
+        const MemberRead r = ReadDiskFile(loose, data_, cap, admit);
+        if (r != MemberRead::Failed) return taken(r);
     }
 
     PackTable& t = Table();
@@ -643,10 +670,8 @@ int WFile::Open(const char* member, size_t cap) {
     auto it = t.index.find(Lower(rel));
     if (it == t.index.end()) return -1;
     for (const Hit& hit : it->second) {
-        if (ReadMember(hit, data_, cap)) {
-            is_open_ = true;
-            return 0;
-        }
+        const MemberRead r = ReadMember(hit, data_, cap, admit);
+        if (r != MemberRead::Failed) return taken(r);
     }
     return -1;
 }

@@ -19,6 +19,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,24 @@ public:
     // Reads a whole member into `out`. true on success.
     static bool Load(const char* member, std::vector<uint8_t>& out);
 
+    // Bytes read out of pack members so far (inflated where they were
+    // compressed), all threads together: tests see from it whether a member was
+    // inflated.
+    static uint64_t MemberBytesRead();
+
     // --- one open member ---
-    // 0 on success, non-zero when the member is not found. A member larger than
-    // `cap` bytes (0: the largest member size) is refused without being read.
-    int Open(const char* member, size_t cap = 0);
+    // Decides on the size a member declares (a loose file's size, a pack
+    // member's size from the pack's directory) before any of it is read or
+    // inflated: false refuses the member.
+    using SizeCheck = std::function<bool(size_t declaredSize)>;
+    // What Open returns when `admit` refused the member.
+    static constexpr int kRefusedBySize = 2;
+    // 0 on success, kRefusedBySize when `admit` refused the member, another
+    // non-zero value when it is not found. A member larger than `cap` bytes (0:
+    // the largest member size) is refused without being read. A pack member is
+    // read to the size its entry declares and no further, whatever its
+    // compressed data would inflate to; one that gives less fails.
+    int Open(const char* member, size_t cap = 0, const SizeCheck& admit = nullptr);
     void Close();
     bool IsOpen() const { return is_open_; }
     // Reads up to n bytes; returns the number read (short at the end).

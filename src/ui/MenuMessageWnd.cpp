@@ -19,6 +19,7 @@
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 #include "ui/TextDraw.h"
+#include "ui/WordWrap.h"
 
 namespace {
 
@@ -124,50 +125,47 @@ void MenuMessageWnd::SetText(const char* value) {
 }
 
 void MenuMessageWnd::Wrap() {
-    // Lines break at line feeds and where the next character would pass the
-    // text area's width; a colour carries on into the wrapped part.
+    // Lines break at line feeds and between words where the next word would
+    // pass the text area's width; a colour carries on into the wrapped part, a
+    // line feed starts the next line in the text's colour.
     line_count_ = 0;
-    if (text_[0] == '\0') return;
+    const std::string_view text(text_, strnlen(text_, kTextSize));
+    if (text.empty()) return;
     uint32_t colour = kTextColour;
-    int start = 0, x = 0, i = 0;
-    line_colour_[0] = colour;
-    auto endLine = [&](int end, int next) {
-        if (line_count_ < kMaxTextLines) {
-            line_start_[line_count_] = start;
-            line_end_[line_count_] = end;
-            ++line_count_;
-            if (line_count_ < kMaxTextLines) line_colour_[line_count_] = colour;
-        }
-        start = next;
-        x = 0;
-    };
-    while (text_[i] != '\0' && line_count_ < kMaxTextLines) {
-        const uint8_t c = uint8_t(text_[i]);
-        if (c == '\n') {
-            endLine(i, i + 1);
-            colour = kTextColour;
-            if (line_count_ < kMaxTextLines) line_colour_[line_count_] = colour;
-            ++i;
-            continue;
-        }
-        if (c == kEscByte) {
-            i += std::max(
-                1, ConsumeColorEscape(text_ + i, strnlen(text_ + i, 9), kTextColour, ColorTable::Standard, colour));
-            continue;
-        }
-        int pos = i;
+    // The piece at `at`: its bytes, its width into *width, and the colour it
+    // leaves in `colour` (an escape's).
+    const auto piece = [&](size_t at, int* width) -> size_t {
+        *width = 0;
+        if (uint8_t(text[at]) == kEscByte)
+            return size_t(std::max(
+                1, ConsumeColorEscape(text_ + at, strnlen(text_ + at, 9), kTextColour, ColorTable::Standard, colour)));
+        int pos = int(at);
         const uint32_t code = DecodeUtf8Char(text_, &pos);
-        if (code == 0 || pos <= i) break;
-        int advance = 6;
-        if (font) {
-            WChar ch(*font, code, 0);
-            advance = ch.GetWidth();
+        if (code == 0 || size_t(pos) <= at) return text.size() - at;  // a cut character ends the text
+        *width = 6;
+        if (font) *width = WChar(*font, code, 0).GetWidth();
+        return size_t(pos) - at;
+    };
+    const std::vector<WrapLine> lines =
+        WrapWords(text, kTextW, [&](std::string_view, size_t at, int* width) { return piece(at, width); });
+    colour = kTextColour;
+    size_t walked = 0;  // the colour is the one in force here
+    for (const WrapLine& l : lines) {
+        if (line_count_ >= kMaxTextLines) break;
+        while (walked < l.start) {
+            if (text[walked] == '\n') {
+                colour = kTextColour;
+                ++walked;
+                continue;
+            }
+            int ignored = 0;
+            walked += piece(walked, &ignored);
         }
-        if (x > 0 && x + advance > kTextW) endLine(i, i);
-        x += advance;
-        i = pos;
+        line_start_[line_count_] = int(l.start);
+        line_end_[line_count_] = int(l.end);
+        line_colour_[line_count_] = colour;
+        ++line_count_;
     }
-    if (start < i && line_count_ < kMaxTextLines) endLine(i, i);
 }
 
 void MenuMessageWnd::SetReplyLine(const char* line) { SetReply(reply1, sizeof reply1, line); }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/WFont.h"
 #include "engine/WTypes.h"
@@ -84,6 +85,11 @@ public:
     // The message as shown (display form).
     const char* Text() const { return text_; }
     int LineCount() const { return line_count_; }
+    // Line i of the wrapped message (escapes included); empty past the last.
+    std::string_view Line(int i) const {
+        if (i < 0 || i >= line_count_) return {};
+        return std::string_view(text_ + line_start_[i], size_t(line_end_[i] - line_start_[i]));
+    }
 
     uint8_t shown = 0;
     TcbImage background;

@@ -13,6 +13,7 @@
 #include "ui/TextDraw.h"
 #include "ui/TextFont.h"
 #include "ui/ViewOrigin.h"
+#include "ui/WordWrap.h"
 
 namespace {
 
@@ -135,6 +136,14 @@ int NoticeBanner::MeasureText(const char* t) {
     return width;
 }
 
+void NoticeBanner::FindBreak(size_t& breakAt, size_t& resume) {
+    GlyphWalker walk(font, text.c_str(), kMeasurePixel, 0, int(text.size()));
+    walk.ReadEscapes(&ReadEscape, kDefaultColour);
+    const std::vector<WrapLine> lines = WrapWalked(walk, text, kBreakX - kTextLeft, WrapFit::Start);
+    breakAt = lines.empty() ? text.size() : lines[0].end;
+    resume = lines.size() > 1 ? lines[1].start : text.size();
+}
+
 void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
     AdvanceGlyphStamp(font);
     const char* t = text.c_str();
@@ -150,22 +159,24 @@ void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
         y = y0 + kFirstLineTop;
     }
 
-    bool onSecondLine = false;
+    // One break only, between two words: the second line runs on past the
+    // edge rather than breaking again.
+    size_t breakAt = text.size(), resume = text.size();
+    if (measured > kOneLineWidth) FindBreak(breakAt, resume);
     GlyphWalker walk(font, t, 0, 0, len);
     walk.ReadEscapes(&ReadEscape, kDefaultColour);
     walk.x = x;
     walk.y = y;
     while (walk.Next()) {
+        const size_t at = size_t(walk.Start());
+        if (at >= breakAt && at < resume) continue;  // the spaces at the break
+        if (at >= resume && walk.y == y) {
+            walk.x = x0 + kTextLeft;
+            walk.y = y0 + kSecondLineTop;
+        }
         if (!walk.Made()) continue;
         walk.Draw(canvas);
         walk.Advance();
-        // One break only: the second line runs on past the edge rather than
-        // starting over on itself.
-        if (!onSecondLine && walk.x >= x0 + kBreakX) {
-            walk.x = x0 + kTextLeft;
-            walk.y = y0 + kSecondLineTop;
-            onSecondLine = true;
-        }
     }
 
     // The background goes under the text (front-to-back canvas) and fades at

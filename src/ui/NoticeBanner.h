@@ -10,7 +10,10 @@
 // escapes in the text change the colour of what follows (the banner's letter
 // table differs from the standard one: ESC 'B' is dark blue, ESC 'N' white).
 // A text that measures up to 308 pixels is centred on one line; a longer one
-// starts at the upper left of the picture and breaks once, at 340 pixels.
+// starts at the upper left of the picture and breaks once, before the first
+// character that starts at 340 pixels or further: between two words (at the
+// last space before it, unless the word is a whole line long), or between two
+// characters of a text without spaces (CJK), never before a closing mark.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -97,4 +100,7 @@ public:
 
 private:
     void DrawAt(WCanvas& canvas, int x0, int y0);
+    // Where the text's one break falls: the first line ends at `breakAt`, the
+    // second starts at `resume` (the spaces between belong to neither).
+    void FindBreak(size_t& breakAt, size_t& resume);
 };

@@ -5,6 +5,7 @@
 
 #include "core/MissingData.h"
 #include "engine/WFile.h"
+#include "engine/WObject.h"
 
 bool ReadExact(WFile& file, void* dst, size_t n) { return file.Read(dst, n) == n; }
 
@@ -148,8 +149,17 @@ int ReportedPictureLoad(const char* path, int result) {
     return result;
 }
 
-int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]) {
-    if (!path || file.Open(path, kMaxPictureMemberBytes) != 0) return -1;
+int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4], PictureShare* share) {
+    if (!path) return -1;
+    bool overBudget = false;
+    const auto admit = [&](size_t declared) {
+        const int64_t span = PictureSpan(declared, offset, length);
+        if (span < 4) return false;  // too short for a picture: not worth reading
+        overBudget = !share->Set(size_t(span));
+        return !overBudget;
+    };
+    const int opened = file.Open(path, kMaxPictureMemberBytes, share ? WFile::SizeCheck(admit) : nullptr);
+    if (opened != 0) return overBudget ? kPictureOverBudget : -1;
     const int64_t span = PictureSpan(file.GetSize(), offset, length);
     if (span < 4 || !SkipExact(file, size_t(offset)) || !ReadExact(file, magic, 4)) return -1;
     return span;

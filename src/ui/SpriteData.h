@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+class PictureShare;
 class WFile;
 
 // What every picture loader returns for a member it cannot use.
@@ -58,7 +59,16 @@ constexpr size_t kMaxPictureMemberBytes = size_t(32) << 20;
 // `offset` and taking `length` bytes (0 = the rest of the member; see PictureSpan).
 // Reads the 4-byte magic and leaves the file just after it. Returns the picture's
 // span in bytes (at least 4), or -1 when the member is missing or too short.
-int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4]);
+// With a `share`, the span as the member's entry declares it is taken as the
+// picture's share of the budget before the member is read or inflated: a
+// picture the budget has no room for gives kPictureOverBudget unread (the
+// loader sets the share to what it keeps once it knows).
+int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4],
+                    PictureShare* share = nullptr);
+// A loader's result for OpenPicture's failure (a negative span).
+inline int PictureOpenError(int64_t span) {
+    return span == kPictureOverBudget ? kPictureOverBudget : kPictureLoadError;
+}
 
 // Passes a picture loader's result through, noting a failed load of `path` in
 // the missing-data report ("not found", "unreadable", or past the budget).

@@ -31,8 +31,8 @@ int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFr
     Release();
     WFile file;
     char magic[4];
-    const int64_t span = OpenPicture(file, path, offset, length, magic);
-    if (span < 0) return kPictureLoadError;
+    const int64_t span = OpenPicture(file, path, offset, length, magic, withFrames ? &share_ : nullptr);
+    if (span < 0) return PictureOpenError(span);
     int16_t n = 0, hw = 0, hh = 0, hx = 0, hy = 0, hextra = 1;
     const bool plus = std::memcmp(magic, "TCA+", 4) == 0;
     if (plus) {
@@ -62,7 +62,8 @@ int TcaAnimation::LoadImpl(const char* path, int offset, int length, bool withFr
     const int64_t dataBytes = span - headerBytes - tableBytes;  // palette and frames
     if (dataBytes < int64_t(kPaletteBytes)) return kPictureLoadError;
 
-    // The data is kept while the animation is: its share of the budget first.
+    // The data is kept while the animation is: its share of the budget (the
+    // span taken when it was opened) becomes what it keeps.
     if (!share_.Set(size_t(dataBytes))) return kPictureOverBudget;
     std::unique_ptr<uint8_t[]> data(new uint8_t[size_t(dataBytes)]);
     std::vector<uint8_t> table(static_cast<size_t>(tableBytes));

@@ -31,8 +31,8 @@ int TcbImage::LoadUnreported(const char* path, int offset, int length) {
     Release();
     WFile file;
     char magic[4];
-    const int64_t span = OpenPicture(file, path, offset, length, magic);
-    if (span < 0) return kPictureLoadError;
+    const int64_t span = OpenPicture(file, path, offset, length, magic, &share_);
+    if (span < 0) return PictureOpenError(span);
     int64_t rest = span - 4;
     int16_t hw = 0, hh = 0, hx = 0, hy = 0;
     const bool plus = std::memcmp(magic, "TCB+", 4) == 0;
@@ -45,7 +45,8 @@ int TcbImage::LoadUnreported(const char* path, int offset, int length) {
     }
     if (rest < int64_t(kPaletteBytes + kSpriteHeaderBytes)) return kPictureLoadError;
 
-    // The data is kept while the picture is: its share of the budget first.
+    // The data is kept while the picture is: its share of the budget (the span
+    // taken when it was opened) becomes what it keeps.
     if (!share_.Set(size_t(rest))) return kPictureOverBudget;
     std::unique_ptr<uint8_t[]> data(new uint8_t[size_t(rest)]);
     if (!ReadExact(file, data.get(), size_t(rest))) return kPictureLoadError;

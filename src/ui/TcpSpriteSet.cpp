@@ -33,8 +33,8 @@ int TcpSpriteSet::LoadUnreported(const char* path, int offset, int length) {
     Release();
     WFile file;
     char magic[4];
-    const int64_t span = OpenPicture(file, path, offset, length, magic);
-    if (span < 0) return kPictureLoadError;
+    const int64_t span = OpenPicture(file, path, offset, length, magic, &share_);
+    if (span < 0) return PictureOpenError(span);
     const bool plain = std::memcmp(magic, "TCP ", 4) == 0;
     Form form = Form::Plain;
     if (std::memcmp(magic, "TCP#", 4) == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
@@ -10,6 +11,7 @@
 #include "ui/ColorCode.h"
 #include "ui/GlyphWalker.h"
 #include "ui/KeptGlyphs.h"
+#include "ui/WordWrap.h"
 
 void AdvanceGlyphStamp(WFont& font) { font.cache_stamp = font.cache_clock + 1; }
 
@@ -79,31 +81,70 @@ TextCall MarkedCall(TextDrawer drawer, const WFont* font, const char* text, uint
     return call;
 }
 
-// Width of the word starting at byte `pos` in `font`, as the wrapper measures
-// it: characters up to the next space, '?', '.', escape or line feed, while the
-// pen plus the sum so far stays inside the line. `last` receives the width of
-// the last character measured (unchanged when there is none).
-int MeasureNextWord(WFont& font, const char* text, int pos, int penX, int lineEnd, int& last) {
-    GlyphWalker word(font, text, 0, pos);
-    int sum = 0;
-    while (penX + sum <= lineEnd) {
-        const uint8_t c = uint8_t(text[word.Pos()]);
-        if (c == ' ' || c == '?' || c == '.' || c == kEscByte || c == '\n' || !word.Next()) break;
-        last = word.Width();
-        sum += last;
+// The breaks of a drawn text between words: the lines of WordWrap, laid out
+// as the glyph-by-glyph drawers place glyphs (a character stays on its line
+// while it starts `margin` short of the width, so the glyph that crosses that
+// stays), measured in `measureFont`. The drawer asks Before each glyph and
+// tells After it; the width's own test after each glyph (the pen `margin`
+// short of the width) stays as the last resort for a text drawn in a wider
+// font than it was measured in. The lines are made at the first glyph drawn
+// (a kept text needs none).
+class WordBreaks {
+public:
+    WordBreaks(WFont& measureFont, const char* text, uint32_t colour, int x0, int width, int margin, int step)
+        : font_(measureFont), text_(text), colour_(colour), x0_(x0), width_(width), margin_(margin), step_(step) {}
+
+    // Moves the pen to the next line where the text breaks before this glyph;
+    // true for a blank at a break (left out).
+    bool Before(GlyphWalker& walk) {
+        if (width_ < 1) return false;
+        if (!laid_) {
+            laid_ = true;
+            GlyphWalker measure(font_, text_, 0);
+            measure.ReadColorEscapes(colour_, ColorTable::Standard);
+            measure.StopAtLineFeeds();
+            lines_ = WrapWalked(measure, text_, width_ - margin_, WrapFit::Start);
+        }
+        const size_t at = size_t(walk.Start());
+        while (line_ + 1 < lines_.size() && at >= lines_[line_ + 1].start) {
+            // (A line feed moved the pen itself; so did the width's test.)
+            if (text_[lines_[line_].end] != '\n' && !fresh_) NewLine(walk, x0_, step_);
+            fresh_ = true;
+            ++line_;
+        }
+        return line_ < lines_.size() && at >= lines_[line_].end;
     }
-    return sum;
-}
+    void After(GlyphWalker& walk) {
+        fresh_ = false;
+        if (width_ >= 1 && walk.x + margin_ >= x0_ + width_) {
+            NewLine(walk, x0_, step_);
+            fresh_ = true;
+        }
+    }
+
+private:
+    WFont& font_;
+    const char* text_;
+    uint32_t colour_;
+    int x0_, width_, margin_, step_;
+    bool laid_ = false;
+    bool fresh_ = true;  // the pen stands at the start of a line
+    std::vector<WrapLine> lines_;
+    size_t line_ = 0;
+};
 
 }  // namespace
 
 void DrawText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int wrapWidth) {
     if (!canvas || !font || !text) return;
     const TextCall call = MarkedCall(TextDrawer::kText, font, text, colour, wrapWidth);
-    DrawMarked(*canvas, *font, call, x0, y0, kDrawTextStep, true, [&](GlyphWalker& walk) {
-        if (wrapWidth > 0 && walk.x + kDrawTextStep >= x0 + wrapWidth) NewLine(walk, x0, kDrawTextStep);
-        return true;
-    });
+    WordBreaks breaks(*font, text, colour, x0, wrapWidth, kDrawTextStep, kDrawTextStep);
+    DrawMarked(
+        *canvas, *font, call, x0, y0, kDrawTextStep, true, [&](GlyphWalker& walk) { return breaks.Before(walk); },
+        [&](GlyphWalker& walk) {
+            breaks.After(walk);
+            return true;
+        });
 }
 
 void DrawShadowedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
@@ -138,46 +179,33 @@ void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x0, i
     if (!measureFont) measureFont = font;
     if (gap == 0) gap = kWrappedTextGap;
     if (measureFont != font) AdvanceGlyphStamp(*measureFont);
-    const int lineEnd = x0 + wrapWidth;
-    bool wrapped = false;  // the pen was just moved to a new line by the width
-    // A blank the width broke before belongs to neither line: the next line
-    // starts with the word.
-    auto skip = [&](const GlyphWalker& walk) {
-        const bool blank = wrapped && walk.Code() == ' ';
-        wrapped = blank;
-        return blank;
-    };
     const TextCall call = MarkedCall(TextDrawer::kWrappedText, font, text, colour, wrapWidth, gap, measureFont);
-    DrawMarked(*canvas, *font, call, x0, y0, gap, true, skip, [&](GlyphWalker& walk) {
-        if (wrapWidth < 1) return true;
-        const uint32_t code = walk.Code();
-        if (code == ' ' || code == '?' || code == '.') {
-            // Does the next word still fit on this line?
-            int last = walk.Width();
-            const int word = MeasureNextWord(*measureFont, text, walk.Pos(), walk.x, lineEnd, last) + gap - last;
-            if (word < wrapWidth && walk.x + word >= lineEnd) {
-                NewLine(walk, x0, gap);
-                wrapped = true;
-            }
-        }
-        if (walk.x + gap >= lineEnd) {
-            NewLine(walk, x0, gap);
-            wrapped = true;
-        }
-        return true;
-    });
+    WordBreaks breaks(*measureFont, text, colour, x0, wrapWidth, gap, gap);
+    DrawMarked(
+        *canvas, *font, call, x0, y0, gap, true, [&](GlyphWalker& walk) { return breaks.Before(walk); },
+        [&](GlyphWalker& walk) {
+            breaks.After(walk);
+            return true;
+        });
 }
 
 void DrawClippedText(WCanvas* canvas, WFont* font, int x0, int y0, const char* text, uint32_t colour, int width,
                      bool multiline) {
     if (!canvas || !font || !text) return;
     const TextCall call = MarkedCall(TextDrawer::kClippedText, font, text, colour, width, multiline);
-    DrawMarked(*canvas, *font, call, x0, y0, kClippedTextStep, multiline, [&](GlyphWalker& walk) {
-        if (width <= 0 || walk.x + kClippedTextStep < x0 + width) return true;
-        if (!multiline) return false;
-        NewLine(walk, x0, kClippedTextStep);
-        return true;
-    });
+    if (multiline) {
+        WordBreaks breaks(*font, text, colour, x0, width, kClippedTextStep, kClippedTextStep);
+        DrawMarked(
+            *canvas, *font, call, x0, y0, kClippedTextStep, true,
+            [&](GlyphWalker& walk) { return breaks.Before(walk); },
+            [&](GlyphWalker& walk) {
+                breaks.After(walk);
+                return true;
+            });
+        return;
+    }
+    DrawMarked(*canvas, *font, call, x0, y0, kClippedTextStep, false,
+               [&](GlyphWalker& walk) { return width <= 0 || walk.x + kClippedTextStep < x0 + width; });
 }
 
 int MeasureMarkedLine(WFont* font, const char* text) {

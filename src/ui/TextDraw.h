@@ -26,9 +26,15 @@ constexpr int kClippedTextStep = 10;
 // DrawPlainText draws at most this many bytes of its text.
 constexpr int kPlainTextMaxBytes = 99;
 
-// Labels: a line feed goes to the next line (16 pixels down). With wrapWidth > 0,
-// a glyph after which x + 16 reaches x0 + wrapWidth ends the line (the glyph
-// stays where it was drawn).
+// The wrapping drawers below break lines between words (WordWrap.h): a
+// character stays on its line while it starts short of the width less the
+// drawer's margin (the glyph that crosses stays where it was drawn), a word
+// that would not is moved to a new line, the blanks at a break are left out;
+// only a word longer than a line breaks inside it. CJK text breaks between
+// any two characters, and a punctuation mark stays with its word.
+
+// Labels: a line feed goes to the next line (16 pixels down). With wrapWidth > 0
+// lines break between words with a margin of 16.
 void DrawText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int wrapWidth);
 
 // A label with its shadows: DrawText of the text at (x, y) in `colour`, then
@@ -47,18 +53,16 @@ void DrawShadowedText(WCanvas* canvas, WFont* font, int x, int y, const char* te
                       uint32_t shadowColour, const TextOffset* offsets, int count);
 
 // Paragraphs with word wrap; `gap` (10 when 0) is both the line step and the
-// right margin. After a space, '?' or '.', the next word is measured in
-// `measureFont` (the regular face even when drawing bold) and moved to a new
-// line when it would not fit but is shorter than the wrap width; a longer word
-// breaks wherever the per-glyph test (x + gap reaching x0 + wrapWidth) fires.
-// Blanks right after a break of the width are left out, so no line but the
-// first starts with a blank. wrapWidth below 1 wraps nothing.
+// right margin. The words are measured in `measureFont` (the regular face even
+// when drawing bold); a glyph drawn wider that still reaches the margin (x +
+// gap reaching x0 + wrapWidth) ends its line. wrapWidth below 1 wraps nothing.
 void DrawWrappedText(WCanvas* canvas, WFont* font, WFont* measureFont, int x, int y, const char* text, uint32_t colour,
                      int wrapWidth, int gap);
 
-// Clipped lines: with `multiline`, line feeds and the width (x + 10 reaching
-// x0 + width) start a new line 10 pixels down; without, line feeds are skipped
-// and the drawing stops at the first glyph that reaches the width.
+// Clipped lines: with `multiline`, line feeds start a new line 10 pixels down
+// and lines break between words with a margin of 10; without, line feeds are
+// skipped and the drawing stops at the first glyph that reaches the width
+// (x + 10 reaching x0 + width).
 void DrawClippedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour, int width,
                      bool multiline);
 

@@ -1,18 +1,63 @@
 #include "ui/WordWrap.h"
 
 #include <algorithm>
+#include <string_view>
 
-std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure) {
+#include "core/Utf8.h"
+#include "ui/GlyphWalker.h"
+
+namespace {
+
+// The character at byte `at` (0 past the end).
+uint32_t CodeAt(std::string_view text, size_t at) {
+    if (at >= text.size()) return 0;
+    const uint8_t lead = uint8_t(text[at]);
+    const int step = Utf8StepOf(lead);
+    if (step == 1) return lead;
+    if (step > 4 || size_t(step) > text.size() - at) return 0xFFFD;
+    uint32_t code = lead & (0x7F >> step);
+    for (int k = 1; k < step; ++k) code = (code << 6) | (uint8_t(text[at + size_t(k)]) & 0x3F);
+    return code;
+}
+
+}  // namespace
+
+bool WrapsAnywhere(uint32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool IsClosingMark(uint32_t c) {
+    // ASCII, the CJK comma and full stop, closing brackets, full-width forms, the ellipsis.
+    constexpr std::u32string_view kMarks =
+        U"!),.:;?]}\u3001\u3002\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u3019\u301B"
+        U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\u2026";
+    return c != 0 && kMarks.find(char32_t(c)) != std::u32string_view::npos;
+}
+
+bool IsOpeningMark(uint32_t c) {
+    constexpr std::u32string_view kMarks =
+        U"([{\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018\u301A\uFF08\uFF3B\uFF5B";
+    return c != 0 && kMarks.find(char32_t(c)) != std::u32string_view::npos;
+}
+
+std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure, WrapFit fit) {
     std::vector<WrapLine> lines;
     maxWidth = std::max(maxWidth, 1);
+    const auto fits = [&](int before, int width) {
+        return width == 0 || (fit == WrapFit::Start ? before < maxWidth : before + width <= maxWidth);
+    };
     const size_t n = text.size();
     size_t at = 0;
     while (at < n) {
         WrapLine line{at, at, 0};
-        // The line as it stands at its last space: where it breaks for a long word.
-        WrapLine atSpace{};
-        size_t resume = 0;  // where the next line starts after a break at that space
-        bool hasSpace = false;
+        // The line as it stands at its last place to break, and where the next
+        // line starts after a break there.
+        WrapLine cut{};
+        size_t resume = 0;
+        bool canCut = false;
+        uint32_t last = 0;  // the last character on the line (0: none yet)
         bool ended = false;
         size_t i = at;
         while (i < n) {
@@ -22,37 +67,56 @@ std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapM
                 ended = true;
                 break;
             }
-            int w = 0;
-            const size_t len = std::clamp<size_t>(measure(text, i, &w), 1, n - i);
             if (text[i] == ' ') {
-                // A run of spaces: the line may end before it.
-                if (line.end > line.start || line.width > 0) {
-                    atSpace = line;
-                    hasSpace = true;
-                }
+                // A run of spaces: the line may end before it, unless what
+                // follows is a mark that belongs to the word before.
                 size_t j = i;
                 while (j < n && text[j] == ' ') ++j;
-                resume = j;
+                const bool markNext = IsClosingMark(CodeAt(text, j));
+                if ((line.end > line.start || line.width > 0) && !markNext) {
+                    cut = line;
+                    resume = j;
+                    canCut = true;
+                }
                 int runWidth = 0;
                 for (size_t k = i; k < j; ++k) {
                     int sw = 0;
                     measure(text, k, &sw);
                     runWidth += sw;
                 }
-                if (line.width + runWidth > maxWidth) {
-                    line.end = i;
-                    at = j;
+                if (!fits(line.width, runWidth)) {
+                    if (markNext && canCut) {
+                        line = cut;
+                        at = resume;
+                    } else {
+                        line.end = i;
+                        at = j;
+                    }
                     ended = true;
                     break;
                 }
                 line.width += runWidth;
                 line.end = j;
+                last = ' ';
                 i = j;
                 continue;
             }
-            if (line.width + w > maxWidth && line.end > line.start) {
-                if (hasSpace) {
-                    line = atSpace;
+            int w = 0;
+            const size_t len = std::clamp<size_t>(measure(text, i, &w), 1, n - i);
+            const uint32_t code = CodeAt(text, i);
+            const bool drawn = code >= 0x20;  // not an escape's
+            // Between two characters of a script written without spaces a line
+            // may break anywhere, but not before a closing mark or after an
+            // opening one.
+            if (drawn && last > ' ' && (WrapsAnywhere(last) || WrapsAnywhere(code)) && !IsClosingMark(code) &&
+                !IsOpeningMark(last)) {
+                cut = line;
+                resume = i;
+                canCut = true;
+            }
+            if (!fits(line.width, w) && line.end > line.start) {
+                if (canCut) {
+                    line = cut;
                     at = resume;
                 } else {
                     at = i;  // the word is wider than a line: it breaks here
@@ -63,6 +127,7 @@ std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapM
             line.width += w;
             i += len;
             line.end = i;
+            if (drawn) last = code;
         }
         if (!ended) at = n;
         // Spaces at the end of a line are not part of it.
@@ -75,4 +140,28 @@ std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapM
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<WrapLine> WrapWalked(GlyphWalker& walk, std::string_view text, int maxWidth, WrapFit fit) {
+    // Each piece's bytes and width by its first byte: a character, or the
+    // escapes before one.
+    std::vector<uint32_t> bytes(text.size(), 0);
+    std::vector<int> width(text.size(), 0);
+    size_t from = 0;
+    while (walk.Next()) {
+        const size_t start = size_t(walk.Start()), end = size_t(walk.Pos());
+        if (start >= text.size() || end > text.size()) break;
+        if (start > from) bytes[from] = uint32_t(start - from);
+        bytes[start] = uint32_t(end - start);
+        width[start] = walk.AtLineFeed() ? 0 : walk.Width();
+        from = end;
+    }
+    if (from < text.size()) bytes[from] = uint32_t(text.size() - from);  // what the walker did not take
+    return WrapWords(
+        text, maxWidth,
+        [&](std::string_view, size_t at, int* w) {
+            *w = width[at];
+            return size_t(std::max<uint32_t>(bytes[at], 1));
+        },
+        fit);
 }

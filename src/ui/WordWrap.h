@@ -1,9 +1,15 @@
 // WordWrap: where a text breaks into lines no wider than a given width. Lines
-// break after the last space that still fits; a word wider than a whole line
-// breaks between two of its characters, never inside one (the caller's measure
-// steps over whole UTF-8 characters, escapes and icons). A line feed always
-// starts a new line. The spaces at a break belong to neither line.
+// break after the last space that still fits; a text of a script written
+// without spaces (Chinese, Japanese, Korean) may also break between any two of
+// its characters, as it always did. A punctuation mark stays with its word: no
+// line starts with a closing mark ('?', '.', '!', ',', the CJK full stop and
+// comma, closing brackets), none ends with an opening bracket, so a space
+// before a closing mark is no place to break. Only a word wider than a whole
+// line breaks between two of its characters, never inside one (the caller's
+// measure steps over whole UTF-8 characters, escapes and icons). A line feed
+// always starts a new line. The spaces at a break belong to neither line.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -18,5 +24,26 @@ struct WrapLine {
 // bytes (at least 1) and sets `*width` to its width (0 for escapes).
 using WrapMeasure = std::function<size_t(std::string_view text, size_t at, int* width)>;
 
+// How a character fits a line: whole within the width, or by starting within
+// it (the glyph that crosses the width stays on its line, as the glyph-by-glyph
+// drawers always placed it).
+enum class WrapFit { Whole, Start };
+
+class GlyphWalker;
+
 // The lines of `text` (empty text: no line). `maxWidth` below 1 counts as 1.
-std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure);
+std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure,
+                                WrapFit fit = WrapFit::Whole);
+
+// The lines of `text` as `walk` (set up over it, from its first byte) makes
+// its glyphs: what the walker reads as escapes takes no room, a character
+// takes its glyph's width.
+std::vector<WrapLine> WrapWalked(GlyphWalker& walk, std::string_view text, int maxWidth, WrapFit fit = WrapFit::Whole);
+
+// The characters of the scripts written without spaces, where a line may break
+// between any two characters.
+bool WrapsAnywhere(uint32_t code);
+// Marks that close what comes before them (no line starts with one) and
+// brackets that open what follows (no line ends with one).
+bool IsClosingMark(uint32_t code);
+bool IsOpeningMark(uint32_t code);

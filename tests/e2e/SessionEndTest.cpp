@@ -6,7 +6,8 @@
 // is shown (not black, not a frozen world), the frame checks pass on it, a
 // session that ended says why until the player acts and leaves no wait pointer,
 // and the player logs in again from there, by keys and clicks, up to the
-// character list. VD_SESSION_END_SHOTS=DIR keeps the screen each row ends on.
+// character list. Every notice shown in any frame of a row breaks only between
+// words. VD_SESSION_END_SHOTS=DIR keeps the screen each row ends on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "app/Startup.h"
 #include "core/Config.h"
 #include "core/EditFocus.h"
+#include "core/Utf8.h"
 #include "engine/WApplication.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
@@ -197,6 +200,62 @@ protected:
             ASSERT_NE(first, std::string::npos);
             ini.replace(first, 12, "FirstLogin=0\r\nAllowPlainPassword=1");
         });
+        checks_.on_glyphs = [this](const std::vector<frame_checks::FrameChecks::Glyph>& g) { CheckNoticeBreaks(g); };
+    }
+
+    // ---- the notice's line break ----
+
+    // A mark that closes what comes before it: no line may start with one.
+    static bool ClosingMark(uint32_t c) {
+        return std::strchr(".,;:!?)]}", int(c < 0x80 ? c : 1)) != nullptr || c == 0x3001 || c == 0x3002 ||
+               c == 0xFF0C || c == 0xFF1F || c == 0xFF01 || c == 0xFF1A || c == 0xFF1B || c == 0x300D;
+    }
+    // The notice shown, as the frame drew it: its letters (the blanks left
+    // out) are found as one run among the frame's glyphs; where the pen goes back
+    // to the left, a line breaks. Each break must lie at a space of the text,
+    // or beside a CJK character, and no line may start with a closing mark.
+    void CheckNoticeBreaks(const std::vector<frame_checks::FrameChecks::Glyph>& glyphs) {
+        const NoticeBanner* b = Banner();
+        if (!b || !b->IsShown() || b->text.empty()) return;
+        std::vector<uint32_t> letters;
+        std::vector<bool> space_before;
+        bool space = false;
+        const char* t = b->text.c_str();
+        for (int i = 0; t[i];) {
+            if (t[i] == 0x1b) {
+                uint32_t colour = 0;
+                i += std::max(1, NoticeBanner::ReadEscape(t + i, b->text.size() - size_t(i), colour));
+                continue;
+            }
+            const uint32_t c = DecodeUtf8Char(t, &i);
+            if (c == 0) break;
+            if (c == ' ') {
+                space = true;
+                continue;
+            }
+            letters.push_back(c);
+            space_before.push_back(space);
+            space = false;
+        }
+        if (letters.empty()) return;
+        std::vector<const frame_checks::FrameChecks::Glyph*> inked;  // a blank's cell may be observed too
+        for (const auto& g : glyphs)
+            if (g.code != ' ') inked.push_back(&g);
+        for (size_t from = 0; from + letters.size() <= inked.size(); ++from) {
+            size_t k = 0;
+            while (k < letters.size() && inked[from + k]->code == letters[k]) ++k;
+            if (k < letters.size()) continue;
+            for (k = 1; k < letters.size(); ++k) {
+                if (inked[from + k]->x >= inked[from + k - 1]->x) continue;
+                const uint32_t before = letters[k - 1], after = letters[k];
+                const bool between = space_before[k] || frame_checks::IsCjk(before) || frame_checks::IsCjk(after);
+                if ((!between || ClosingMark(after)) && notice_faults_.insert(b->text).second)
+                    ADD_FAILURE() << "the notice \"" << b->text << "\" breaks inside a word, before letter " << k
+                                  << " (" << char(after < 0x80 ? after : '?') << ")";
+            }
+            notices_checked_.insert(b->text);
+            return;
+        }
     }
 
     // ---- frames and input ----
@@ -441,6 +500,10 @@ protected:
         EXPECT_TRUE(ok.load()) << "the client did not do its part of the phase";
         EXPECT_TRUE(settled) << "the row did not settle: " << ended;
         const int failures = Failures();
+        // A notice the row ends on was found in the frames and its break judged.
+        if (NoticeBanner* b = Banner(); b && b->IsShown() && !b->text.empty()) {
+            EXPECT_TRUE(notices_checked_.count(b->text)) << "the notice's break was not judged: " << ended;
+        }
         JudgeScreen(phase, e, ended);
         if (Failures() == failures) ended += CheckInputInFront();
         if (Failures() == failures) LogInAgain();
@@ -604,6 +667,7 @@ protected:
 
     std::atomic<int> step_{0};
     bool clock_runs_on_ = false;
+    std::set<std::string> notices_checked_, notice_faults_;
     frame_checks::FrameChecks checks_;
 };
 

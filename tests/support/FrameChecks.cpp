@@ -347,6 +347,7 @@ void FrameChecks::JudgeFrontOrder(const WCanvas& frame) {
 }
 
 void FrameChecks::EndFrame(const WCanvas& frame) {
+    if (on_glyphs) on_glyphs(glyphs_);
     judging_ = &frame;
     JudgeFrontOrder(frame);
     // A text drawn letter by letter, each letter followed by its outline (the

@@ -39,6 +39,7 @@
 // test (the same text in the same window fails once, not every frame).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -96,6 +97,11 @@ public:
     const std::vector<std::string>& Failures() const { return failures_; }
     // Whether the checks report to the running test (off: only collected).
     bool report = true;
+
+    struct Glyph;
+    // Called by EndFrame with the glyphs the frame drew, in the order drawn,
+    // before the frame is judged: a test's own check of what it shows.
+    std::function<void(const std::vector<Glyph>&)> on_glyphs;
 
     struct Glyph {
         const WCanvas* canvas;

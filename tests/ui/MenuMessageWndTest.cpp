@@ -267,6 +267,32 @@ TEST_F(MenuMessageWndTest, TextWrapsInsideItsAreaAndDraws) {
     EXPECT_EQ(canvas.RemainingAt(kX + 400, kY + 1), 255);   // nothing outside
 }
 
+TEST_F(MenuMessageWndTest, TextBreaksBetweenWordsAndKeepsAMarkWithItsWord) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    // Names of every length up to a line's, so that the break falls at every
+    // place of the question: each line holds whole words, the question mark
+    // stays with the word before it, and the lines with the spaces between
+    // them give the text back.
+    int wrapped = 0;
+    for (size_t n = 1; n <= 14; ++n) {
+        const std::string name = "Br" + std::string(n, 'y') + "n";
+        for (const std::string& text : {"Banish " + name + " from the guild?", "Appoint " + name + " as elder ?"}) {
+            SCOPED_TRACE(text);
+            box_->SetText(text.c_str());
+            wrapped += box_->LineCount() > 1;
+            std::string joined;
+            for (int i = 0; i < box_->LineCount(); ++i) {
+                const std::string line(box_->Line(i));
+                EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "line " << i;
+                EXPECT_NE(line.front(), '?') << "line " << i << " starts with the question mark";
+                joined += (i ? " " : "") + line;
+            }
+            EXPECT_EQ(joined, text) << "a line broke inside a word";
+        }
+    }
+    EXPECT_GE(wrapped, 20) << "of 28 questions, too few were long enough to wrap";
+}
+
 TEST_F(MenuMessageWndTest, OpenForgetsBothRepliesAndTheCallback) {
     FromServer("Hi" + Block(1, "a") + Block(2, "b"));
     box_->owner_callback = [] {};

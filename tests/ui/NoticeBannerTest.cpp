@@ -37,6 +37,7 @@ constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kA = 11;       // 'a'
 constexpr int kI = 1;        // 'i'
 constexpr int kBracket = 7;  // ']'
+constexpr int kSpace = 4;    // ' '
 
 struct Glyph {
     uint32_t code;
@@ -66,6 +67,7 @@ protected:
         b->font.GetChar('a')->advance = kA;
         b->font.GetChar('i')->advance = kI;
         b->font.GetChar(']')->advance = kBracket;
+        b->font.GetChar(' ')->advance = kSpace;
         return b;
     }
 
@@ -262,6 +264,15 @@ TEST_F(NoticeBannerTest, LayoutAndColours) {
          Row('a', 28, left, line1, kA) + Row('i', 1, left, line2, kI)},
         {"the second line runs on", std::string(58, 'a'),
          Row('a', 28, left, line1, kA) + Row('a', 30, left, line2, kA)},
+        // The character that starts at 340 is inside the second word: the
+        // break goes back to the space before it, and the space is drawn on
+        // neither line.
+        {"a word that would cross 340 starts the second line", std::string(20, 'a') + " " + std::string(10, 'a'),
+         Row('a', 20, left, line1, kA) + Row('a', 10, left, line2, kA)},
+        {"a word ending before 340 stays; the next starts the second line",
+         std::string(20, 'a') + " " + std::string(7, 'a') + " " + std::string(4, 'a'),
+         Row('a', 20, left, line1, kA) + Row('a', 7, left + 20 * kA + kSpace, line1, kA) +
+             Row('a', 4, left, line2, kA)},
         {"escapes colour what follows and take no room",
          "\x1b"
          "Baa\x1b[1;32ma\x1b[2;37;0mi",

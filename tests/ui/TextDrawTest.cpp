@@ -37,9 +37,10 @@ protected:
             !std::filesystem::exists(FontFacePath(FallbackFontFace())))
             GTEST_SKIP() << "font packages not installed";
         font = MakeFont(13, 0, 400, "Tahoma");
-        // Pinned widths: 'a' 12, ' ' 6.
+        // Pinned widths: 'a' 12, ' ' 6, '?' 12.
         font->GetChar('a')->advance = 12;
         font->GetChar(' ')->advance = 6;
+        font->GetChar('?')->advance = 12;
     }
 
     // Places the glyphs one by one on a fresh canvas.
@@ -156,6 +157,37 @@ TEST_F(TextDrawTest, DrawWrappedTextStartsNoLineWithTheBlankItBrokeBefore) {
     auto want = Row('a', 5, 0, 0, 12);
     for (const Glyph& g : Row('a', 2, 0, 10, 12)) want.push_back(g);
     ExpectSame(canvas, *Expected(want));
+}
+
+TEST_F(TextDrawTest, WrappingDrawersBreakBetweenWordsAndKeepAMarkWithItsWord) {
+    struct Case {
+        const char* what;
+        void (*draw)(WCanvas&, WFont&);
+        std::vector<Glyph> glyphs;
+    };
+    const auto join = [](std::vector<Glyph> a, const std::vector<Glyph>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        // Margin 16, wrap 100: the second word's fourth letter would start at 90.
+        {"DrawText moves the word that would cross",
+         [](WCanvas& c, WFont& f) { DrawText(&c, &f, 0, 0, "aaaa aaaa", kWhite, 100); },
+         join(Row('a', 4, 0, 0, 12), Row('a', 4, 0, 16, 12))},
+        // Margin 10, wrap 60: the question mark would start at 54.
+        {"DrawWrappedText keeps the question mark with its word",
+         [](WCanvas& c, WFont& f) { DrawWrappedText(&c, &f, &f, 0, 0, "aa aa?", kWhite, 60, 10); },
+         join(Row('a', 2, 0, 0, 12), join(Row('a', 2, 0, 10, 12), Row('?', 1, 24, 10, 12)))},
+        {"DrawClippedText on lines moves the word that would cross",
+         [](WCanvas& c, WFont& f) { DrawClippedText(&c, &f, 0, 0, "aa aa", kWhite, 50, true); },
+         join(Row('a', 2, 0, 0, 12), Row('a', 2, 0, 10, 12))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WCanvas drawn(kW, kH);
+        c.draw(drawn, *font);
+        ExpectSame(drawn, *Expected(c.glyphs));
+    }
 }
 
 TEST_F(TextDrawTest, DrawWrappedTextWithoutWidthBreaksOnlyAtLineFeeds) {
