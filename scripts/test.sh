@@ -76,8 +76,10 @@ bash scripts/check-format.sh
 # The builds of the test command (the ci-* presets): lld, little debug
 # information; their tests run about 25 to a process (VD_TESTS_PER_PROCESS). One clang build serves the address and
 # undefined-behaviour sanitizers for every test and the fuzz targets (libFuzzer's
-# instrumentation on the same objects); it compiles every file on its own, so a
-# file that compiles only after another file of its unity group fails there.
+# instrumentation on the same objects); its libraries compile in the unity groups
+# too, and a syntax pass (clang -fsyntax-only, VD_SYNTAX_CHECK) checks each of
+# their sources on its own, while the test files compile one by one, so a file
+# that compiles only after another file of its unity group fails there.
 for preset in ci-release ci-asan; do
   phase "$preset: configure and build"
   cmake --preset "$preset" >/dev/null
