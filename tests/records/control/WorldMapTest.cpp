@@ -24,7 +24,7 @@ TEST_F(WorldMapTest, Record137ThroughTheDispatcher) {
     };
     auto record = [](const std::vector<uint8_t>& payload) {
         std::vector<uint8_t> r = {uint8_t(payload.size() + 2), 137};
-        r.insert(r.end(), payload.begin(), payload.end());
+        for (uint8_t b : payload) r.push_back(b);  // (an insert here draws GCC 12's false -Warray-bounds)
         r.push_back(0);
         return r;
     };
