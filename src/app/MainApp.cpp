@@ -407,6 +407,8 @@ void MainApp::Idle() {
         }
     }
 
+    // The frame's drawing starts here, no lock held (a compared frame's copy is made here).
+    canvas->FrameStarts();
     GameCursor* cursor = ShellCursor();
     if (windowed) {
         if (!cursor_shown && cursor) cursor->Draw(canvas, cx, cy);

@@ -1,11 +1,14 @@
 #include "engine/WCanvas.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 #include "engine/CanvasVectors.h"
 #include "engine/WBackend.h"
+#include "engine/WCanvasCopy.h"
 #include "engine/WCanvasDefer.h"
 #include "engine/WObject.h"
 
@@ -904,6 +907,9 @@ void WCanvas::Reset(int) {
 
 void WCanvas::Blit2DC(HDC) {
     if (!IsValid()) return;
+    // The check's copy of the process ends at its frame's end, before any
+    // present: one that comes this far shows nothing and ends (see WCanvasCopy.h).
+    if (wcanvas_copy::InCopy()) _exit(3);
     WPresentRegion(*this, origin_x_, origin_y_);
 }
 

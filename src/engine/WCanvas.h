@@ -334,14 +334,35 @@ public:
     // The check of the changed-only composition: every nth frame of each
     // deferring canvas is also composed whole, each draw as it was called,
     // from the same last frame, and the two compared pixel for pixel (0: off).
+    // The whole composition is drawn in a copy of the process made when the
+    // frame starts (see WCanvasCopy.h), with every part drawn, none kept;
+    // this process draws the player's frame alone, so the check leaves every
+    // object as the player's frame leaves it. (Not made under the thread
+    // sanitizer: there no frame is compared.)
     struct WholeCheck {
         uint64_t frames = 0;     // frames compared
         uint64_t differing = 0;  // of them, frames whose pixels differed
         int x = -1, y = -1;      // the first pixel that differed last
         uint16_t ours = 0, whole = 0;
-        uint64_t moved = 0;  // kept parts whose drawing for the compare moved by itself (Part::NoteMoved)
+        uint64_t moved = 0;  // kept parts whose drawing in the copy moved by itself (Part::NoteMoved)
+        // Frames whose copy handed over no composition: killed at the
+        // deadline (kCopyDeadlineMs), or ended by a signal or an exit code
+        // before its frame's end (the last one's process id and how).
+        uint64_t lost = 0;
+        int lost_pid = 0;
+        bool lost_killed = false;
+        int lost_signal = 0, lost_exit = 0;
+        // Frames due for the compare that were not compared: a lock the copy
+        // needs was held when a frame not started with FrameStarts forked.
+        uint64_t skipped = 0;
     };
+    static constexpr int kCopyDeadlineMs = 30000;
     static void SetWholeCheckEvery(int n);
+    // The drawing of a frame of this canvas starts, on the drawing thread,
+    // holding no lock (WCanvasCopy.h): a compared frame's copy is made here.
+    // A frame that draws without it is copied at its first draw, where only
+    // locks free at once are taken (else that frame is not compared).
+    void FrameStarts();
     const WholeCheck& LastWholeCheck() const { return whole_check_; }
     // Tests: the draw of each frame counted `nth` from 0 is left out of the
     // search for changes, as a fault that skips a draw would (-1: none;
@@ -356,10 +377,10 @@ public:
     // the caller's signature of all it reads. While deferring, a part named
     // `id` (unique in the frame) whose key is the last frame's takes the last
     // frame's draws as they were recorded, and Skip() tells the caller to draw
-    // nothing. In the frames the whole check compares, the caller draws it
-    // anyway (into the whole composition) while the canvas composes the kept
-    // draws: a key that misses something the part reads shows as a pixel that
-    // differs from the whole recompose.
+    // nothing. In the copy the whole check draws a compared frame in, the
+    // caller draws it anyway (into the whole composition) while the canvas
+    // takes the kept draws: a key that misses something the part reads shows
+    // as a pixel of the player's frame that differs from the whole recompose.
     class Part {
     public:
         Part(WCanvas* canvas, uint64_t id, uint64_t key);
@@ -367,12 +388,12 @@ public:
         Part(const Part&) = delete;
         Part& operator=(const Part&) = delete;
         bool Skip() const { return skip_; }
-        // The last frame's part is taken: the caller draws only when the
-        // frame is compared (into the whole composition; Skip() false then).
+        // The last frame's part is taken: the caller draws only in the
+        // check's copy (into the whole composition; Skip() false there).
         bool Kept() const { return kept_ != nullptr; }
-        // The caller's drawing of a kept part, made for the compare, moved by
-        // itself (read the clock, advanced an animation): a part that moves is
-        // never kept, so its key misses what moved it. Counted in the check.
+        // The caller's drawing of a kept part, made in the check's copy, moved
+        // by itself (read the clock, advanced an animation): a part that moves
+        // is never kept, so its key misses what moved it. Counted in the check.
         void NoteMoved();
 
     private:
@@ -455,7 +476,16 @@ private:
     // Composes the recorded frame (the part of Clear a deferring canvas adds).
     void ComposeRecorded(uint16_t pixel);
     void FillUncovered(uint16_t pixel);
-    WCanvas* MirrorForFrame();
+    // The whole composition of a compared frame, in the check's copy of the
+    // process (null elsewhere); the first call of a frame decides, and forks
+    // for a compared one, waiting for the locks the copy needs with `wait`.
+    WCanvas* MirrorForFrame(bool wait = false);
+    // In the copy: hands the whole composition over and ends the process.
+    [[noreturn]] void FinishCopy(uint16_t pixel);
+    // Here: takes the copy's composition and compares it with the frame.
+    void CompareWithCopy();
+    // Kills a copy under way (the frame it draws is not compared).
+    void AbandonCopy();
 
     class WatchRows;
     class WatchPicture;

@@ -1,9 +1,12 @@
 // Composing only what changed: a deferring canvas records its frame's draws
 // and, at Clear, recomposes the tiles whose draws are not the same as the last
 // frame's (see WCanvas.h).
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "engine/WCanvas.h"
 #include "engine/WCanvasDefer.h"
@@ -115,21 +118,94 @@ WCanvas::DeferOp& WCanvas::Record(int kind, int x0, int y0, int x1, int y1) {
     return op;
 }
 
-WCanvas* WCanvas::MirrorForFrame() {
+WCanvas* WCanvas::MirrorForFrame(bool wait) {
     Deferral& d = *deferral_;
     if (d.mirroring) return d.mirror.get();
+    if (d.compare_known) return nullptr;
+    d.compare_known = true;
     const int every = g_checkEvery.load(std::memory_order_relaxed);
     if (every <= 0 || d.clears % uint64_t(every) != 0) return nullptr;
+    // A copy draws no copy of its own, nor compares a canvas it did not copy.
+    if (!wcanvas_copy::Supported() || wcanvas_copy::InCopy()) return nullptr;
+    const size_t n = size_t(w_) * size_t(h_);
+    if (!d.shared.Reserve(n * sizeof(uint16_t))) {
+        ++whole_check_.skipped;
+        return nullptr;
+    }
+    __atomic_store_n(&d.shared.Head()->done, 0u, __ATOMIC_RELAXED);
+    const pid_t pid = wcanvas_copy::Fork(wait);
+    if (pid < 0) {
+        ++whole_check_.skipped;
+        return nullptr;
+    }
+    if (pid > 0) {
+        d.copy_pid = pid;
+        return nullptr;
+    }
+    // The copy: it ends at this frame's end (FinishCopy), long before this;
+    // the alarm ends one that hangs after its parent is gone.
+    alarm(unsigned(kCopyDeadlineMs / 1000 + 10));
     if (!d.mirror || d.mirror->GetW() != w_ || d.mirror->GetH() != h_) {
         d.mirror = std::make_unique<WCanvas>();
-        if (!d.mirror->Create(w_, h_)) return nullptr;
+        if (!d.mirror->Create(w_, h_)) _exit(2);
     }
     // The whole composition starts from the same last frame.
-    std::memcpy(d.mirror->pix_.data(), pix_.data(), size_t(w_) * size_t(h_) * sizeof(uint16_t));
+    std::memcpy(d.mirror->pix_.data(), pix_.data(), n * sizeof(uint16_t));
     d.mirror->OpenAll();
     d.mirror->MoveTo(origin_x_, origin_y_);
     d.mirroring = true;
     return d.mirror.get();
+}
+
+void WCanvas::FrameStarts() {
+    if (Deferring()) MirrorForFrame(true);
+}
+
+void WCanvas::FinishCopy(uint16_t pixel) {
+    Deferral& d = *deferral_;
+    WCanvas& m = *d.mirror;
+    m.Clear(pixel);
+    std::memcpy(d.shared.Data(), m.pix_.data(), size_t(w_) * size_t(h_) * sizeof(uint16_t));
+    d.shared.Head()->moved = whole_check_.moved;
+    __atomic_store_n(&d.shared.Head()->done, 1u, __ATOMIC_RELEASE);
+    _exit(0);
+}
+
+void WCanvas::CompareWithCopy() {
+    Deferral& d = *deferral_;
+    const pid_t pid = std::exchange(d.copy_pid, 0);
+    const wcanvas_copy::Ended ended = wcanvas_copy::Wait(pid, kCopyDeadlineMs);
+    const wcanvas_copy::Shared::Header& head = *d.shared.Head();
+    if (!ended.finished || ended.signal != 0 || ended.exit_code != 0 ||
+        __atomic_load_n(&head.done, __ATOMIC_ACQUIRE) != 1) {
+        ++whole_check_.lost;
+        whole_check_.lost_pid = int(pid);
+        whole_check_.lost_killed = !ended.finished;
+        whole_check_.lost_signal = ended.signal;
+        whole_check_.lost_exit = ended.exit_code;
+        return;
+    }
+    ++whole_check_.frames;
+    whole_check_.moved = std::max(whole_check_.moved, head.moved);
+    const size_t n = size_t(w_) * size_t(h_);
+    const uint16_t* A = pix_.data();
+    const auto* B = static_cast<const uint16_t*>(d.shared.Data());
+    if (std::memcmp(A, B, n * sizeof(uint16_t)) == 0) return;
+    size_t i = 0;
+    while (A[i] == B[i]) ++i;
+    ++whole_check_.differing;
+    whole_check_.x = int(i % size_t(w_));
+    whole_check_.y = int(i / size_t(w_));
+    whole_check_.ours = A[i];
+    whole_check_.whole = B[i];
+}
+
+void WCanvas::AbandonCopy() {
+    Deferral& d = *deferral_;
+    d.compare_known = false;
+    d.mirroring = false;
+    if (d.copy_pid > 0 && !wcanvas_copy::InCopy()) wcanvas_copy::Abandon(d.copy_pid);
+    d.copy_pid = 0;
 }
 
 void WCanvas::DeferObject(const WObject& obj, int mode) {
@@ -431,7 +507,7 @@ void WCanvas::ReplayAll() {
     pos_x_ = px;
     pos_y_ = py;
     d.DropBoth();
-    d.mirroring = false;
+    AbandonCopy();
 }
 
 void WCanvas::ComposeRecorded(uint16_t pixel) {
@@ -444,11 +520,13 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         OpenAll();
         recorded_whole_ = false;
         d.changes_known = false;
-        d.mirroring = false;
+        AbandonCopy();
         ++d.clears;
         return;
     }
     MirrorForFrame();  // a checked frame that drew nothing is compared too
+    // The copy needs no composition of its own: the player's is this process's.
+    if (d.mirroring) FinishCopy(pixel);
     const int tx = (w_ + kTile - 1) / kTile, ty = (h_ + kTile - 1) / kTile;
     const size_t tiles = size_t(tx) * size_t(ty);
     bool whole = !recorded_whole_ || pixel != d.last_pixel;
@@ -625,24 +703,8 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
     recorded_whole_ = true;
     d.last_pixel = pixel;
     ++d.clears;
-    if (d.mirroring) {
-        d.mirroring = false;
-        WCanvas& m = *d.mirror;
-        m.Clear(pixel);
-        ++whole_check_.frames;
-        const size_t n = size_t(w_) * size_t(h_);
-        const uint16_t* A = pix_.data();
-        const uint16_t* B = m.pix_.data();
-        if (std::memcmp(A, B, n * sizeof(uint16_t)) != 0) {
-            size_t i = 0;
-            while (A[i] == B[i]) ++i;
-            ++whole_check_.differing;
-            whole_check_.x = int(i % size_t(w_));
-            whole_check_.y = int(i / size_t(w_));
-            whole_check_.ours = A[i];
-            whole_check_.whole = B[i];
-        }
-    }
+    d.compare_known = false;
+    if (d.copy_pid > 0) CompareWithCopy();
 }
 
 // The frame's one opaque canvas drawn whole, replayed into the changed tiles

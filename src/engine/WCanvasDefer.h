@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/WCanvas.h"
+#include "engine/WCanvasCopy.h"
 #include "engine/WObject.h"
 
 enum WCanvasDeferKind : uint8_t {
@@ -105,9 +106,16 @@ struct WCanvas::Deferral : WCanvasRecord {
         if (lines.size() < n) lines.resize(n);
         return lines.data();
     }
-    // the whole composition the check compares with
+    // the whole composition the check compares with, drawn in the check's
+    // copy of the process (mirroring there), and handed over in `shared`
     std::unique_ptr<WCanvas> mirror;
     bool mirroring = false;
+    bool compare_known = false;  // this frame's first call of MirrorForFrame was made
+    pid_t copy_pid = 0;          // the copy drawing this frame's whole composition
+    wcanvas_copy::Shared shared;
+    ~Deferral() {
+        if (copy_pid > 0 && !wcanvas_copy::InCopy()) wcanvas_copy::Abandon(copy_pid);
+    }
 
     bool Recorded() const { return !ops.empty(); }
     // The frame is composed: its record becomes the last one, whose parts the

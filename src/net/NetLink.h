@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/WCanvasCopy.h"
 #include "net/Cipher.h"
 #include "net/RecordQueue.h"
 #include "net/RecordRing.h"
@@ -433,6 +434,8 @@ private:
     mutable std::mutex socket_mutex_;  // opening, closing and shutting down the socket
     std::atomic<bool> close_requested_{false};
     std::mutex cipher_mutex_;  // the schedules: key set-up against use
+    // The check's copy of the process is made with it held (a frame's drawing sends).
+    WCanvasCopyLock cipher_held_{cipher_mutex_, WCanvasCopyLock::kLinkCipher};
     std::mutex wake_mutex_;
     std::condition_variable wake_;
     std::thread thread_;

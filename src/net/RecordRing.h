@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/WCanvasCopy.h"
+
 class RecordRing {
 public:
     // capacity: bytes of storage (at least 4). wipe_on_pop: popped bytes are
@@ -61,4 +63,6 @@ private:
     uint64_t dropped_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable not_empty_;
+    // The check's copy of the process is made with it held (a frame's drawing sends).
+    WCanvasCopyLock held_{mutex_, WCanvasCopyLock::kLinkCommands};
 };

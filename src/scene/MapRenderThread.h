@@ -24,6 +24,7 @@
 
 #include "core/PooledCanvas.h"
 #include "engine/WCanvas.h"
+#include "engine/WCanvasCopy.h"
 
 class GameMap;
 class GroundTiles;
@@ -144,6 +145,9 @@ private:
     bool posted_full_ = false;
 
     std::mutex render_mutex_;  // held while any render writes a canvas
+    // The check's copy of the process is made with both held (a frame's drawing takes them).
+    WCanvasCopyLock render_held_{render_mutex_, WCanvasCopyLock::kRender};
+    WCanvasCopyLock state_held_{mutex_, WCanvasCopyLock::kRenderState};
     std::atomic<int> state_{0};
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};

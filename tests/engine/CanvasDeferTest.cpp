@@ -4,6 +4,7 @@
 // the last one redraws nothing; the check that composes whole beside it finds
 // a draw wrongly left out of the changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -551,22 +552,29 @@ TEST_F(CanvasDeferCheck, TheWholeCheckPassesAndCatchesADrawWronglySkipped) {
     EXPECT_GE(ours.LastWholeCheck().x, 0);
 }
 
-// In the frames the whole check compares, a kept part is drawn anyway (into
-// the whole composition) while the canvas composes the kept draws: a key that
-// misses what the part reads (the walking figure's place) is found.
+// In the frames the whole check compares, a kept part is drawn anyway into
+// the whole composition, in the check's copy of the process, while the
+// player's frame composes the kept draws: a key that misses what the part
+// reads (the walking figure's place) is found.
 TEST_F(CanvasDeferCheck, AKeptPartWhoseKeyMissesAChangeIsFound) {
-    Random next{43};
-    Scene scene(next);
-    scene.parts = true;
-    WCanvas ours(W, H);
+    Random next{43}, same{43};
+    Scene scene(next), players(same);
+    scene.parts = players.parts = true;
+    WCanvas ours(W, H), player(W, H);
     ours.SetDeferred(true);
-    WCanvas::SetWholeCheckEvery(1);
+    player.SetDeferred(true);
     for (int f = 0; f < 12; ++f) {
         Step(scene, f);
-        scene.drawn_parts = 0;
+        Step(players, f);
+        scene.drawn_parts = players.drawn_parts = 0;
+        WCanvas::SetWholeCheckEvery(0);
+        players.Draw(player);
+        player.Clear(0);
+        WCanvas::SetWholeCheckEvery(1);
         scene.Draw(ours);
         ours.Clear(0);
-        EXPECT_EQ(scene.drawn_parts, 4) << f;  // every part drawn, the kept ones too
+        // this process draws the parts the frames no check composes draw
+        EXPECT_EQ(scene.drawn_parts, players.drawn_parts) << f;
     }
     EXPECT_GT(ours.PartsKept(), 5u);
     EXPECT_EQ(ours.LastWholeCheck().frames, 12u);
@@ -578,6 +586,77 @@ TEST_F(CanvasDeferCheck, AKeptPartWhoseKeyMissesAChangeIsFound) {
     scene.Draw(ours);
     ours.Clear(0);
     EXPECT_EQ(ours.LastWholeCheck().differing, 1u);
+}
+
+// A kept part whose drawing advances what it keeps (its count of drawings,
+// which its next drawing shows) without saying so (no NoteMoved), keyed as if
+// it read nothing: the player's frames keep its first drawing, so the count
+// stands still there. The whole recompose finds the kept drawing stale, and
+// leaves the count as the frames no check composes leave it.
+TEST_F(CanvasDeferCheck, AKeptPartThatAdvancesWhatItKeepsIsFoundAndLeftAsThePlayersFrameLeavesIt) {
+    struct Counted {
+        int draws = 0;
+        void Draw(WCanvas& c) {
+            const WCanvas::Part part(&c, 1, 0x5EED);
+            if (part.Skip()) return;
+            for (int y = 40; y < 60; ++y) c.FillSpan(40, y, 64, draws % 2 ? 0xF800 : 0x001F);
+            ++draws;
+        }
+    };
+    constexpr int kFrames = 6;
+    for (const bool compared : {false, true}) {
+        SCOPED_TRACE(compared ? "every frame compared" : "no frame compared");
+        WCanvas::SetWholeCheckEvery(compared ? 1 : 0);
+        WCanvas ours(W, H);
+        ours.SetDeferred(true);
+        Counted part;
+        for (int f = 0; f < kFrames; ++f) {
+            ours.FrameStarts();
+            part.Draw(ours);
+            for (int y = 0; y < H; ++y) ours.FillSpan(0, y, W, 0x0841);
+            ours.Clear(0);
+        }
+        EXPECT_EQ(ours.PartsKept(), uint64_t(kFrames - 1));
+        EXPECT_EQ(part.draws, 1) << "the part was drawn in this process while kept";
+        const WCanvas::WholeCheck& check = ours.LastWholeCheck();
+        EXPECT_EQ(check.frames, compared ? uint64_t(kFrames) : 0u);
+        EXPECT_EQ(check.lost, 0u);
+        // each kept frame shows the first drawing, the whole recompose the second
+        EXPECT_EQ(check.differing, compared ? uint64_t(kFrames - 1) : 0u);
+        if (compared) {
+            EXPECT_EQ(check.ours, 0x001F);
+            EXPECT_EQ(check.whole, 0xF800);
+        }
+    }
+}
+
+// A copy that hands no frame over (here its drawing of the kept part ends
+// the process, as a crash would) is reported with how it ended; the frames
+// after it are compared again.
+TEST_F(CanvasDeferCheck, ACopyThatEndsBeforeItsFrameIsReported) {
+    WCanvas ours(W, H);
+    ours.SetDeferred(true);
+    WCanvas::SetWholeCheckEvery(1);
+    bool end_copy = false;
+    for (int f = 0; f < 4; ++f) {
+        end_copy = f == 2;
+        ours.FrameStarts();
+        {
+            const WCanvas::Part part(&ours, 1, 7);
+            if (!part.Skip()) {
+                if (part.Kept() && end_copy) _exit(7);  // (only the copy draws a kept part)
+                ours.FillSpan(0, 0, 64, 0x07E0);
+            }
+        }
+        ours.Clear(0);
+    }
+    const WCanvas::WholeCheck& check = ours.LastWholeCheck();
+    EXPECT_EQ(check.lost, 1u);
+    EXPECT_FALSE(check.lost_killed);
+    EXPECT_EQ(check.lost_exit, 7);
+    EXPECT_GT(check.lost_pid, 0);
+    EXPECT_EQ(check.frames, 3u);
+    EXPECT_EQ(check.differing, 0u);
 }
 
 TEST_F(CanvasDeferCheck, EveryNthFrameIsChecked) {

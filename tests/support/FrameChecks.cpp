@@ -241,6 +241,25 @@ void FrameChecks::CheckChangedOnly(const WCanvas& frame) {
              "advanced an animation): the player's frame keeps it still");
         judging_ = was;
     }
+    if (uint64_t& lost = whole_lost_[&frame]; c.lost > lost) {
+        lost = c.lost;
+        const WCanvas* was = judging_;
+        judging_ = &frame;
+        char how[64];
+        if (c.lost_killed)
+            std::snprintf(how, sizeof how, "did not finish within %d s and was killed", WCanvas::kCopyDeadlineMs / 1000);
+        else if (c.lost_signal != 0)
+            std::snprintf(how, sizeof how, "ended by signal %d", c.lost_signal);
+        else
+            std::snprintf(how, sizeof how, "ended with exit code %d", c.lost_exit);
+        char text[240];
+        std::snprintf(text, sizeof text,
+                      "the copy of the process that draws the whole recompose (process %d) %s before handing its "
+                      "frame over: the frame is not compared (%llu frames lost so far)",
+                      c.lost_pid, how, static_cast<unsigned long long>(c.lost));
+        Fail("copy-lost", text);
+        judging_ = was;
+    }
     uint64_t& before = whole_differing_[&frame];
     if (c.differing <= before) return;
     before = c.differing;

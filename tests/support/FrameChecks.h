@@ -87,9 +87,11 @@ public:
     // when the last frame presented came from `frame`.
     void CheckShown(const WCanvas& frame);
     // While a FrameChecks watches, every kWholeCheckEvery-th frame of each
-    // canvas that composes only what changed is composed whole beside it:
-    // the pixels must agree. Reports the first frame that differed, and the
-    // first kept part whose drawing for the compare moved by itself.
+    // canvas that composes only what changed is composed whole beside it, in
+    // a copy of the process (WCanvas::WholeCheck): the pixels must agree.
+    // Reports the first frame that differed, the first kept part whose
+    // drawing for the compare moved by itself, and a copy that handed no
+    // frame over.
     static constexpr int kWholeCheckEvery = 1;
     void CheckChangedOnly(const WCanvas& frame);
 
@@ -165,6 +167,7 @@ private:
     std::vector<std::string> failures_;
     std::map<const WCanvas*, uint64_t> whole_differing_;  // the whole check's count reported, per canvas
     std::map<const WCanvas*, uint64_t> whole_moved_;      // kept parts that moved, reported, per canvas
+    std::map<const WCanvas*, uint64_t> whole_lost_;       // compared frames whose copy was lost, reported
     std::vector<uint16_t> shown_;                         // the window read back
 };
 

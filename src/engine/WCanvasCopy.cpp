@@ -1,0 +1,170 @@
+// The check's copy of the process (see WCanvasCopy.h).
+#include "engine/WCanvasCopy.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+struct Registered {
+    std::mutex* lock;
+    int rank;
+    uint64_t order;
+};
+
+std::mutex& RegistryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<Registered>& Registry() {
+    static std::vector<Registered> r;
+    return r;
+}
+uint64_t g_registered = 0;
+bool g_inCopy = false;
+
+int64_t NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void Describe(int status, wcanvas_copy::Ended* ended) {
+    if (WIFSIGNALED(status)) ended->signal = WTERMSIG(status);
+    if (WIFEXITED(status)) ended->exit_code = WEXITSTATUS(status);
+}
+
+}  // namespace
+
+WCanvasCopyLock::WCanvasCopyLock(std::mutex& lock, int rank) : lock_(&lock), rank_(rank) {
+    std::lock_guard<std::mutex> guard(RegistryMutex());
+    Registry().push_back({lock_, rank_, g_registered++});
+}
+
+WCanvasCopyLock::~WCanvasCopyLock() {
+    std::lock_guard<std::mutex> guard(RegistryMutex());
+    std::vector<Registered>& r = Registry();
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r[i].lock == lock_) {
+            r.erase(r.begin() + long(i));
+            break;
+        }
+}
+
+namespace wcanvas_copy {
+
+bool Supported() {
+#if defined(__SANITIZE_THREAD__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
+bool InCopy() { return g_inCopy; }
+
+pid_t Fork(bool wait) {
+    std::unique_lock<std::mutex> guard(RegistryMutex());
+    std::vector<Registered> order = Registry();
+    std::sort(order.begin(), order.end(), [](const Registered& a, const Registered& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+    });
+    size_t held = 0;
+    const auto let_go = [&order, &held] {
+        while (held > 0) order[--held].lock->unlock();
+    };
+    for (; held < order.size(); ++held) {
+        if (wait) {
+            order[held].lock->lock();
+        } else if (!order[held].lock->try_lock()) {
+            let_go();
+            return -2;
+        }
+    }
+    const pid_t pid = fork();
+    if (pid == 0) g_inCopy = true;
+    let_go();
+    return pid;
+}
+
+Ended Wait(pid_t pid, int deadline_ms) {
+    Ended ended;
+    if (pid <= 0) return ended;
+    const int64_t until = NowMs() + deadline_ms;
+#if defined(SYS_pidfd_open)
+    const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        for (;;) {
+            pollfd p{fd, POLLIN, 0};
+            const int64_t left = until - NowMs();
+            const int n = left > 0 ? poll(&p, 1, int(left)) : 0;
+            if (n < 0 && errno == EINTR) continue;
+            ended.finished = n > 0;
+            break;
+        }
+        close(fd);
+        if (!ended.finished) kill(pid, SIGKILL);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (ended.finished) Describe(status, &ended);
+        return ended;
+    }
+#endif
+    // Without a descriptor for the process: asked every millisecond.
+    for (;;) {
+        int status = 0;
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid || (got < 0 && errno != EINTR)) {
+            ended.finished = true;  // (reaped by someone else: its hand-over tells)
+            if (got == pid) Describe(status, &ended);
+            return ended;
+        }
+        if (NowMs() >= until) break;
+        timespec ms{0, 1000000};
+        nanosleep(&ms, nullptr);
+    }
+    Abandon(pid);
+    return ended;
+}
+
+void Abandon(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+Shared::~Shared() {
+    if (at_) munmap(at_, size_);
+}
+
+bool Shared::Reserve(size_t bytes) {
+    if (at_ && size_ >= kDataAt + bytes) return true;
+    if (at_) munmap(at_, size_);
+    at_ = nullptr;
+    size_ = 0;
+    void* at = mmap(nullptr, kDataAt + bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return false;
+    at_ = at;
+    size_ = kDataAt + bytes;
+    return true;
+}
+
+}  // namespace wcanvas_copy
