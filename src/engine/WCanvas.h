@@ -334,13 +334,17 @@ public:
     // The check of the changed-only composition: every nth frame of each
     // deferring canvas is also composed whole, each draw as it was called,
     // from the same last frame, and the two compared pixel for pixel (0: off).
-    // The whole composition is drawn in a copy of the process made when the
-    // frame starts (see WCanvasCopy.h), with every part drawn, none kept;
-    // this process draws the player's frame alone, so the check leaves every
-    // object as the player's frame leaves it. (Not made under the thread
-    // sanitizer: there no frame is compared.)
+    // The check never draws a kept part in this process (its drawing may
+    // change what it keeps): the whole composition takes its draws as they
+    // were recorded. The kept parts' drawings are compared in a copy of the
+    // process made as a frame starts (FrameStarts, see WCanvasCopy.h), where
+    // every part is drawn, none kept: at every mth frame that follows a frame
+    // that kept a part (SetWholeCheckCopyEvery; 0: never), and at every frame
+    // while a keep is planted (PlantKeptParts). Not under the thread
+    // sanitizer: there the kept parts are not compared.
     struct WholeCheck {
         uint64_t frames = 0;     // frames compared
+        uint64_t copies = 0;     // of them, frames composed whole in a copy of the process
         uint64_t differing = 0;  // of them, frames whose pixels differed
         int x = -1, y = -1;      // the first pixel that differed last
         uint16_t ours = 0, whole = 0;
@@ -352,16 +356,13 @@ public:
         int lost_pid = 0;
         bool lost_killed = false;
         int lost_signal = 0, lost_exit = 0;
-        // Frames due for the compare that were not compared: a lock the copy
-        // needs was held when a frame not started with FrameStarts forked.
-        uint64_t skipped = 0;
     };
     static constexpr int kCopyDeadlineMs = 30000;
     static void SetWholeCheckEvery(int n);
+    static void SetWholeCheckCopyEvery(int m);
     // The drawing of a frame of this canvas starts, on the drawing thread,
-    // holding no lock (WCanvasCopy.h): a compared frame's copy is made here.
-    // A frame that draws without it is copied at its first draw, where only
-    // locks free at once are taken (else that frame is not compared).
+    // holding none of the locks the copy is made with (WCanvasCopy.h): the
+    // copy is made here. A frame that draws without it is not copied.
     void FrameStarts();
     const WholeCheck& LastWholeCheck() const { return whole_check_; }
     // Tests: the draw of each frame counted `nth` from 0 is left out of the
@@ -377,10 +378,11 @@ public:
     // the caller's signature of all it reads. While deferring, a part named
     // `id` (unique in the frame) whose key is the last frame's takes the last
     // frame's draws as they were recorded, and Skip() tells the caller to draw
-    // nothing. In the copy the whole check draws a compared frame in, the
-    // caller draws it anyway (into the whole composition) while the canvas
-    // takes the kept draws: a key that misses something the part reads shows
-    // as a pixel of the player's frame that differs from the whole recompose.
+    // nothing. In the copy of the process the whole check draws a frame in
+    // (see WholeCheck), the caller draws it anyway (into the whole
+    // composition) while the canvas takes the kept draws: a key that misses
+    // something the part reads shows as a pixel of the player's frame that
+    // differs from the whole recompose.
     class Part {
     public:
         Part(WCanvas* canvas, uint64_t id, uint64_t key);
@@ -442,7 +444,7 @@ private:
     void DeferLines(int x, int y, const Line* lines, int count, unsigned alpha);
     // Replays a recorded draw cut to `clip` where its kind can be cut (a
     // canvas, coverage, mask, lines or cover rectangle), whole otherwise.
-    void ReplayOp(const DeferOp& op, const Box& clip);
+    void ReplayOp(const DeferOp& op, const Box& clip, WCanvas* onto = nullptr);
     // Whether ReplayOp cuts the draw to its clip (else it is replayed once, whole).
     static bool ReplayCuts(const DeferOp& op);
     // Draw(src, mode, src_alpha) at the current position, cut to `clip`.
@@ -476,14 +478,17 @@ private:
     // Composes the recorded frame (the part of Clear a deferring canvas adds).
     void ComposeRecorded(uint16_t pixel);
     void FillUncovered(uint16_t pixel);
-    // The whole composition of a compared frame, in the check's copy of the
-    // process (null elsewhere); the first call of a frame decides, and forks
-    // for a compared one, waiting for the locks the copy needs with `wait`.
-    WCanvas* MirrorForFrame(bool wait = false);
+    // The whole composition of a compared frame (null when the frame is not
+    // compared, or compared in a copy of the process, outside the copy); the
+    // first call of a frame decides, and makes the copy when the frame
+    // `starts` (see SetWholeCheckCopyEvery).
+    WCanvas* MirrorForFrame(bool starts = false);
     // In the copy: hands the whole composition over and ends the process.
     [[noreturn]] void FinishCopy(uint16_t pixel);
     // Here: takes the copy's composition and compares it with the frame.
     void CompareWithCopy();
+    // Compares the frame with a whole composition of it (w x h pixels).
+    void Compare(const uint16_t* whole);
     // Kills a copy under way (the frame it draws is not compared).
     void AbandonCopy();
 

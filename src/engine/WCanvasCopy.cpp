@@ -78,27 +78,16 @@ bool Supported() {
 
 bool InCopy() { return g_inCopy; }
 
-pid_t Fork(bool wait) {
+pid_t Fork() {
     std::unique_lock<std::mutex> guard(RegistryMutex());
     std::vector<Registered> order = Registry();
     std::sort(order.begin(), order.end(), [](const Registered& a, const Registered& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
     });
-    size_t held = 0;
-    const auto let_go = [&order, &held] {
-        while (held > 0) order[--held].lock->unlock();
-    };
-    for (; held < order.size(); ++held) {
-        if (wait) {
-            order[held].lock->lock();
-        } else if (!order[held].lock->try_lock()) {
-            let_go();
-            return -2;
-        }
-    }
+    for (const Registered& r : order) r.lock->lock();
     const pid_t pid = fork();
     if (pid == 0) g_inCopy = true;
-    let_go();
+    for (auto r = order.rbegin(); r != order.rend(); ++r) r->lock->unlock();
     return pid;
 }
 

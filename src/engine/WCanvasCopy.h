@@ -1,11 +1,12 @@
 // The copy of the process the check of the changed-only composition draws its
 // whole recompose in (see WCanvas::SetWholeCheckEvery).
 //
-// At a compared frame the drawing thread forks: the copy draws the frame with
-// every part drawn and the whole composition beside it, hands those pixels
-// over through memory shared with this process, and ends; this process draws
-// the player's frame, nothing drawn for the compare. So a drawing that changes
-// what it keeps from frame to frame changes it in the copy alone.
+// At a frame whose kept parts are compared, the drawing thread forks as the
+// frame starts: the copy draws the frame with every part drawn and the whole
+// composition beside it, hands those pixels over through memory shared with
+// this process, and ends; this process draws the player's frame, nothing
+// drawn for the compare. So a drawing that changes what it keeps from frame
+// to frame changes it in the copy alone.
 //
 // Only the forking thread goes on in the copy: a lock another thread held at
 // the fork would stay held there for good. The owner of a lock that the
@@ -50,11 +51,10 @@ namespace wcanvas_copy {
 bool Supported();
 // Whether this process is such a copy.
 bool InCopy();
-// Forks with every registered lock held, taking them in order and waiting
-// for each (`wait`), or only where each is free at once (else no fork:
-// returns -2). Returns fork()'s result otherwise (-1 when it failed; 0 in the
-// copy, which is marked as one).
-pid_t Fork(bool wait);
+// Forks with every registered lock held (taken in order, waiting for each);
+// to be called holding none of them. Returns fork()'s result (-1 when it
+// failed; 0 in the copy, which is marked as one).
+pid_t Fork();
 
 // How the copy ended.
 struct Ended {

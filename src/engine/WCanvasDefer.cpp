@@ -19,6 +19,7 @@ constexpr int kTileGroups = WCanvas::kTile >> kGroupShift;
 constexpr size_t kNone = ~size_t(0);
 
 std::atomic<int> g_checkEvery{0};
+std::atomic<int> g_copyEvery{1};
 std::atomic<int> g_plantedSkip{-1};
 std::atomic<bool> g_plantedKeep{false};
 
@@ -80,6 +81,7 @@ TileSpan TilesOf(int x0, int y0, int x1, int y1) {
 }  // namespace
 
 void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
+void WCanvas::SetWholeCheckCopyEvery(int n) { g_copyEvery.store(std::max(n, 0)); }
 bool WCanvasWholeCheckOn() { return g_checkEvery.load(std::memory_order_relaxed) > 0; }
 void WCanvas::PlantSkippedDraw(int nth) { g_plantedSkip.store(nth); }
 void WCanvas::PlantKeptParts(bool on) { g_plantedKeep.store(on); }
@@ -118,36 +120,39 @@ WCanvas::DeferOp& WCanvas::Record(int kind, int x0, int y0, int x1, int y1) {
     return op;
 }
 
-WCanvas* WCanvas::MirrorForFrame(bool wait) {
+WCanvas* WCanvas::MirrorForFrame(bool starts) {
     Deferral& d = *deferral_;
     if (d.mirroring) return d.mirror.get();
     if (d.compare_known) return nullptr;
     d.compare_known = true;
     const int every = g_checkEvery.load(std::memory_order_relaxed);
     if (every <= 0 || d.clears % uint64_t(every) != 0) return nullptr;
-    // A copy draws no copy of its own, nor compares a canvas it did not copy.
-    if (!wcanvas_copy::Supported() || wcanvas_copy::InCopy()) return nullptr;
+    // A copy compares no canvas it was not made for.
+    if (wcanvas_copy::InCopy()) return nullptr;
     const size_t n = size_t(w_) * size_t(h_);
-    if (!d.shared.Reserve(n * sizeof(uint16_t))) {
-        ++whole_check_.skipped;
-        return nullptr;
+    // The kept parts are compared in a copy of the process at the frame's
+    // start, after the cadence's count of frames that kept a part (every
+    // frame while a keep is planted); the other frames are composed whole
+    // beside the player's frame here, the kept parts' draws as recorded.
+    const int copy_every = g_copyEvery.load(std::memory_order_relaxed);
+    const bool planted = g_plantedKeep.load(std::memory_order_relaxed);
+    if (starts && wcanvas_copy::Supported() && copy_every > 0 &&
+        (planted || (d.kept_last && d.kept_unchecked + 1 >= uint64_t(copy_every))) &&
+        d.shared.Reserve(n * sizeof(uint16_t))) {
+        __atomic_store_n(&d.shared.Head()->done, 0u, __ATOMIC_RELAXED);
+        const pid_t pid = wcanvas_copy::Fork();
+        if (pid > 0) {
+            d.copy_pid = pid;
+            return nullptr;
+        }
+        // The copy (or, when the system made none, this process) composes whole.
+        // The copy ends at this frame's end (FinishCopy); the alarm ends one
+        // that hangs after its parent is gone.
+        if (pid == 0) alarm(unsigned(kCopyDeadlineMs / 1000 + 10));
     }
-    __atomic_store_n(&d.shared.Head()->done, 0u, __ATOMIC_RELAXED);
-    const pid_t pid = wcanvas_copy::Fork(wait);
-    if (pid < 0) {
-        ++whole_check_.skipped;
-        return nullptr;
-    }
-    if (pid > 0) {
-        d.copy_pid = pid;
-        return nullptr;
-    }
-    // The copy: it ends at this frame's end (FinishCopy), long before this;
-    // the alarm ends one that hangs after its parent is gone.
-    alarm(unsigned(kCopyDeadlineMs / 1000 + 10));
     if (!d.mirror || d.mirror->GetW() != w_ || d.mirror->GetH() != h_) {
         d.mirror = std::make_unique<WCanvas>();
-        if (!d.mirror->Create(w_, h_)) _exit(2);
+        if (!d.mirror->Create(w_, h_)) return nullptr;
     }
     // The whole composition starts from the same last frame.
     std::memcpy(d.mirror->pix_.data(), pix_.data(), n * sizeof(uint16_t));
@@ -185,11 +190,15 @@ void WCanvas::CompareWithCopy() {
         whole_check_.lost_exit = ended.exit_code;
         return;
     }
-    ++whole_check_.frames;
     whole_check_.moved = std::max(whole_check_.moved, head.moved);
+    ++whole_check_.copies;
+    Compare(static_cast<const uint16_t*>(d.shared.Data()));
+}
+
+void WCanvas::Compare(const uint16_t* B) {
+    ++whole_check_.frames;
     const size_t n = size_t(w_) * size_t(h_);
     const uint16_t* A = pix_.data();
-    const auto* B = static_cast<const uint16_t*>(d.shared.Data());
     if (std::memcmp(A, B, n * sizeof(uint16_t)) == 0) return;
     size_t i = 0;
     while (A[i] == B[i]) ++i;
@@ -428,8 +437,9 @@ bool WCanvas::ReplayCuts(const DeferOp& op) {
 // draw cut to a box leaves exactly the pixels in that box that drawing it whole
 // would (masks and lines are cut to rows only: their rows keep their padding;
 // a sprite's lines are cut at the clip's columns, which lie on groups of 8).
-void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
+void WCanvas::ReplayOp(const DeferOp& op, const Box& clip, WCanvas* onto) {
     Deferral& d = *deferral_;
+    WCanvas& t = onto ? *onto : *this;
     // rows y0..y1 - 1 of the draw's own rows from `top` on, h of them, cut to the clip
     const auto rows = [&clip](int top, int h, int* y0, int* y1) {
         *y0 = int(std::max<int64_t>(top, clip.y0));
@@ -439,45 +449,45 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
     int y0 = 0, y1 = 0;
     switch (op.kind) {
         case kDeferSprite: {
-            SetPos(op.x, op.y);
+            t.SetPos(op.x, op.y);
             const WCanvasReplayCut outer = g_replayCut;
-            g_replayCut = {this, clip};
-            Draw(d.sprites[op.index], op.mode);
+            g_replayCut = {&t, clip};
+            t.Draw(d.sprites[op.index], op.mode);
             g_replayCut = outer;
             break;
         }
         case kDeferCanvas: {
             const bool done = op.canvas->source_done_.load(std::memory_order_relaxed);
-            SetPos(op.x, op.y);
-            BeginDraw();
-            DrawCanvasIn(*op.canvas, op.mode, int(op.a), clip);
+            t.SetPos(op.x, op.y);
+            t.BeginDraw();
+            t.DrawCanvasIn(*op.canvas, op.mode, int(op.a), clip);
             op.canvas->source_done_.store(done, std::memory_order_relaxed);
             break;
         }
         case kDeferOvl: {
             const int x0 = std::max(op.x, clip.x0), x1 = std::min(op.w, clip.x1);
             if (x0 >= x1 || !rows(op.y, op.h - op.y, &y0, &y1)) break;
-            SetPos(x0, y0);
-            SetOvlRect(x1 - x0, y1 - y0);
+            t.SetPos(x0, y0);
+            t.SetOvlRect(x1 - x0, y1 - y0);
             break;
         }
-        case kDeferCover: CoverOutside(op.x, op.y, op.w - op.x, op.h - op.y); break;
+        case kDeferCover: t.CoverOutside(op.x, op.y, op.w - op.x, op.h - op.y); break;
         case kDeferSpan: {
             const auto* colours = op.data == kNone ? nullptr : reinterpret_cast<const uint16_t*>(d.At(op.data));
             const uint8_t* alphas = op.data2 == kNone ? nullptr : d.At(op.data2);
-            ComposeSpanOn(*this, op.x, op.y, op.w, colours, op.c, alphas, op.a, op.key);
+            ComposeSpanOn(t, op.x, op.y, op.w, colours, op.c, alphas, op.a, op.key);
             break;
         }
         case kDeferCoverage: {
             const int x0 = std::max(op.x, clip.x0), x1 = int(std::min<int64_t>(int64_t(op.x) + op.w, clip.x1));
             if (x0 >= x1 || !rows(op.y, op.h, &y0, &y1)) break;
             const uint8_t* first = d.At(op.data) + size_t(y0 - op.y) * size_t(op.w) + size_t(x0 - op.x);
-            ComposeCoverage(x0, y0, x1 - x0, y1 - y0, op.w, first, d.At(op.data2), op.c, op.a);
+            t.ComposeCoverage(x0, y0, x1 - x0, y1 - y0, op.w, first, d.At(op.data2), op.c, op.a);
             break;
         }
         case kDeferMask:
             if (!rows(op.y, op.h, &y0, &y1)) break;
-            ComposeMask(op.x, y0, op.w, y1 - y0,
+            t.ComposeMask(op.x, y0, op.w, y1 - y0,
                         MaskBlock{d.At(op.data) + kMaskPad + size_t(y0 - op.y) * size_t(op.stride), op.stride}, op.c,
                         op.a);
             break;
@@ -491,7 +501,7 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip) {
                 ln.pixels = reinterpret_cast<const uint16_t*>(d.At(reinterpret_cast<size_t>(ln.pixels))) + kLinePad;
                 ln.alphas = d.At(reinterpret_cast<size_t>(ln.alphas)) + kLinePad;
             }
-            ComposeLines(op.x, y0, lines, count, op.a);
+            t.ComposeLines(op.x, y0, lines, count, op.a);
             break;
         }
         default: break;
@@ -526,7 +536,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
     }
     MirrorForFrame();  // a checked frame that drew nothing is compared too
     // The copy needs no composition of its own: the player's is this process's.
-    if (d.mirroring) FinishCopy(pixel);
+    if (d.mirroring && wcanvas_copy::InCopy()) FinishCopy(pixel);
     const int tx = (w_ + kTile - 1) / kTile, ty = (h_ + kTile - 1) / kTile;
     const size_t tiles = size_t(tx) * size_t(ty);
     bool whole = !recorded_whole_ || pixel != d.last_pixel;
@@ -704,7 +714,21 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
     d.last_pixel = pixel;
     ++d.clears;
     d.compare_known = false;
-    if (d.copy_pid > 0) CompareWithCopy();
+    // Frames that kept a part since the last copy (the cadence of the copies).
+    d.kept_last = parts_kept_ > d.kept_before;
+    d.kept_before = parts_kept_;
+    if (d.copy_pid > 0) {
+        d.kept_unchecked = 0;
+        CompareWithCopy();
+    } else if (d.kept_last) {
+        ++d.kept_unchecked;
+    }
+    if (d.mirroring) {
+        d.mirroring = false;
+        WCanvas& m = *d.mirror;
+        m.Clear(pixel);
+        Compare(m.pix_.data());
+    }
 }
 
 // The frame's one opaque canvas drawn whole, replayed into the changed tiles
@@ -788,9 +812,17 @@ WCanvas::Part::Part(WCanvas* canvas, uint64_t id, uint64_t key) : id_(id), key_(
             break;
         }
     if (!kept_) return;
-    if (canvas->MirrorForFrame()) return;  // drawn anyway, into the whole composition; kept at the end
+    WCanvas* mirror = canvas->MirrorForFrame();
+    // In the check's copy it is drawn anyway, into the whole composition; kept at the end.
+    if (mirror && wcanvas_copy::InCopy()) return;
+    const size_t from = d.ops.size();
     canvas->KeepPart(kept_);
     skip_ = true;
+    // Composed whole here, as recorded: its drawing would change what it keeps.
+    if (mirror) {
+        const Box all{0, 0, canvas->w_, canvas->h_};
+        for (size_t i = from; i < d.ops.size(); ++i) canvas->ReplayOp(d.ops[i], all, mirror);
+    }
 }
 
 WCanvas::Part::~Part() {

@@ -111,6 +111,10 @@ struct WCanvas::Deferral : WCanvasRecord {
     std::unique_ptr<WCanvas> mirror;
     bool mirroring = false;
     bool compare_known = false;  // this frame's first call of MirrorForFrame was made
+    // the cadence of the copies: parts kept by the last frame, frames that
+    // kept a part since the last copy
+    uint64_t kept_before = 0, kept_unchecked = 0;
+    bool kept_last = false;
     pid_t copy_pid = 0;          // the copy drawing this frame's whole composition
     wcanvas_copy::Shared shared;
     ~Deferral() {

@@ -520,6 +520,7 @@ class CanvasDeferCheck : public ::testing::Test {
 protected:
     void TearDown() override {
         WCanvas::SetWholeCheckEvery(0);
+        WCanvas::SetWholeCheckCopyEvery(1);
         WCanvas::PlantSkippedDraw(-1);
     }
 };
@@ -571,6 +572,7 @@ TEST_F(CanvasDeferCheck, AKeptPartWhoseKeyMissesAChangeIsFound) {
         players.Draw(player);
         player.Clear(0);
         WCanvas::SetWholeCheckEvery(1);
+        ours.FrameStarts();
         scene.Draw(ours);
         ours.Clear(0);
         // this process draws the parts the frames no check composes draw
@@ -580,9 +582,11 @@ TEST_F(CanvasDeferCheck, AKeptPartWhoseKeyMissesAChangeIsFound) {
     EXPECT_EQ(ours.LastWholeCheck().frames, 12u);
     EXPECT_EQ(ours.LastWholeCheck().differing, 0u);
     scene.planted = true;
+    ours.FrameStarts();
     scene.Draw(ours);
     ours.Clear(0);
     scene.ax += 5;
+    ours.FrameStarts();
     scene.Draw(ours);
     ours.Clear(0);
     EXPECT_EQ(ours.LastWholeCheck().differing, 1u);
@@ -604,9 +608,22 @@ TEST_F(CanvasDeferCheck, AKeptPartThatAdvancesWhatItKeepsIsFoundAndLeftAsThePlay
         }
     };
     constexpr int kFrames = 6;
-    for (const bool compared : {false, true}) {
-        SCOPED_TRACE(compared ? "every frame compared" : "no frame compared");
-        WCanvas::SetWholeCheckEvery(compared ? 1 : 0);
+    struct Case {
+        const char* what;
+        int every, copy_every;
+        uint64_t copies;  // frames composed whole in a copy
+    };
+    // The first frame draws the part; from the second on it is kept. A copy
+    // is made from the frame after the first that kept it, at the cadence.
+    const Case cases[] = {
+        {"no frame compared", 0, 1, 0},
+        {"a copy at every frame after one that kept it", 1, 1, kFrames - 2},
+        {"a copy at every third such frame", 1, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WCanvas::SetWholeCheckEvery(c.every);
+        WCanvas::SetWholeCheckCopyEvery(c.copy_every);
         WCanvas ours(W, H);
         ours.SetDeferred(true);
         Counted part;
@@ -619,11 +636,14 @@ TEST_F(CanvasDeferCheck, AKeptPartThatAdvancesWhatItKeepsIsFoundAndLeftAsThePlay
         EXPECT_EQ(ours.PartsKept(), uint64_t(kFrames - 1));
         EXPECT_EQ(part.draws, 1) << "the part was drawn in this process while kept";
         const WCanvas::WholeCheck& check = ours.LastWholeCheck();
-        EXPECT_EQ(check.frames, compared ? uint64_t(kFrames) : 0u);
+        EXPECT_EQ(check.frames, c.every ? uint64_t(kFrames) : 0u);
         EXPECT_EQ(check.lost, 0u);
-        // each kept frame shows the first drawing, the whole recompose the second
-        EXPECT_EQ(check.differing, compared ? uint64_t(kFrames - 1) : 0u);
-        if (compared) {
+        EXPECT_EQ(check.copies, c.copies);
+        // In a copy the kept drawing (the first) differs from the whole
+        // recompose (the second); the frames composed whole here take the
+        // kept draws as recorded.
+        EXPECT_EQ(check.differing, c.copies);
+        if (c.copies > 0) {
             EXPECT_EQ(check.ours, 0x001F);
             EXPECT_EQ(check.whole, 0xF800);
         }

@@ -164,6 +164,7 @@ FrameChecks::FrameChecks(bool english, bool readability) : english_(english), re
     g_glyphDrawObserver = &Observe;
     g_windowDrawnObserver = &ObserveWindowDrawn;
     WCanvas::SetWholeCheckEvery(kWholeCheckEvery);
+    WCanvas::SetWholeCheckCopyEvery(kWholeCheckCopyEvery);
 }
 
 FrameChecks::~FrameChecks() {
@@ -172,6 +173,7 @@ FrameChecks::~FrameChecks() {
         g_glyphDrawObserver = nullptr;
         g_windowDrawnObserver = nullptr;
         WCanvas::SetWholeCheckEvery(0);
+        WCanvas::SetWholeCheckCopyEvery(1);
     }
 }
 

@@ -93,6 +93,11 @@ public:
     // drawing for the compare moved by itself, and a copy that handed no
     // frame over.
     static constexpr int kWholeCheckEvery = 1;
+    // The kept parts' drawings are compared in a copy of the process at
+    // every kWholeCheckCopyEvery-th frame that follows a frame that kept a
+    // part (a copy costs several frames' time), and at every frame while a
+    // keep is planted (see WCanvas::WholeCheck).
+    static constexpr int kWholeCheckCopyEvery = 8;
     void CheckChangedOnly(const WCanvas& frame);
 
     // The failures so far, each once (they are also reported to the test).
