@@ -489,8 +489,8 @@ private:
     void CompareWithCopy();
     // Compares the frame with a whole composition of it (w x h pixels).
     void Compare(const uint16_t* whole);
-    // Kills a copy under way (the frame it draws is not compared).
-    void AbandonCopy();
+    // Drops this frame's compare (its copy, if one was made, has ended).
+    void DropCompare();
 
     class WatchRows;
     class WatchPicture;

@@ -91,6 +91,18 @@ pid_t Fork() {
     return pid;
 }
 
+namespace {
+
+// Kills the copy and waits for it.
+void Abandon(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+}
+
+}  // namespace
+
 Ended Wait(pid_t pid, int deadline_ms) {
     Ended ended;
     if (pid <= 0) return ended;
@@ -109,8 +121,7 @@ Ended Wait(pid_t pid, int deadline_ms) {
         close(fd);
         if (!ended.finished) kill(pid, SIGKILL);
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         if (ended.finished) Describe(status, &ended);
         return ended;
     }
@@ -130,14 +141,6 @@ Ended Wait(pid_t pid, int deadline_ms) {
     }
     Abandon(pid);
     return ended;
-}
-
-void Abandon(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
 }
 
 Shared::~Shared() {

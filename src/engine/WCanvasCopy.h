@@ -4,7 +4,7 @@
 // At a frame whose kept parts are compared, the drawing thread forks as the
 // frame starts: the copy draws the frame with every part drawn and the whole
 // composition beside it, hands those pixels over through memory shared with
-// this process, and ends; this process draws the player's frame, nothing
+// this process, and ends; then this process draws the player's frame, nothing
 // drawn for the compare. So a drawing that changes what it keeps from frame
 // to frame changes it in the copy alone.
 //
@@ -28,10 +28,11 @@ public:
     // has a higher rank than that one. Locks of different owners are never
     // held together.
     enum Rank : int {
-        kRender = 0,        // the map render thread's render (its scenery, tiles, files and sprites under it)
-        kRenderState = 1,   // the map render thread's handshake and flip
-        kLinkCipher = 10,   // the link's cipher schedules
-        kLinkCommands = 11  // the link's command ring
+        kRender = 0,         // the map render thread's render (its scenery, tiles, files and sprites under it)
+        kRenderState = 1,    // the map render thread's handshake and flip
+        kLinkCipher = 10,    // the link's cipher schedules
+        kLinkCommands = 11,  // the link's command ring
+        kRouteSearch = 20    // the world map's route search
     };
     WCanvasCopyLock(std::mutex& lock, int rank);
     ~WCanvasCopyLock();
@@ -64,16 +65,14 @@ struct Ended {
 // Waits up to `deadline_ms` for the copy `pid` to end; one that is still
 // running then is killed (finished false).
 Ended Wait(pid_t pid, int deadline_ms);
-// Kills the copy and waits for it.
-void Abandon(pid_t pid);
 
 // Memory shared with the copies, made once and kept: a header and room for
 // `bytes` bytes after it.
 class Shared {
 public:
     struct Header {
-        uint32_t done;    // set last by the copy, when the rest is written
-        uint64_t moved;   // the copy's count of kept parts whose drawing moved by itself
+        uint32_t done;   // set last by the copy, when the rest is written
+        uint64_t moved;  // the copy's count of kept parts whose drawing moved by itself
     };
     Shared() = default;
     ~Shared();

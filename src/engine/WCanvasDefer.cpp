@@ -142,7 +142,12 @@ WCanvas* WCanvas::MirrorForFrame(bool starts) {
         __atomic_store_n(&d.shared.Head()->done, 0u, __ATOMIC_RELAXED);
         const pid_t pid = wcanvas_copy::Fork();
         if (pid > 0) {
+            // This process draws its frame once the copy is done: the two
+            // never run at once (nor read a file both hold open at once), and
+            // the pages the copy shared are this process's alone again when
+            // it writes them (none is copied).
             d.copy_pid = pid;
+            d.copy_ended = wcanvas_copy::Wait(pid, kCopyDeadlineMs);
             return nullptr;
         }
         // The copy (or, when the system made none, this process) composes whole.
@@ -179,7 +184,7 @@ void WCanvas::FinishCopy(uint16_t pixel) {
 void WCanvas::CompareWithCopy() {
     Deferral& d = *deferral_;
     const pid_t pid = std::exchange(d.copy_pid, 0);
-    const wcanvas_copy::Ended ended = wcanvas_copy::Wait(pid, kCopyDeadlineMs);
+    const wcanvas_copy::Ended& ended = d.copy_ended;
     const wcanvas_copy::Shared::Header& head = *d.shared.Head();
     if (!ended.finished || ended.signal != 0 || ended.exit_code != 0 ||
         __atomic_load_n(&head.done, __ATOMIC_ACQUIRE) != 1) {
@@ -209,11 +214,10 @@ void WCanvas::Compare(const uint16_t* B) {
     whole_check_.whole = B[i];
 }
 
-void WCanvas::AbandonCopy() {
+void WCanvas::DropCompare() {
     Deferral& d = *deferral_;
     d.compare_known = false;
     d.mirroring = false;
-    if (d.copy_pid > 0 && !wcanvas_copy::InCopy()) wcanvas_copy::Abandon(d.copy_pid);
     d.copy_pid = 0;
 }
 
@@ -488,8 +492,8 @@ void WCanvas::ReplayOp(const DeferOp& op, const Box& clip, WCanvas* onto) {
         case kDeferMask:
             if (!rows(op.y, op.h, &y0, &y1)) break;
             t.ComposeMask(op.x, y0, op.w, y1 - y0,
-                        MaskBlock{d.At(op.data) + kMaskPad + size_t(y0 - op.y) * size_t(op.stride), op.stride}, op.c,
-                        op.a);
+                          MaskBlock{d.At(op.data) + kMaskPad + size_t(y0 - op.y) * size_t(op.stride), op.stride}, op.c,
+                          op.a);
             break;
         case kDeferLines: {
             if (!rows(op.y, op.w, &y0, &y1)) break;
@@ -517,7 +521,7 @@ void WCanvas::ReplayAll() {
     pos_x_ = px;
     pos_y_ = py;
     d.DropBoth();
-    AbandonCopy();
+    DropCompare();
 }
 
 void WCanvas::ComposeRecorded(uint16_t pixel) {
@@ -530,7 +534,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         OpenAll();
         recorded_whole_ = false;
         d.changes_known = false;
-        AbandonCopy();
+        DropCompare();
         ++d.clears;
         return;
     }

@@ -115,11 +115,9 @@ struct WCanvas::Deferral : WCanvasRecord {
     // kept a part since the last copy
     uint64_t kept_before = 0, kept_unchecked = 0;
     bool kept_last = false;
-    pid_t copy_pid = 0;          // the copy drawing this frame's whole composition
+    pid_t copy_pid = 0;  // the copy that drew this frame's whole composition
+    wcanvas_copy::Ended copy_ended;
     wcanvas_copy::Shared shared;
-    ~Deferral() {
-        if (copy_pid > 0 && !wcanvas_copy::InCopy()) wcanvas_copy::Abandon(copy_pid);
-    }
 
     bool Recorded() const { return !ops.empty(); }
     // The frame is composed: its record becomes the last one, whose parts the

@@ -249,7 +249,8 @@ void FrameChecks::CheckChangedOnly(const WCanvas& frame) {
         judging_ = &frame;
         char how[64];
         if (c.lost_killed)
-            std::snprintf(how, sizeof how, "did not finish within %d s and was killed", WCanvas::kCopyDeadlineMs / 1000);
+            std::snprintf(how, sizeof how, "did not finish within %d s and was killed",
+                          WCanvas::kCopyDeadlineMs / 1000);
         else if (c.lost_signal != 0)
             std::snprintf(how, sizeof how, "ended by signal %d", c.lost_signal);
         else

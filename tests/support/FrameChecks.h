@@ -97,7 +97,7 @@ public:
     // every kWholeCheckCopyEvery-th frame that follows a frame that kept a
     // part (a copy costs several frames' time), and at every frame while a
     // keep is planted (see WCanvas::WholeCheck).
-    static constexpr int kWholeCheckCopyEvery = 8;
+    static constexpr int kWholeCheckCopyEvery = 30;
     void CheckChangedOnly(const WCanvas& frame);
 
     // The failures so far, each once (they are also reported to the test).

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/WCanvasCopy.h"
 #include "net/RecordView.h"
 #include "scene/MapGraph.h"
 #include "scene/PathFinder.h"
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<GameMap> blocks_;
     std::atomic<uint8_t> wanted_{0};
     mutable std::mutex mutex_;
+    // The check's copy of the process is made with it held (the map's drawing asks Busy).
+    WCanvasCopyLock held_{mutex_, WCanvasCopyLock::kRouteSearch};
     bool started_ = false;   // guarded by mutex_
     bool finished_ = false;  // guarded by mutex_
     bool delivered_ = false;
