@@ -143,15 +143,17 @@ Ended Wait(pid_t pid, int deadline_ms) {
     return ended;
 }
 
-Shared::~Shared() {
+Shared::~Shared() { Release(); }
+
+void Shared::Release() {
     if (at_) munmap(at_, size_);
+    at_ = nullptr;
+    size_ = 0;
 }
 
 bool Shared::Reserve(size_t bytes) {
     if (at_ && size_ >= kDataAt + bytes) return true;
-    if (at_) munmap(at_, size_);
-    at_ = nullptr;
-    size_ = 0;
+    Release();
     void* at = mmap(nullptr, kDataAt + bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) return false;
     at_ = at;

@@ -66,8 +66,8 @@ struct Ended {
 // running then is killed (finished false).
 Ended Wait(pid_t pid, int deadline_ms);
 
-// Memory shared with the copies, made once and kept: a header and room for
-// `bytes` bytes after it.
+// Memory shared with a copy: a header and room for `bytes` bytes after it,
+// held from the fork until its frame is compared.
 class Shared {
 public:
     struct Header {
@@ -81,6 +81,8 @@ public:
     // Room for `bytes` bytes (made anew when more are asked); false when the
     // system gave none.
     bool Reserve(size_t bytes);
+    // Gives the memory back (between copies the process holds none of it).
+    void Release();
     Header* Head() const { return static_cast<Header*>(at_); }
     void* Data() const { return static_cast<uint8_t*>(at_) + kDataAt; }
 

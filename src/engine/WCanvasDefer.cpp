@@ -136,8 +136,8 @@ WCanvas* WCanvas::MirrorForFrame(bool starts) {
     // beside the player's frame here, the kept parts' draws as recorded.
     const int copy_every = g_copyEvery.load(std::memory_order_relaxed);
     const bool planted = g_plantedKeep.load(std::memory_order_relaxed);
-    if (starts && wcanvas_copy::Supported() && copy_every > 0 &&
-        (planted || (d.kept_last && d.kept_unchecked + 1 >= uint64_t(copy_every))) &&
+    if (starts && wcanvas_copy::Supported() &&
+        (planted || (copy_every > 0 && d.kept_last && d.kept_unchecked + 1 >= uint64_t(copy_every))) &&
         d.shared.Reserve(n * sizeof(uint16_t))) {
         __atomic_store_n(&d.shared.Head()->done, 0u, __ATOMIC_RELAXED);
         const pid_t pid = wcanvas_copy::Fork();
@@ -193,11 +193,12 @@ void WCanvas::CompareWithCopy() {
         whole_check_.lost_killed = !ended.finished;
         whole_check_.lost_signal = ended.signal;
         whole_check_.lost_exit = ended.exit_code;
-        return;
+    } else {
+        whole_check_.moved = std::max(whole_check_.moved, head.moved);
+        ++whole_check_.copies;
+        Compare(static_cast<const uint16_t*>(d.shared.Data()));
     }
-    whole_check_.moved = std::max(whole_check_.moved, head.moved);
-    ++whole_check_.copies;
-    Compare(static_cast<const uint16_t*>(d.shared.Data()));
+    d.shared.Release();
 }
 
 void WCanvas::Compare(const uint16_t* B) {

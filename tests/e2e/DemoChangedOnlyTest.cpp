@@ -31,6 +31,23 @@ using namespace demo_client;
 
 class DemoChangedOnlyTest : public DemoClientFixture {};
 
+// While it lives, the kept parts are compared (drawn in the check's copy of
+// the process) at every `every`-th frame that follows one that kept a part,
+// not only at the tours' cadence: a part left stale by the input or change
+// of a step shows within the step. Not under the address sanitizer, where a
+// copy costs up to a second and the release run compares the same frames
+// (the planted keeps are copied there too).
+constexpr bool kCopiesAsked = frame_checks::FrameChecks::kWholeCheckCopyEvery > 0;
+class CopiesEvery {
+public:
+    explicit CopiesEvery(int every) {
+        if (kCopiesAsked) WCanvas::SetWholeCheckCopyEvery(every);
+    }
+    ~CopiesEvery() { WCanvas::SetWholeCheckCopyEvery(frame_checks::FrameChecks::kWholeCheckCopyEvery); }
+    CopiesEvery(const CopiesEvery&) = delete;
+    CopiesEvery& operator=(const CopiesEvery&) = delete;
+};
+
 TEST_F(DemoChangedOnlyTest, TheWorldComposedFromItsChangesEqualsAWholeRecompose) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
@@ -132,8 +149,9 @@ TEST_F(DemoChangedOnlyTest, TheSheetsFigureAnimatesWhileStandingAndAKeptPartThat
 
 // Standing on the plaza, the chat's lines and the location panel's texts
 // are kept from frame to frame (their draws taken from the last frame) and
-// still agree with the whole recompose, which draws them anyway; a part kept
-// though it changed (planted: every part kept whatever its key) is found.
+// still agree with the whole recompose, which draws them in its copy of the
+// process; a part kept though it changed (planted: every part kept whatever
+// its key) is found.
 TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
@@ -141,6 +159,14 @@ TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound)
     const uint64_t kept = canvas.PartsKept();
     Frames(30);
     EXPECT_GE(canvas.PartsKept() - kept, 30u) << "the chat and the location panel are drawn anew every frame";
+    {
+        CopiesEvery every(1);
+        const uint64_t copies = canvas.LastWholeCheck().copies;
+        Frames(3);
+        if (kCopiesAsked) {
+            EXPECT_GT(canvas.LastWholeCheck().copies, copies) << "the kept parts are not drawn in a copy";
+        }
+    }
     EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
 
     checks.report = false;  // the planted fault is looked for below
@@ -158,7 +184,8 @@ TEST_F(DemoChangedOnlyTest, PartsKeptWhileStandingAgreeAndOneWronglyKeptIsFound)
 // Standing on the plaza, the rows of the scene that hold no figure keep
 // their drawing from frame to frame (their scenery is not drawn again); a
 // picture taken off a kept row's cell, and one put back, are drawn at once:
-// the whole recompose of every frame agrees, and the changed tiles show it.
+// the whole recompose of every frame (the rows drawn in its copy of the
+// process) agrees, and the changed tiles show it.
 TEST_F(DemoChangedOnlyTest, SceneRowsKeptWhileStandingAreDrawnAnewWhenTheirSceneryChanges) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
@@ -189,6 +216,7 @@ TEST_F(DemoChangedOnlyTest, SceneRowsKeptWhileStandingAreDrawnAnewWhenTheirScene
         for (int k = 0; t.known && k < t.tiles_x * t.tiles_y; ++k) n += t.dirty[k];
         return n;
     };
+    CopiesEvery every(1);
     for (const uint32_t now : {word & 0xFFFF0000u, word}) {
         SCOPED_TRACE(now == word ? "put back" : "taken off");
         map.SetObjWord(ti, tj, now);
@@ -202,7 +230,8 @@ TEST_F(DemoChangedOnlyTest, SceneRowsKeptWhileStandingAreDrawnAnewWhenTheirScene
 // Each window that keeps its drawing, open and standing, is kept from frame
 // to frame; the input that changes what it shows (the mouse over it, resting
 // there, a press inside it, a key) must make it drawn anew: the whole
-// recompose of every frame, which draws it anyway, finds one kept stale.
+// recompose, which draws it in its copy of the process every third frame
+// here, finds one kept stale.
 TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChangesThem) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WCanvas& canvas = *g_app->CurrentCanvas();
@@ -227,6 +256,7 @@ TEST_F(DemoChangedOnlyTest, WindowsKeptWhileStandingAreDrawnAnewWhenInputChanges
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint64_t hud = kept_in_twenty();
+        CopiesEvery every(3);
         AltKey(c.key);
         Frames(10);
         MenuWindow* win = c.window(w);
@@ -318,7 +348,7 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
     Frames(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // (The frames the whole check composes draw every part anyway.)
+        // (Nothing compared: the copies draw every part.)
         WCanvas::SetWholeCheckEvery(0);
         const uint64_t draws = c.memo.draws;
         Frames(30);
@@ -336,6 +366,7 @@ TEST_F(DemoChangedOnlyTest, HudPartsKeptWhileStandingAreDrawnAnewWhenWhatTheySho
         const uint64_t planted = canvas.LastWholeCheck().differing;
         EXPECT_GT(planted, differing) << "the change does not show in the part";
 
+        CopiesEvery every(1);
         const uint64_t before = c.memo.draws;
         c.change(2);
         Frames(c.frames);

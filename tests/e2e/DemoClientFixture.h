@@ -39,6 +39,7 @@
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "net/NetLink.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
@@ -491,9 +492,18 @@ protected:
     // Walks the hero with a click on the cell (x, y) of the screen's centre
     // row and column offsets, and waits until it stands there.
     void WalkTo(int x, int y, const char* what) {
-        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, [x, y] {
-            return std::pair{430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32};
-        });
+        const auto cell = [x, y] { return std::pair{430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32}; };
+        // A press on a townsperson passing over the cell is a look, and a
+        // press soon after the last walk line is ignored (a player's hand is
+        // slower than the frames here): the hand rests on the cell until
+        // nobody but the hero stands under it and a walk is due.
+        Reach(cell);
+        ASSERT_TRUE(FramesUntil([&] {
+            const auto [u, v] = cell();
+            const Person* under = g_game->PersonAtPoint(u, v);
+            return (!under || under == g_hero) && g_walker.WalkDue(timeGetTime());
+        })) << "somebody stands on the cell the hero is to walk " << what << ", or no walk is due";
+        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, cell);
         ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
             << "the hero did not walk " << what << "; server log:\n"
             << server.Log();

@@ -68,7 +68,6 @@ using scripted::Bytes;
 using scripted::Cat;
 
 constexpr uint32_t kFrameMs = 1000 / WApplication::kFrameRate;
-constexpr int kWaitMs = ScriptedClientFixture::kWaitMs;
 // Past the login's time limit: what ends a server that says nothing.
 constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 20000;
 // A wait left by a silent server is run on to its limit in steps of the clock.

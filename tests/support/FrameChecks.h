@@ -46,6 +46,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/Sanitizers.h"
+
 class ImageButton;
 class MenuWindow;
 class WCanvas;
@@ -95,9 +97,15 @@ public:
     static constexpr int kWholeCheckEvery = 1;
     // The kept parts' drawings are compared in a copy of the process at
     // every kWholeCheckCopyEvery-th frame that follows a frame that kept a
-    // part (a copy costs several frames' time), and at every frame while a
-    // keep is planted (see WCanvas::WholeCheck).
-    static constexpr int kWholeCheckCopyEvery = 30;
+    // part, and at every frame while a keep is planted (see
+    // WCanvas::WholeCheck). A copy costs about three frames' processor time
+    // (the fork, the pages it writes, a frame drawn whole); under the address
+    // sanitizer, whose shadow memory the fork and every page written after it
+    // carry, up to a second. That run checks the memory of the frames the
+    // release run compares pixel for pixel: there the copies are made only
+    // while a keep is planted (0). The tests of the changed-only drawing ask
+    // for more where a stale part would stand a shorter time.
+    static constexpr int kWholeCheckCopyEvery = sanitizers::kAddress ? 0 : 30;
     void CheckChangedOnly(const WCanvas& frame);
 
     // The failures so far, each once (they are also reported to the test).
