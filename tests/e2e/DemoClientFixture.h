@@ -502,7 +502,8 @@ protected:
             const auto [u, v] = cell();
             const Person* under = g_game->PersonAtPoint(u, v);
             return (!under || under == g_hero) && g_walker.WalkDue(timeGetTime());
-        })) << "somebody stands on the cell the hero is to walk " << what << ", or no walk is due";
+        })) << "somebody stands on the cell the hero is to walk "
+            << what << ", or no walk is due";
         PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, cell);
         ASSERT_TRUE(FramesUntil([&] { return g_hero->x == x && g_hero->y == y && g_hero->CountDir == -1; }))
             << "the hero did not walk " << what << "; server log:\n"
