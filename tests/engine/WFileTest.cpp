@@ -306,8 +306,8 @@ TEST_F(WFileTest, AHeadCheckDecidesFromTheFirstBytesBeforeTheRestIsRead) {
         const char* member;
         bool admit;
     };
-    for (const Row row : {Row{"h/packed.bin", false}, Row{"h/packed.bin", true}, Row{"h/loose.bin", false},
-                          Row{"h/loose.bin", true}}) {
+    for (const Row row :
+         {Row{"h/packed.bin", false}, Row{"h/packed.bin", true}, Row{"h/loose.bin", false}, Row{"h/loose.bin", true}}) {
         SCOPED_TRACE(testing::Message() << row.member << (row.admit ? " admitted" : " refused"));
         std::vector<size_t> seen;  // the bytes the check was shown, each time
         std::string head;
