@@ -4,6 +4,9 @@
 // are cached (allocs_per_glyph, expected 0). Peer baseline in the same run: the
 // same glyphs pre-rendered as alpha bitmaps of their inked box and blended the
 // plain way (last on top) onto an RGB565 buffer; the ratios are printed at the end.
+// A long paragraph drawn wrapped every frame (too long to be kept as a picture,
+// so it is walked and wrapped at each draw) allocates nothing once drawn: the
+// case fails when a draw allocates; its baseline is the same text unwrapped.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,6 +22,7 @@
 #include "engine/FontFaces.h"
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
+#include "ui/TextDraw.h"
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -84,6 +88,38 @@ void BM_GlyphsLatin13(benchmark::State& state) { DrawGlyphs(state, "Tahoma", 13,
 void BM_GlyphsLatin13Bold(benchmark::State& state) { DrawGlyphs(state, "Tahoma", 13, 700, LatinText()); }
 void BM_GlyphsCjk12(benchmark::State& state) { DrawGlyphs(state, "宋体", 12, 400, CjkText()); }
 void BM_GlyphsCjkInLatinFace16(benchmark::State& state) { DrawGlyphs(state, "Tahoma", 16, 400, CjkText()); }
+
+// A paragraph longer than the text drawers keep as a picture.
+constexpr const char* kParagraph =
+    "The caravan leaves the east gate at dawn, and the merchants ask for guards who know the road through the "
+    "marsh. Bring water, a lantern and enough arrows for three days; the bridge at the old mill is out, so the "
+    "way runs along the reeds where the frogs are loud and the ground is soft under a loaded cart.";
+
+// Draws the paragraph each iteration, wrapped at `wrapWidth` (0: not wrapped)
+// onto a fresh frame; counts the heap allocations per draw once it has been
+// drawn once (a wrapped draw must make none).
+void DrawParagraph(benchmark::State& state, int wrapWidth) {
+    HFONT desc = CreateFontA(13, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, "Tahoma");
+    WFont font;
+    font.Create(desc, 0, 1024);
+    DeleteObject(desc);
+    WCanvas canvas(992, 728);
+    DrawWrappedText(&canvas, &font, &font, 96, 64, kParagraph, 0xFFFFFF, wrapWidth, 0);
+    const uint64_t allocsBefore = g_allocations.load();
+    int64_t draws = 0;
+    for (auto _ : state) {
+        canvas.Reset();
+        DrawWrappedText(&canvas, &font, &font, 96, 64, kParagraph, 0xFFFFFF, wrapWidth, 0);
+        ++draws;
+    }
+    const uint64_t allocs = g_allocations.load() - allocsBefore;
+    state.SetItemsProcessed(draws);
+    state.counters["allocs_per_draw"] = draws ? double(allocs) / double(draws) : 0.0;
+    if (wrapWidth > 0 && allocs > 0) state.SkipWithError("a wrapped draw allocated on the heap");
+}
+
+void BM_WrappedParagraph(benchmark::State& state) { DrawParagraph(state, 300); }
+void BM_UnwrappedParagraph(benchmark::State& state) { DrawParagraph(state, 0); }
 
 // Peer baseline: each glyph of the text pre-rendered once as an alpha bitmap of
 // its inked box (the smallest rectangle holding its non-zero coverage), then per
@@ -230,6 +266,8 @@ BENCHMARK(BM_PlainBlendLatin13Bold);
 BENCHMARK(BM_PlainBlendCjk12);
 BENCHMARK(BM_PlainBlendCjkInLatinFace16);
 BENCHMARK(BM_FreeTypeRenderBlend);
+BENCHMARK(BM_WrappedParagraph);
+BENCHMARK(BM_UnwrappedParagraph);
 
 }  // namespace
 
@@ -245,6 +283,8 @@ int main(int argc, char** argv) {
              "BM_PlainBlendCjkInLatinFace16", 1.0},
             {"first draw of Chinese glyphs (13 px) vs FreeType + plain blend", "BM_GlyphsRenderedUncached",
              "BM_FreeTypeRenderBlend", 1.0},
+            {"a long paragraph wrapped vs the same unwrapped", "BM_WrappedParagraph", "BM_UnwrappedParagraph", 0.0,
+             true},
         },
         bench::Time::Processor);
 }

@@ -204,7 +204,7 @@ int WinGame::HoverGameScreen(int x, int y) {
     if (!map || !CellAt(x, y, &q, &r)) return 0;
     if (CtrlHeld() && g_checkMap && g_walker.block_brush > 0 && g_rightDown) {
         map->SetBlock(q, r, 0);
-        g_walker.blocks_edited = 1;
+        g_walker.NoteBlockingEdited();
         return 1;
     }
 

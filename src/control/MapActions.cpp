@@ -453,7 +453,7 @@ bool WinGame::ClickMap(int px, int py) {
     }
     if (CtrlHeld() && g_checkMap && g_walker.block_brush > 0) {
         map->SetBlock(q, r, g_walker.block_brush);
-        g_walker.blocks_edited = 1;
+        g_walker.NoteBlockingEdited();
         return true;
     }
 

@@ -51,6 +51,11 @@ void Walker::ReleaseFinder() { finder_.reset(); }
 GameMap* Walker::Map() const { return map ? map : g_personScene.map; }
 Person* Walker::Hero() const { return hero ? hero : g_hero; }
 RoleAttr* Walker::Role() const { return role ? role : g_roleAttr; }
+void Walker::NoteBlockingEdited() {
+    blocks_edited = 1;
+    if (g_game) g_game->click_walk_flag = 1;
+}
+
 GameCursor* Walker::Cursor() const { return cursor ? cursor : (g_game ? g_game->cursor.get() : nullptr); }
 bool Walker::Ready() const { return Hero() && Role() && Map(); }
 bool Walker::InGrid(int x, int y) const {
@@ -181,7 +186,7 @@ int Walker::WalkToScreenPoint(int sx, int sy, int single) {
     const bool ctrl = hooks.ctrl_held ? hooks.ctrl_held() : (g_keyMods && g_keyMods->ctrl);
     if (ctrl && g_checkMap && block_brush > 0) {
         m->SetBlock(X, Y, 0);
-        blocks_edited = 1;
+        NoteBlockingEdited();
         return 0;
     }
     if (X == Hero()->end_x && Y == Hero()->end_y) return 0;

@@ -131,6 +131,10 @@ public:
     int mouse_swap = 0;   // 0: the left button walks, 1: the right
     int block_brush = 0;  // map test mode: Ctrl+click clears blocking
     uint8_t blocks_edited = 0;
+    // A map-test edit of the blocking: notes it, and raises the game's unsaved
+    // mark (its warning shows, and no other map is opened over the edit) until
+    // the console saves it.
+    void NoteBlockingEdited();
     // Pending follow-up actions a new walk cancels, set by map clicks beside the
     // per-step driver's copies (g_walkDriver), which carry them out.
     int attack_repeat = 0, attack_target_id = 0, walk_target = 0, follow_id = 0;

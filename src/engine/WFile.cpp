@@ -399,10 +399,31 @@ std::atomic<uint64_t> g_memberBytesRead{0};
 
 enum class MemberRead { Ok, Failed, Refused };
 
+// Reads a member of `len` bytes into `out` through `read` (which fills exactly
+// the bytes it is given, or fails): the first bytes as `head` asks for them,
+// each time it asks, then the rest once it admits the member.
+template <class Read>
+MemberRead ReadInSteps(size_t len, std::vector<uint8_t>& out, const WFile::HeadCheck& head, Read&& read) {
+    size_t have = 0;
+    while (head) {
+        const size_t want = head(out.data(), have, len);
+        if (want == WFile::kHeadRefuse) return MemberRead::Refused;
+        if (want <= have || have == len) break;
+        const size_t to = std::min(want, len);
+        out.resize(to);
+        if (!read(out.data() + have, to - have)) return MemberRead::Failed;
+        have = to;
+    }
+    out.resize(len);
+    return len == have || read(out.data() + have, len - have) ? MemberRead::Ok : MemberRead::Failed;
+}
+
 // Reads a whole pack member; the caller holds the lock. The length is the one
 // the pack's directory declares, taken before anything is inflated; the zip
-// reader inflates no further than it.
-MemberRead ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit) {
+// reader inflates no further than it, and no further than `head` asks for
+// until it admits the member.
+MemberRead ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
+                      const WFile::HeadCheck& head) {
     std::string path = hit.pack->mountPoint + "/" + hit.stored;
     PHYSFS_File* f = PHYSFS_openRead(path.c_str());
     if (!f) return MemberRead::Failed;
@@ -412,10 +433,11 @@ MemberRead ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap, con
         if (admit && !admit(size_t(len))) {
             result = MemberRead::Refused;
         } else {
-            out.resize(size_t(len));
-            PHYSFS_sint64 got = len > 0 ? PHYSFS_readBytes(f, out.data(), PHYSFS_uint64(len)) : 0;
-            if (got > 0) g_memberBytesRead.fetch_add(uint64_t(got), std::memory_order_relaxed);
-            if (got == len) result = MemberRead::Ok;
+            result = ReadInSteps(size_t(len), out, head, [f](uint8_t* dst, size_t n) {
+                const PHYSFS_sint64 got = PHYSFS_readBytes(f, dst, PHYSFS_uint64(n));
+                if (got > 0) g_memberBytesRead.fetch_add(uint64_t(got), std::memory_order_relaxed);
+                return got == PHYSFS_sint64(n);
+            });
         }
     }
     PHYSFS_close(f);
@@ -424,16 +446,31 @@ MemberRead ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap, con
 }
 
 // Reads a whole regular file from disk, bounded by the member size limit and
-// by the size it has when `admit` decides on it.
-MemberRead ReadDiskFile(const std::string& path, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit) {
-    if (admit) {
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || uint64_t(st.st_size) > cap)
-            return MemberRead::Failed;
-        if (!admit(size_t(st.st_size))) return MemberRead::Refused;
-        cap = size_t(st.st_size);
+// by the size it has when it is opened; `admit` decides on that size and
+// `head` on the first bytes, as for a pack member.
+MemberRead ReadDiskFile(const std::string& path, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
+                        const WFile::HeadCheck& head) {
+    if (!admit && !head)
+        return ReadRegularFile(path.c_str(), cap, out) == FileReadStatus::Ok ? MemberRead::Ok : MemberRead::Failed;
+    uint64_t size = 0;
+    const int fd = OpenCheckedFile(path.c_str(), cap, &size);
+    if (fd < 0) return MemberRead::Failed;
+    MemberRead result = MemberRead::Refused;
+    if (!admit || admit(size_t(size))) {
+        result = ReadInSteps(size_t(size), out, head, [fd](uint8_t* dst, size_t n) {
+            while (n > 0) {
+                const ssize_t got = read(fd, dst, std::min<size_t>(n, SSIZE_MAX));
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) return false;
+                dst += got;
+                n -= size_t(got);
+            }
+            return true;
+        });
     }
-    return ReadRegularFile(path.c_str(), cap, out) == FileReadStatus::Ok ? MemberRead::Ok : MemberRead::Failed;
+    close(fd);
+    if (result != MemberRead::Ok) out.clear();
+    return result;
 }
 
 // The cap a read asked for, never above the largest member size.
@@ -647,7 +684,7 @@ WFile::~WFile() = default;
 
 uint64_t WFile::MemberBytesRead() { return g_memberBytesRead.load(std::memory_order_relaxed); }
 
-int WFile::Open(const char* member, size_t cap, const SizeCheck& admit) {
+int WFile::Open(const char* member, size_t cap, const SizeCheck& admit, const HeadCheck& head) {
     Close();
     std::string rel = NormalizePath(member);
     if (rel.empty()) return -1;
@@ -661,7 +698,7 @@ int WFile::Open(const char* member, size_t cap, const SizeCheck& admit) {
     };
     std::string loose = FindLooseFile(rel);
     if (!loose.empty()) {
-        const MemberRead r = ReadDiskFile(loose, data_, cap, admit);
+        const MemberRead r = ReadDiskFile(loose, data_, cap, admit, head);
         if (r != MemberRead::Failed) return taken(r);
     }
 
@@ -670,7 +707,7 @@ int WFile::Open(const char* member, size_t cap, const SizeCheck& admit) {
     auto it = t.index.find(Lower(rel));
     if (it == t.index.end()) return -1;
     for (const Hit& hit : it->second) {
-        const MemberRead r = ReadMember(hit, data_, cap, admit);
+        const MemberRead r = ReadMember(hit, data_, cap, admit, head);
         if (r != MemberRead::Failed) return taken(r);
     }
     return -1;

@@ -85,14 +85,23 @@ public:
     // member's size from the pack's directory) before any of it is read or
     // inflated: false refuses the member.
     using SizeCheck = std::function<bool(size_t declaredSize)>;
-    // What Open returns when `admit` refused the member.
+    // Decides on a member from its first bytes, before the rest is read or
+    // inflated: given the first `n` bytes read so far and the size the member
+    // declares, returns kHeadAdmit to read the rest, kHeadRefuse to refuse the
+    // member, or how many first bytes it needs to decide (more than n: they are
+    // read and it is asked again; a member shorter than that is read whole, and
+    // a check still asking for more then admits it).
+    using HeadCheck = std::function<size_t(const uint8_t* head, size_t n, size_t declaredSize)>;
+    static constexpr size_t kHeadAdmit = 0;
+    static constexpr size_t kHeadRefuse = SIZE_MAX;
+    // What Open returns when `admit` or `head` refused the member.
     static constexpr int kRefusedBySize = 2;
-    // 0 on success, kRefusedBySize when `admit` refused the member, another
-    // non-zero value when it is not found. A member larger than `cap` bytes (0:
-    // the largest member size) is refused without being read. A pack member is
-    // read to the size its entry declares and no further, whatever its
-    // compressed data would inflate to; one that gives less fails.
-    int Open(const char* member, size_t cap = 0, const SizeCheck& admit = nullptr);
+    // 0 on success, kRefusedBySize when `admit` or `head` refused the member,
+    // another non-zero value when it is not found. A member larger than `cap`
+    // bytes (0: the largest member size) is refused without being read. A pack
+    // member is read to the size its entry declares and no further, whatever
+    // its compressed data would inflate to; one that gives less fails.
+    int Open(const char* member, size_t cap = 0, const SizeCheck& admit = nullptr, const HeadCheck& head = nullptr);
     void Close();
     bool IsOpen() const { return is_open_; }
     // Reads up to n bytes; returns the number read (short at the end).

@@ -196,6 +196,15 @@ private:
     mutable std::atomic<uint64_t> sign_{0};  // 0: not signed since the last change
 };
 
+// How a picture was loaded from a data member.
+enum class PictureLoad {
+    Ok,
+    NotFound,    // no such member (or none that could be read)
+    Unreadable,  // no picture of a known format, or damaged
+    TooLarge,    // larger than a picture may be (the file, or the picture its header states)
+    OverBudget,  // the pictures' memory budget has no room for it (PictureShare)
+};
+
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
 // blended by its user data (mode 3) or colour-keyed on 0xF81F (mode 4).
 // As a scratch surface it also paints the ordinary way (last paint on top).
@@ -218,6 +227,12 @@ public:
     // Decodes a BMP, JPG, TGA or PNG file held in memory (SDL2_image) into RGB565.
     // Returns false, leaving the bitmap empty, when the bytes are not a picture.
     bool Load(const void* bytes, size_t size);
+    // Reads the data member `path` (WFile) and decodes it as Load does. Its
+    // header is read first: a member that is no picture, or whose picture is
+    // larger than a picture may be or has no room in the pictures' budget, is
+    // refused before the rest of it is read or inflated. Anything but Ok leaves
+    // the bitmap empty.
+    PictureLoad LoadMember(const char* path);
 
     // Ordinary painting onto this bitmap (last paint on top), at the drawing origin
     // plus (x, y): a sprite (placed by its anchor, its alpha blended over), another
@@ -273,6 +288,9 @@ public:
     bool Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1);
     // Decodes a TGA held in memory into colour and alpha.
     bool LoadTGA(const void* bytes, size_t size);
+    // Reads the data member `path` and decodes it as LoadTGA does, its header
+    // checked first as WBitmap::LoadMember checks it.
+    PictureLoad LoadTGAMember(const char* path);
     // (a change of the pixels, as Row is)
     uint8_t* ChannelLine(int y) {
         sign_.Changed();

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/WFile.h"
 #include "engine/WObject.h"
 
 namespace {
@@ -60,33 +62,50 @@ bool PngChunksOk(const uint8_t* b, size_t n) {
     return false;
 }
 
-// Recognises the format and checks the size the header states. false when the
-// header is short or states a size out of range.
-bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
+// What the first bytes of a picture file tell.
+enum class Head {
+    Ok,     // a header of a known format, stating a size in range
+    Bad,    // no picture's header, or a size out of range
+    Short,  // more bytes are needed to tell (`need` of them)
+};
+
+// Recognises the format from the first `n` bytes of a file and reads the size
+// its header states (into pw, ph as soon as it is read).
+Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph, size_t& need) {
     kind = Kind::Unknown;
-    auto SizeOk = [&pw, &ph](uint64_t w, uint64_t h) {
+    need = 0;
+    const auto more = [&need](size_t bytes) {
+        need = bytes;
+        return Head::Short;
+    };
+    const auto sized = [&pw, &ph](uint64_t w, uint64_t h) {
         pw = w;
         ph = h;
-        return ::SizeOk(w, h);
+        return SizeOk(w, h) ? Head::Ok : Head::Bad;
     };
-    if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+    if (n < 3) return more(3);
+    if (b[0] == 'B' && b[1] == 'M') {
         kind = Kind::Bmp;
+        if (n < 26) return more(26);
         uint32_t hs = Le32(b + 14);
-        if (hs == 12) return SizeOk(Le16(b + 18), Le16(b + 20));
+        if (hs == 12) return sized(Le16(b + 18), Le16(b + 20));
         int32_t w = int32_t(Le32(b + 18)), h = int32_t(Le32(b + 22));
         int64_t ah = h < 0 ? -int64_t(h) : h;
-        return w > 0 && SizeOk(uint64_t(w), uint64_t(ah));
+        return w > 0 ? sized(uint64_t(w), uint64_t(ah)) : Head::Bad;
     }
-    if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    if (b[0] == 0x89 && b[1] == 'P') {
+        if (n < 24) return more(24);
+        if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0) return Head::Bad;
         kind = Kind::Png;
-        return SizeOk(Be32(b + 16), Be32(b + 20)) && PngChunksOk(b, n);
+        return sized(Be32(b + 16), Be32(b + 20));
     }
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    if (b[0] == 0xFF && b[1] == 0xD8) {
         kind = Kind::Jpg;
         // Walk the markers to the frame header.
         size_t i = 2;
-        while (i + 4 <= n) {
-            if (b[i] != 0xFF) return false;
+        for (;;) {
+            if (i + 4 > n) return more(i + 4);
+            if (b[i] != 0xFF) return Head::Bad;
             uint8_t m = b[i + 1];
             if (m == 0xFF) {
                 ++i;
@@ -97,23 +116,31 @@ bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
                 continue;
             }
             uint32_t len = Be16(b + i + 2);
-            if (len < 2) return false;
+            if (len < 2) return Head::Bad;
             bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
             if (sof) {
-                if (i + 9 > n) return false;
-                return SizeOk(Be16(b + i + 7), Be16(b + i + 5));
+                if (i + 9 > n) return more(i + 9);
+                return sized(Be16(b + i + 7), Be16(b + i + 5));
             }
-            if (m == 0xD9 || m == 0xDA) return false;  // no frame header before the data
+            if (m == 0xD9 || m == 0xDA) return Head::Bad;  // no frame header before the data
             i += 2 + len;
         }
-        return false;
     }
     // TGA has no signature: colour-map type 0 or 1, image type 1-3 or 9-11.
-    if (n >= 18 && b[1] <= 1 && ((b[2] >= 1 && b[2] <= 3) || (b[2] >= 9 && b[2] <= 11))) {
+    if (b[1] <= 1 && ((b[2] >= 1 && b[2] <= 3) || (b[2] >= 9 && b[2] <= 11))) {
         kind = Kind::Tga;
-        return SizeOk(Le16(b + 12), Le16(b + 14));
+        if (n < 18) return more(18);
+        return sized(Le16(b + 12), Le16(b + 14));
     }
-    return false;
+    return Head::Bad;
+}
+
+// Recognises the format of a whole file and checks the size the header
+// states. false when the header is short or states a size out of range.
+bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
+    size_t need = 0;
+    if (ProbeHead(b, n, kind, pw, ph, need) != Head::Ok) return false;
+    return kind != Kind::Png || PngChunksOk(b, n);
 }
 
 // TGA: our own decoder (colour-mapped, true-colour and grey, plain or
@@ -239,9 +266,9 @@ struct SdlThreadState {
 
 // Decodes into w x h ARGB pixels, row 0 at the top. false on failure.
 // `share` takes the picture's share of the budget (bytesPerPixel a pixel) first.
+// (A share the picture holds already, charged from its header, is kept.)
 bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>& argb, int& w, int& h,
             PictureShare& share, size_t bytesPerPixel) {
-    share.Set(0);
     if (!bytes || size == 0 || size > kMaxPictureFile) return false;
     const auto* b = static_cast<const uint8_t*>(bytes);
     Kind kind;
@@ -315,7 +342,73 @@ inline uint16_t To565(uint32_t argb) {
     return uint16_t(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
 }
 
+// Reads the picture member at `path` into `file`, its header first: the
+// picture's size is checked against the caps and taken from the budget
+// (`bytesPerPixel` a pixel, into `share`) before the rest of the member is read
+// or inflated. A TGA only when `tgaOnly`.
+PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, PictureShare& share, size_t bytesPerPixel) {
+    PictureLoad refused = PictureLoad::Unreadable;
+    const auto admit = [&refused](size_t declared) {
+        if (declared <= kMaxPictureFile) return true;
+        refused = PictureLoad::TooLarge;
+        return false;
+    };
+    const auto head = [&](const uint8_t* b, size_t n, size_t declared) -> size_t {
+        Kind kind;
+        uint64_t pw = 0, ph = 0;
+        size_t need = 0;
+        const Head h = ProbeHead(b, n, kind, pw, ph, need);
+        if (h == Head::Short) {
+            if (n >= declared) return WFile::kHeadRefuse;  // the whole member is less than a header
+            // (a header of many parts is read in growing steps, not a part at a time)
+            return std::max(need, std::min(2 * n, declared));
+        }
+        if (h == Head::Bad || (tgaOnly && kind != Kind::Tga)) {
+            if (pw > kMaxSide || ph > kMaxSide || pw * ph > kMaxPixels) {
+                refused = PictureLoad::TooLarge;
+                std::fprintf(stderr, "vdclient: %s refused: a picture of %llu x %llu is larger than a picture may be\n",
+                             path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph));
+            }
+            return WFile::kHeadRefuse;
+        }
+        if (!share.Set(size_t(pw * ph) * bytesPerPixel)) {
+            refused = PictureLoad::OverBudget;
+            std::fprintf(stderr,
+                         "vdclient: %s refused: a picture of %llu x %llu would take the pictures held at once past "
+                         "%zu MiB\n",
+                         path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph),
+                         g_pictureBudget.load() >> 20);
+            return WFile::kHeadRefuse;
+        }
+        return WFile::kHeadAdmit;
+    };
+    const int opened = file.Open(path, 0, admit, head);
+    if (opened == 0) return PictureLoad::Ok;
+    share.Set(0);
+    return opened == WFile::kRefusedBySize ? refused : PictureLoad::NotFound;
+}
+
 }  // namespace
+
+PictureLoad WBitmap::LoadMember(const char* path) {
+    WFile file;
+    const PictureLoad read = ReadPictureMember(file, path, false, share_, sizeof(uint16_t));
+    if (read != PictureLoad::Ok) {
+        Load(nullptr, 0);  // (left empty, as a failed Load leaves it)
+        return read;
+    }
+    return Load(file.Bytes().data(), file.Bytes().size()) ? PictureLoad::Ok : PictureLoad::Unreadable;
+}
+
+PictureLoad WAlphaBitmap::LoadTGAMember(const char* path) {
+    WFile file;
+    const PictureLoad read = ReadPictureMember(file, path, true, share_, sizeof(uint16_t) + 1);
+    if (read != PictureLoad::Ok) {
+        LoadTGA(nullptr, 0);
+        return read;
+    }
+    return LoadTGA(file.Bytes().data(), file.Bytes().size()) ? PictureLoad::Ok : PictureLoad::Unreadable;
+}
 
 bool WBitmap::Load(const void* bytes, size_t size) {
     sign_.Changed();

@@ -83,6 +83,7 @@ int BuildFrameDebugLines(const DebugFrameValues& v, DebugLine* out) {
         DebugLine& l = out[n++];
         std::snprintf(l.text, sizeof l.text, "%s", DisplayText(kBlockingWarning));
         SetLine(l, kRed, 350, 40, true);
+        l.rim = true;
     }
     return n;
 }
@@ -92,9 +93,10 @@ void DrawDebugLines(WCanvas& canvas, WFont* font, int ox, int oy, const DebugLin
     for (int i = 0; i < count; ++i) {
         const DebugLine& l = lines[i];
         canvas.change = 1;
-        // Front to back: the coloured text first stays over its shadow.
-        DrawText(&canvas, font, ox + l.x, oy + l.y, l.text, l.colour, 0);
-        if (l.shadow) DrawText(&canvas, font, ox + l.x + 1, oy + l.y + 1, l.text, 0x000000, 0);
+        // Front to back: the coloured text first stays over its shadow or rim.
+        const int copies = l.rim ? kTextRimCount : l.shadow ? 1 : 0;
+        DrawShadowedText(&canvas, font, ox + l.x, oy + l.y, l.text, l.colour, 0x000000, l.rim ? kTextRim : kDropShadow,
+                         copies);
         if (!canvas.all_change) canvas.change = 0;
     }
 }

@@ -36,6 +36,10 @@ struct DebugLine {
     uint32_t colour = 0xFFFFFF;  // 0xRRGGBB
     int x = 0, y = 0;
     bool shadow = false;  // drawn again in black one pixel right and down
+    // Drawn with a black rim round every letter (corners too) as well as its
+    // shadow, so that it reads on any ground (the warning in red, as dark as
+    // the grass).
+    bool rim = false;
 };
 
 // What the timing and appearance lines show.

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/MissingData.h"
-#include "engine/WFile.h"
+#include "engine/WObject.h"
+#include "ui/SpriteData.h"
 
 namespace {
 
@@ -62,16 +62,11 @@ void MouseTrail::Step(bool add, int x, int y) {
 }
 
 bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
-    std::vector<uint8_t> bytes;
     if (!path) return false;
-    if (!WFile::Load(path, bytes) || bytes.empty()) {
-        ReportMissingData(path);
-        return false;
-    }
     bool ok = true;
     for (WAlphaBitmap* b : {first, second}) {
         if (!b) continue;
-        if (!b->LoadTGA(bytes.data(), bytes.size())) {
+        if (!ReportedPictureLoad(path, b->LoadTGAMember(path))) {
             b->Release();
             ok = false;
         }

@@ -14,8 +14,9 @@
 // the tint colour. Darker entries (black, outlines) keep their value.
 void PaletteTint(uint16_t* palette, uint32_t rgb);
 
-// Reads a TGA member once and decodes it into each of `first` and `second`
-// (`second` may be null). False, both left empty, when it cannot be read.
+// Loads a TGA member into each of `first` and `second` (`second` may be null;
+// WAlphaBitmap::LoadTGAMember, a failure noted in the missing-data report).
+// False, the one that failed left empty, when it cannot be loaded.
 bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second);
 
 // Loads an item picture; when the member cannot be read or decoded the picture

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WritableDir.h"
+#include "ui/SpriteData.h"
 #include "ui/TcaAnimation.h"
 
 namespace {
@@ -188,17 +188,11 @@ void GroundTiles::LoadTileLocked(const char* name) {
 
 bool GroundTiles::ReadSheet(const char* stem, WBitmap& picture, bool* jpg) {
     ++sheet_requests_;
-    std::vector<uint8_t> bytes;
-    for (const char* ext : {".jpg", ".bmp"}) {
-        std::string path = std::string("surface/tile/") + stem + ext;
-        if (!WFile::Load(path.c_str(), bytes)) continue;
-        picture.Release();
-        if (!picture.Load(bytes.data(), bytes.size())) continue;
-        *jpg = ext[1] == 'j';
-        return true;
-    }
-    ReportMissingData((std::string("surface/tile/") + stem + ".jpg").c_str());
-    return false;
+    const std::string jpgPath = std::string("surface/tile/") + stem + ".jpg";
+    const std::string bmpPath = std::string("surface/tile/") + stem + ".bmp";
+    const int loaded = LoadFirstPictureMember(picture, {jpgPath.c_str(), bmpPath.c_str()});
+    *jpg = loaded == 0;
+    return loaded >= 0;
 }
 
 void GroundTiles::LoadSheet(Kind kind, int a, int b) {

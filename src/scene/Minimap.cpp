@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/Charset.h"
-#include "core/MissingData.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
+#include "ui/SpriteData.h"
 #include "ui/TcbImage.h"
 
 namespace minimap {
@@ -67,15 +67,14 @@ Loaded LoadPicture(int mapId, TcbImage& tcb, WBitmap& picture, char* file, size_
     if (WFile::Exists(member) && tcb.Load(member) == 0) {
         result = Loaded::Tcb;
     } else {
-        std::vector<uint8_t> bytes;
-        for (const char* ext : {"bmp", "jpg"}) {
-            MemberName(mapId, ext, member, sizeof member);
-            if (WFile::Load(member, bytes) && picture.Load(bytes.data(), bytes.size())) {
-                result = Loaded::Bitmap;
-                break;
-            }
+        char bmp[48], jpg[48];
+        MemberName(mapId, "bmp", bmp, sizeof bmp);
+        MemberName(mapId, "jpg", jpg, sizeof jpg);
+        const int loaded = LoadFirstPictureMember(picture, {bmp, jpg});
+        if (loaded >= 0) {
+            result = Loaded::Bitmap;
+            std::snprintf(member, sizeof member, "%s", loaded == 0 ? bmp : jpg);
         }
-        if (result == Loaded::None) ReportMissingData(member);
     }
     if (result != Loaded::None && file && fileSize) std::snprintf(file, fileSize, "%s", member);
     if (open) WFile::CloseDataFile(pack);

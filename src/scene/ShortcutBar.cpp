@@ -59,8 +59,7 @@ void DrawShadowed(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
 // through (grass as bright as the letter): its shadow and a dark rim round it,
 // corners included.
 void DrawOutlined(WCanvas* c, int x, int y, const char* text, uint32_t colour) {
-    static constexpr TextOffset kRim[] = {{1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}};
-    DrawShadowedText(c, g_hudText.label, x, y, text, colour, kBlack, kRim, 8);
+    DrawShadowedText(c, g_hudText.label, x, y, text, colour, kBlack, kTextRim, kTextRimCount);
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ int NoticeBanner::MeasureText(const char* t) {
 void NoticeBanner::FindBreak(size_t& breakAt, size_t& resume) {
     GlyphWalker walk(font, text.c_str(), kMeasurePixel, 0, int(text.size()));
     walk.ReadEscapes(&ReadEscape, kDefaultColour);
-    const std::vector<WrapLine> lines = WrapWalked(walk, text, kBreakX - kTextLeft, WrapFit::Start);
-    breakAt = lines.empty() ? text.size() : lines[0].end;
-    resume = lines.size() > 1 ? lines[1].start : text.size();
+    WrapWalked(walk, text, kBreakX - kTextLeft, WrapFit::Start, break_lines_);
+    breakAt = break_lines_.empty() ? text.size() : break_lines_[0].end;
+    resume = break_lines_.size() > 1 ? break_lines_[1].start : text.size();
 }
 
 void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {

@@ -18,11 +18,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/FontFaces.h"
 #include "engine/WFont.h"
 #include "ui/ControlGeom.h"
 #include "ui/TcbImage.h"
+#include "ui/WordWrap.h"
 
 class MenuWindow;
 class WCanvas;
@@ -103,4 +105,5 @@ private:
     // Where the text's one break falls: the first line ends at `breakAt`, the
     // second starts at `resume` (the spaces between belong to neither).
     void FindBreak(size_t& breakAt, size_t& resume);
+    std::vector<WrapLine> break_lines_;  // FindBreak's, kept from frame to frame
 };

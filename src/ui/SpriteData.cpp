@@ -149,6 +149,33 @@ int ReportedPictureLoad(const char* path, int result) {
     return result;
 }
 
+bool ReportedPictureLoad(const char* path, PictureLoad result) {
+    if (result == PictureLoad::Ok) return true;
+    if (result == PictureLoad::OverBudget) return ReportedPictureLoad(path, kPictureOverBudget) == 0;
+    if (result == PictureLoad::TooLarge) {
+        if (path) ReportMissingData(path, "larger than a picture may be");
+        return false;
+    }
+    return ReportedPictureLoad(path, kPictureLoadError) == 0;
+}
+
+int LoadFirstPictureMember(WBitmap& picture, std::initializer_list<const char*> paths) {
+    const char* refused = nullptr;
+    PictureLoad why = PictureLoad::NotFound;
+    int index = 0;
+    for (const char* path : paths) {
+        const PictureLoad r = picture.LoadMember(path);
+        if (r == PictureLoad::Ok) return index;
+        if (!refused && r != PictureLoad::NotFound) {
+            refused = path;
+            why = r;
+        }
+        ++index;
+    }
+    if (paths.size() > 0) ReportedPictureLoad(refused ? refused : *paths.begin(), why);
+    return -1;
+}
+
 int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4], PictureShare* share) {
     if (!path) return -1;
     bool overBudget = false;

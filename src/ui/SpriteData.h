@@ -13,10 +13,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class PictureShare;
+class WBitmap;
 class WFile;
+enum class PictureLoad;
 
 // What every picture loader returns for a member it cannot use.
 constexpr int kPictureLoadError = 0x72464C45;
@@ -73,6 +76,14 @@ inline int PictureOpenError(int64_t span) {
 // Passes a picture loader's result through, noting a failed load of `path` in
 // the missing-data report ("not found", "unreadable", or past the budget).
 int ReportedPictureLoad(const char* path, int result);
+// The same for a picture file read from a member (WBitmap::LoadMember,
+// WAlphaBitmap::LoadTGAMember), one too large noted as such; true when it loaded.
+bool ReportedPictureLoad(const char* path, PictureLoad result);
+// The first of `paths` (one picture's files in the formats it may come in)
+// that loads into `picture` (WBitmap::LoadMember): its index, or -1 when none
+// does, noted in the missing-data report: the first that is there but was
+// refused, with why, or else the first as not found.
+int LoadFirstPictureMember(WBitmap& picture, std::initializer_list<const char*> paths);
 
 // Left-right mirror image of sprite data of `size` bytes: the anchor x becomes
 // width - anchor x, the operations of each line run in reverse order (the index

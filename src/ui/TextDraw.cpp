@@ -81,6 +81,30 @@ TextCall MarkedCall(TextDrawer drawer, const WFont* font, const char* text, uint
     return call;
 }
 
+// The lines of a text being drawn: the thread's buffer, kept from draw to draw
+// so that a wrapped text drawn every frame allocates nothing once it has grown.
+// A draw holds it while it lasts; one that finds it held (a draw within a draw)
+// has a buffer of its own.
+class WrapLineBuffer {
+public:
+    WrapLineBuffer() : held_(!shared_held_), lines_(held_ ? shared_ : own_) { shared_held_ = true; }
+    ~WrapLineBuffer() {
+        if (held_) shared_held_ = false;
+    }
+    WrapLineBuffer(const WrapLineBuffer&) = delete;
+    WrapLineBuffer& operator=(const WrapLineBuffer&) = delete;
+    std::vector<WrapLine>& Get() { return lines_; }
+
+private:
+    static thread_local std::vector<WrapLine> shared_;
+    static thread_local bool shared_held_;
+    bool held_;
+    std::vector<WrapLine> own_;
+    std::vector<WrapLine>& lines_;
+};
+thread_local std::vector<WrapLine> WrapLineBuffer::shared_;
+thread_local bool WrapLineBuffer::shared_held_ = false;
+
 // The breaks of a drawn text between words: the lines of WordWrap, laid out
 // as the glyph-by-glyph drawers place glyphs (a character stays on its line
 // while it starts `margin` short of the width, so the glyph that crosses that
@@ -103,16 +127,17 @@ public:
             GlyphWalker measure(font_, text_, 0);
             measure.ReadColorEscapes(colour_, ColorTable::Standard);
             measure.StopAtLineFeeds();
-            lines_ = WrapWalked(measure, text_, width_ - margin_, WrapFit::Start);
+            WrapWalked(measure, text_, width_ - margin_, WrapFit::Start, lines_.Get());
         }
+        const std::vector<WrapLine>& lines = lines_.Get();
         const size_t at = size_t(walk.Start());
-        while (line_ + 1 < lines_.size() && at >= lines_[line_ + 1].start) {
+        while (line_ + 1 < lines.size() && at >= lines[line_ + 1].start) {
             // (A line feed moved the pen itself; so did the width's test.)
-            if (text_[lines_[line_].end] != '\n' && !fresh_) NewLine(walk, x0_, step_);
+            if (text_[lines[line_].end] != '\n' && !fresh_) NewLine(walk, x0_, step_);
             fresh_ = true;
             ++line_;
         }
-        return line_ < lines_.size() && at >= lines_[line_].end;
+        return line_ < lines.size() && at >= lines[line_].end;
     }
     void After(GlyphWalker& walk) {
         fresh_ = false;
@@ -129,7 +154,7 @@ private:
     int x0_, width_, margin_, step_;
     bool laid_ = false;
     bool fresh_ = true;  // the pen stands at the start of a line
-    std::vector<WrapLine> lines_;
+    WrapLineBuffer lines_;
     size_t line_ = 0;
 };
 

@@ -49,6 +49,10 @@ struct TextOffset {
 constexpr int kMaxTextShadows = 8;
 // The one shadow a pixel right and down of the text.
 inline constexpr TextOffset kDropShadow[] = {{1, 1}};
+// A rim round every letter, its corners included, after the shadow: a text
+// drawn with it reads on any ground.
+inline constexpr TextOffset kTextRim[] = {{1, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+inline constexpr int kTextRimCount = int(sizeof kTextRim / sizeof kTextRim[0]);
 void DrawShadowedText(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
                       uint32_t shadowColour, const TextOffset* offsets, int count);
 

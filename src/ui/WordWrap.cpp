@@ -44,6 +44,13 @@ bool IsOpeningMark(uint32_t c) {
 
 std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure, WrapFit fit) {
     std::vector<WrapLine> lines;
+    WrapWords(text, maxWidth, measure, fit, lines);
+    return lines;
+}
+
+void WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure, WrapFit fit,
+               std::vector<WrapLine>& lines) {
+    lines.clear();
     maxWidth = std::max(maxWidth, 1);
     const auto fits = [&](int before, int width) {
         return width == 0 || (fit == WrapFit::Start ? before < maxWidth : before + width <= maxWidth);
@@ -139,29 +146,37 @@ std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapM
         }
         lines.push_back(line);
     }
-    return lines;
 }
 
-std::vector<WrapLine> WrapWalked(GlyphWalker& walk, std::string_view text, int maxWidth, WrapFit fit) {
+void WrapWalked(GlyphWalker& walk, std::string_view text, int maxWidth, WrapFit fit, std::vector<WrapLine>& lines) {
     // Each piece's bytes and width by its first byte: a character, or the
-    // escapes before one.
-    std::vector<uint32_t> bytes(text.size(), 0);
-    std::vector<int> width(text.size(), 0);
+    // escapes before one. The buffer stays with the thread for the next text
+    // (given back after a text longer than any drawn every frame).
+    struct Piece {
+        uint32_t bytes;
+        int width;
+    };
+    constexpr size_t kKeptPieces = size_t(1) << 16;
+    thread_local std::vector<Piece> pieces;
+    pieces.assign(text.size(), Piece{0, 0});
     size_t from = 0;
     while (walk.Next()) {
         const size_t start = size_t(walk.Start()), end = size_t(walk.Pos());
         if (start >= text.size() || end > text.size()) break;
-        if (start > from) bytes[from] = uint32_t(start - from);
-        bytes[start] = uint32_t(end - start);
-        width[start] = walk.AtLineFeed() ? 0 : walk.Width();
+        if (start > from) pieces[from].bytes = uint32_t(start - from);
+        pieces[start] = Piece{uint32_t(end - start), walk.AtLineFeed() ? 0 : walk.Width()};
         from = end;
     }
-    if (from < text.size()) bytes[from] = uint32_t(text.size() - from);  // what the walker did not take
-    return WrapWords(
+    if (from < text.size()) pieces[from].bytes = uint32_t(text.size() - from);  // what the walker did not take
+    WrapWords(
         text, maxWidth,
-        [&](std::string_view, size_t at, int* w) {
-            *w = width[at];
-            return size_t(std::max<uint32_t>(bytes[at], 1));
+        [](std::string_view, size_t at, int* w) {
+            *w = pieces[at].width;
+            return size_t(std::max<uint32_t>(pieces[at].bytes, 1));
         },
-        fit);
+        fit, lines);
+    if (pieces.capacity() > kKeptPieces) {
+        pieces.clear();
+        pieces.shrink_to_fit();
+    }
 }

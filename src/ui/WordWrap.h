@@ -34,11 +34,17 @@ class GlyphWalker;
 // The lines of `text` (empty text: no line). `maxWidth` below 1 counts as 1.
 std::vector<WrapLine> WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure,
                                 WrapFit fit = WrapFit::Whole);
+// The same into `lines`, emptied first: the room it has is kept, so a caller
+// that keeps its vector wraps without allocating once the vector has grown.
+void WrapWords(std::string_view text, int maxWidth, const WrapMeasure& measure, WrapFit fit,
+               std::vector<WrapLine>& lines);
 
 // The lines of `text` as `walk` (set up over it, from its first byte) makes
 // its glyphs: what the walker reads as escapes takes no room, a character
-// takes its glyph's width.
-std::vector<WrapLine> WrapWalked(GlyphWalker& walk, std::string_view text, int maxWidth, WrapFit fit = WrapFit::Whole);
+// takes its glyph's width. Into `lines` as WrapWords fills them; the glyphs'
+// widths are noted in a buffer of the thread's that is kept for the next
+// text, so that a wrapped text drawn every frame allocates nothing.
+void WrapWalked(GlyphWalker& walk, std::string_view text, int maxWidth, WrapFit fit, std::vector<WrapLine>& lines);
 
 // The characters of the scripts written without spaces, where a line may break
 // between any two characters.

@@ -250,6 +250,8 @@ TEST_F(HoverTest, MapTestModeClearsBlockingUnderTheDraggedRightButton) {
     EXPECT_EQ(g_game->HoverGameScreen(BodyX(25), 302), 1);
     EXPECT_EQ(map->GetBlock(25, 20), 0);
     EXPECT_EQ(g_walker.blocks_edited, 1);
+    EXPECT_EQ(g_game->click_walk_flag, 1)
+        << "the edit is not marked unsaved: no warning, and another map may open over it";
 }
 
 TEST_F(HoverTest, ChatBoxItemLinksAskOncePerItem) {

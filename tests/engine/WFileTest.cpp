@@ -291,6 +291,51 @@ TEST_F(WFileTest, OversizedMemberRefused) {
     EXPECT_EQ(Member("s/big.bin"), std::string(100, 'b'));
 }
 
+// A head check sees a member's first bytes, as many as it asks for, before the
+// rest is read (inflated from a pack, or read from a loose file): refused there,
+// the rest is never read (counted for the pack member); admitted, the member is
+// read whole.
+TEST_F(WFileTest, AHeadCheckDecidesFromTheFirstBytesBeforeTheRestIsRead) {
+    const std::string body = "HEAD" + std::string(100000, 'r');
+    ZipWriter zip;
+    zip.Add("packed.bin", body, ZipWriter::Method::Deflate);
+    WritePack("h.dat", zip);
+    WriteFile("h/loose.bin", body);
+    ASSERT_TRUE(WFile::OpenDataFile("h.dat"));
+    struct Row {
+        const char* member;
+        bool admit;
+    };
+    for (const Row row :
+         {Row{"h/packed.bin", false}, Row{"h/packed.bin", true}, Row{"h/loose.bin", false}, Row{"h/loose.bin", true}}) {
+        SCOPED_TRACE(testing::Message() << row.member << (row.admit ? " admitted" : " refused"));
+        std::vector<size_t> seen;  // the bytes the check was shown, each time
+        std::string head;
+        const auto check = [&](const uint8_t* b, size_t n, size_t declared) -> size_t {
+            seen.push_back(n);
+            EXPECT_EQ(declared, body.size());
+            if (n < 4) return 4;
+            head.assign(b, b + 4);
+            return row.admit ? WFile::kHeadAdmit : WFile::kHeadRefuse;
+        };
+        const uint64_t read0 = WFile::MemberBytesRead();
+        WFile f;
+        const int opened = f.Open(row.member, 0, nullptr, check);
+        EXPECT_EQ(seen, (std::vector<size_t>{0, 4}));
+        EXPECT_EQ(head, "HEAD");
+        if (row.admit) {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(Text(f.Bytes()), body);
+        } else {
+            EXPECT_EQ(opened, WFile::kRefusedBySize);
+            EXPECT_FALSE(f.IsOpen());
+            if (row.member[2] == 'p') {
+                EXPECT_EQ(WFile::MemberBytesRead() - read0, 4u) << "inflated past the head";
+            }
+        }
+    }
+}
+
 // The members of one pack together, as they inflate, stay within the pack cap
 // (from memory and from disk alike); the default leaves the demo's largest pack
 // (1.7 MiB) a wide margin and still refuses a pack that would fill the memory.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,36 @@ inline void PutLe16(std::vector<uint8_t>& b, size_t at, int16_t v) {
     b[at] = uint8_t(uint16_t(v));
     b[at + 1] = uint8_t(uint16_t(v) >> 8);
 }
+
+// A pack of deflated members mounted from memory while the object lives.
+class DeflatedPack {
+public:
+    DeflatedPack(std::string name, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members,
+                 uint32_t declare = 0)
+        : name_(std::move(name)) {
+        ZipWriter zip;
+        for (const auto& [path, bytes] : members) EXPECT_TRUE(zip.Add(path, bytes, ZipWriter::Method::Deflate));
+        std::vector<uint8_t> archive = zip.Finish();
+        if (declare) DeclareSize(archive, declare);
+        EXPECT_TRUE(WFile::OpenDataFileFromMemory(name_.c_str(), archive.data(), archive.size())) << name_;
+    }
+    ~DeflatedPack() { WFile::CloseDataFile(name_.c_str()); }
+    DeflatedPack(const DeflatedPack&) = delete;
+    DeflatedPack& operator=(const DeflatedPack&) = delete;
+
+private:
+    // Makes every entry's local header and directory entry declare `size`
+    // inflated bytes, whatever its data inflates to (a lying archive).
+    static void DeclareSize(std::vector<uint8_t>& zip, uint32_t size) {
+        for (size_t at = 0; at + 46 <= zip.size(); ++at) {
+            const uint32_t sig = uint32_t(zip[at]) | uint32_t(zip[at + 1]) << 8 | uint32_t(zip[at + 2]) << 16 |
+                                 uint32_t(zip[at + 3]) << 24;
+            if (sig == 0x04034b50) PutLe32(zip, at + 22, int32_t(size));
+            if (sig == 0x02014b50) PutLe32(zip, at + 24, int32_t(size));
+        }
+    }
+    std::string name_;
+};
 
 // Sprite data written by hand: a header and the given lines.
 inline std::vector<uint8_t> HandSprite(int ax, int ay, int w, const std::vector<std::vector<uint8_t>>& lines) {

@@ -13,7 +13,6 @@
 #include "core/DisplayText.h"
 #include "core/GameFormula.h"
 #include "core/InputState.h"
-#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
@@ -36,6 +35,7 @@
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
+#include "ui/SpriteData.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 #include "windows/GameWindows.h"
@@ -179,9 +179,7 @@ void MenuSkill::BuildWindow() {
     level_bar->enabled = 0;
     selection_bar.Create(kSelectionW, kSelectionH);
     selection_bar.Clear(kSelectionPixel);
-    std::vector<uint8_t> tga;
-    if (!WFile::Load(kMakeProfi, tga) || tga.empty() || !make_profi.LoadTGA(tga.data(), tga.size()))
-        ReportMissingData(kMakeProfi);
+    ReportedPictureLoad(kMakeProfi, make_profi.LoadTGAMember(kMakeProfi));
     if (share) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);
 }

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "core/Charset.h"
-#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
-#include "engine/WFile.h"
 #include "platform/Clock.h"
 #include "scene/RoleAttr.h"
 #include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
+#include "ui/SpriteData.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
@@ -24,6 +23,7 @@ namespace {
 
 constexpr int kCountdownLine = 2331;
 constexpr size_t kResultTextMax = 799, kRowTextMax = 199;
+constexpr const char* kBarPicture = "menu/bflist/tiao.tga";
 constexpr int kColumnX[MenuBfList::kFields] = {18, 32, 135, 205, 310, 368};
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kOwnGreen = 0x009600;
 
@@ -56,11 +56,7 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     win_image.Load("menu/bflist/win.tcb");
     lost_image.Load("menu/bflist/lost.tcb");
     SizeFromFrame(back, 420, 510);
-    std::vector<uint8_t> tga;
-    if (!WFile::Load("menu/bflist/tiao.tga", tga) || tga.empty() || !bar_source.LoadTGA(tga.data(), tga.size())) {
-        bar_source.Release();
-        ReportMissingData("menu/bflist/tiao.tga");
-    }
+    ReportedPictureLoad(kBarPicture, bar_source.LoadTGAMember(kBarPicture));
     exit_button = MakeButton(this, 30, 480, "menu/bflist/exit.tca", 0, 0, [this] { OnExitClick(); });
     buttons[0] = exit_button.get();
     text_box = std::make_unique<TextBox>(this, 130, 50, 280, 300, nullptr);
