@@ -188,7 +188,8 @@ const WCanvas* WLastPresentedCanvas() { return g_haveLastFrame ? g_lastCanvas : 
 void WPlantPresentOmission(bool on) { g_plantedOmission.store(on); }
 
 bool WReadShownFrame(std::vector<uint16_t>& pixels) {
-    pixels.assign(size_t(kGameAreaW) * kGameAreaH, 0);
+    // (Every pixel is written when the read succeeds.)
+    pixels.resize(size_t(kGameAreaW) * kGameAreaH);
     return WGetBackend().ReadShown(pixels.data(), kGameAreaW, kGameAreaW, kGameAreaH);
 }
 

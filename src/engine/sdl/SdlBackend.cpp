@@ -354,13 +354,24 @@ public:
         if (!s || !s->pixels || s->format->BytesPerPixel != 4 || scale < 1 || dst.w != area_w_ * scale ||
             dst.h != area_h_ * scale || dst.x < 0 || dst.y < 0 || dst.x + dst.w > s->w || dst.y + dst.h > s->h)
             return false;
+        const SDL_PixelFormat& f = *s->format;
+        // Eight bits a channel (the usual window surface): shifted out directly.
+        const bool bytes = f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0;
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                                 size_t(dst.y + y * scale) * size_t(s->pitch));
+            uint16_t* out = pixels + size_t(y) * size_t(pitch);
             for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[dst.x + x * scale];
                 uint8_t r = 0, g = 0, b = 0;
-                SDL_GetRGB(row[dst.x + x * scale], s->format, &r, &g, &b);
-                pixels[size_t(y) * size_t(pitch) + size_t(x)] = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+                if (bytes) {
+                    r = uint8_t((p & f.Rmask) >> f.Rshift);
+                    g = uint8_t((p & f.Gmask) >> f.Gshift);
+                    b = uint8_t((p & f.Bmask) >> f.Bshift);
+                } else {
+                    SDL_GetRGB(p, &f, &r, &g, &b);
+                }
+                out[x] = uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
             }
         }
         return true;
