@@ -150,6 +150,33 @@ TEST(FrameChecksTest, EachCheckFailsOnItsFault) {
     }
 }
 
+// The checks keep the room a frame's glyphs took for the next frame while the
+// frames are as busy (a tour's frames draw hundreds of letters: grown again
+// letter by letter each frame, under the sanitizers that was a tenth of a
+// tour's time), and give it back once the frames get lighter.
+TEST(FrameChecksTest, TheRoomForAFramesGlyphsIsKeptWhileFramesAreAsBusy) {
+    if (!test_fonts::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    auto font = test_fonts::MakeFont(14);
+    WCanvas canvas(400, 300);
+    frame_checks::FrameChecks checks;
+    checks.report = false;
+    TextWindow busy(*font, std::string(100, 'a'), 0x202020, 0xF4ECD8), light(*font, "ok", 0x202020, 0xF4ECD8);
+    for (MenuWindow* w : {static_cast<MenuWindow*>(&busy), static_cast<MenuWindow*>(&busy)}) {
+        checks.BeginFrame();
+        w->DrawNamed(&canvas);
+        canvas.Clear(0);
+        checks.EndFrame(canvas);
+    }
+    checks.BeginFrame();
+    EXPECT_GE(checks.GlyphRoom(), 100u) << "the room of the last frame's 100 letters";
+    light.DrawNamed(&canvas);
+    canvas.Clear(0);
+    checks.EndFrame(canvas);
+    checks.BeginFrame();
+    EXPECT_LE(checks.GlyphRoom(), 2u * 2u + 64u) << "after a frame of 2 letters";
+    checks.EndFrame(canvas);
+}
+
 // A message box whose question the data left unwritten ("-" or nothing)
 // fails like a missing picture; the demo's questions are written: the quest
 // log's give-up question (line 2212) among them.

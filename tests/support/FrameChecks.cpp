@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -32,9 +34,18 @@ namespace {
 
 FrameChecks* g_watching = nullptr;
 
+// A channel's linear value, from a table of the 256 (the checks ask for every
+// pixel round every letter of every frame).
 double Channel(uint32_t c8) {
-    const double c = double(c8) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> kLinear = [] {
+        std::array<double, 256> t{};
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double c = double(i) / 255.0;
+            t[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return kLinear[c8 & 0xFF];
 }
 double Luminance(uint32_t rgb) {
     return 0.2126 * Channel((rgb >> 16) & 0xFF) + 0.7152 * Channel((rgb >> 8) & 0xFF) + 0.0722 * Channel(rgb & 0xFF);
@@ -181,7 +192,10 @@ void FrameChecks::BeginFrame() {
     // The room a busy frame needed goes when the frames get lighter again: the
     // checks watch the client's frames without holding memory of their own
     // beside it (the soak test reads the process's size).
-    const size_t last = glyphs_.size();
+    // The last frame's count is taken when it was judged (EndFrame empties the
+    // list): with the count of the emptied list, every frame would start from
+    // no room and grow it again glyph by glyph.
+    const size_t last = std::max(glyphs_.size(), last_glyphs_);
     glyphs_.clear();
     if (glyphs_.capacity() > 2 * last + 64) glyphs_.shrink_to_fit();
 }
@@ -296,6 +310,9 @@ void FrameChecks::CheckShown(const WCanvas& frame) {
         const uint16_t* S = shown_.data() + size_t(y) * kGameAreaW;
         const int cy = oy + y;
         const uint16_t* R = cy >= 0 && cy < h ? frame.Pixels() + size_t(cy) * size_t(w) : nullptr;
+        // A row that lies whole on the canvas and shows it needs no walk pixel by pixel.
+        if (R && ox >= 0 && ox + kGameAreaW <= w && std::memcmp(S, R + ox, sizeof(uint16_t) * kGameAreaW) == 0)
+            continue;
         for (int x = 0; x < kGameAreaW; ++x) {
             const int cx = ox + x;
             const uint16_t p = R && cx >= 0 && cx < w ? R[cx] : 0;
@@ -369,6 +386,7 @@ void FrameChecks::JudgeFrontOrder(const WCanvas& frame) {
 }
 
 void FrameChecks::EndFrame(const WCanvas& frame) {
+    last_glyphs_ = glyphs_.size();
     if (on_glyphs) on_glyphs(glyphs_);
     judging_ = &frame;
     JudgeFrontOrder(frame);
@@ -550,7 +568,8 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     if (first.inactive) return;
     // The ground round the letters, and under their upper and lower halves
     // (a caption's on a shaded picture only).
-    std::vector<double> under, upper, lower;
+    std::vector<double>&under = ground_[0], &upper = ground_[1], &lower = ground_[2];
+    for (std::vector<double>& v : ground_) v.clear();
     int visible = 0, outside = 0, out_of_holder = 0, run_ink = 0, run_shown = 0;
     // Whether the outline drawn right after each letter (or the copy drawn
     // right after the whole text, in the colour `copy`) rims every letter
@@ -559,10 +578,13 @@ void FrameChecks::JudgeRun(const WCanvas& frame, size_t from, size_t to, int cop
     const int rim = first.rim >= 0 ? first.rim : copy;
     bool rimmed = rim >= 0;
     std::string not_rimmed, unrimmed;  // why a letter is not read on its outline
+    std::vector<double>&around = ground_[3], &upper_half = ground_[4], &lower_half = ground_[5];  // each letter's
     for (size_t i = from; i < to; ++i) {
         const Glyph& g = glyphs_[i];
         int ink = 0, shown = 0;
-        std::vector<double> around, upper_half, lower_half;
+        around.clear();
+        upper_half.clear();
+        lower_half.clear();
         bool out = false, out_holder = false;
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c) {

@@ -108,6 +108,9 @@ public:
     static constexpr int kWholeCheckCopyEvery = sanitizers::kAddress ? 0 : 30;
     void CheckChangedOnly(const WCanvas& frame);
 
+    // The room kept for the glyphs of a frame: the last frame's, while the
+    // frames stay as busy.
+    size_t GlyphRoom() const { return glyphs_.capacity(); }
     // The failures so far, each once (they are also reported to the test).
     const std::vector<std::string>& Failures() const { return failures_; }
     // Whether the checks report to the running test (off: only collected).
@@ -176,6 +179,11 @@ private:
     bool english_, readability_;
     const WCanvas* judging_ = nullptr;  // the frame EndFrame judges
     std::vector<Glyph> glyphs_;
+    size_t last_glyphs_ = 0;  // the glyphs the last frame judged drew
+    // The luminances of the ground JudgeRun reads a text on (the whole text's,
+    // under its upper and lower halves, and the same for each letter): their
+    // room is kept from text to text.
+    std::vector<double> ground_[6];
     std::set<std::string> seen_;
     std::vector<std::string> failures_;
     std::map<const WCanvas*, uint64_t> whole_differing_;  // the whole check's count reported, per canvas
