@@ -494,14 +494,15 @@ protected:
     void WalkTo(int x, int y, const char* what) {
         const auto cell = [x, y] { return std::pair{430 + (x - g_hero->x) * 48, 302 - (y - g_hero->y) * 32}; };
         // A press on a townsperson passing over the cell is a look, and a
-        // press soon after the last walk line is ignored (a player's hand is
-        // slower than the frames here): the hand rests on the cell until
-        // nobody but the hero stands under it and a walk is due.
+        // press soon after the last walk line, or before the server answered
+        // it, is ignored (a player's hand is slower than the frames here):
+        // the hand rests on the cell until nobody but the hero stands under
+        // it and a walk is due.
         Reach(cell);
         ASSERT_TRUE(FramesUntil([&] {
             const auto [u, v] = cell();
             const Person* under = g_game->PersonAtPoint(u, v);
-            return (!under || under == g_hero) && g_walker.WalkDue(timeGetTime());
+            return (!under || under == g_hero) && g_walker.WalkDue(timeGetTime()) && !g_roleAttr->walk_pending;
         })) << "somebody stands on the cell the hero is to walk "
             << what << ", or no walk is due";
         PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, cell);
