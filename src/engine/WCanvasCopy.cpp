@@ -21,13 +21,15 @@ struct Registered {
     uint64_t order;
 };
 
+// Never destroyed: an owner of a registered lock may be a static of its own,
+// let go after this file's statics at the program's exit.
 std::mutex& RegistryMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* const m = new std::mutex;
+    return *m;
 }
 std::vector<Registered>& Registry() {
-    static std::vector<Registered> r;
-    return r;
+    static std::vector<Registered>* const r = new std::vector<Registered>;
+    return *r;
 }
 uint64_t g_registered = 0;
 bool g_inCopy = false;
