@@ -136,14 +136,18 @@ public:
             << server.Log();
         ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
     }
-    // Escape until the window of `slot` and the bag beside it are closed.
+    // Escape until the window of `slot` and the bag beside it are closed;
+    // each Escape closes one of them, some (the trade) once the server has
+    // answered the line it sends.
     template <class T>
     void EscapeFrom(std::unique_ptr<T> GameWindows::*slot) {
-        for (int i = 0; i < 4 && (((W().*slot) && (W().*slot)->IsShown()) || (W().item_wnd && W().item_wnd->IsShown()));
-             ++i) {
+        const auto open = [&] {
+            return int((W().*slot) && (W().*slot)->IsShown()) + int(W().item_wnd && W().item_wnd->IsShown());
+        };
+        for (int i = 0; i < 4 && open() > 0; ++i) {
+            const int before = open();
             Escape();
-            ASSERT_TRUE(FramesUntil([] { return !g_net->HasIncoming(); }));
-            Frames(2);
+            FramesUntil([&] { return open() < before; });
         }
         EXPECT_FALSE((W().*slot)->IsShown()) << "Escape left the window open";
     }
