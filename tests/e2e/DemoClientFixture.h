@@ -742,12 +742,24 @@ protected:
             return item != nullptr;
         })) << "nothing lies on "
             << x << "," << y;
-        const size_t mark = Mark();
-        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, [item] {
+        const auto anchor = [item] {
             int u = 0, t = 0;
             mapact::ScreenAnchor(*item, &u, &t);
             return std::pair{u, t};
-        });
+        };
+        // A monster felled on the cell takes the press until it lies down (a
+        // press on it before that is a blow): the hand rests on the item
+        // until no figure but an item is under it (with none, the press
+        // takes the item on the cell).
+        Reach(anchor);
+        ASSERT_TRUE(FramesUntil([&] {
+            const auto [u, t] = anchor();
+            const Person* under = g_game->PersonAtPoint(u, t);
+            return !under || under->iFlag == 3;
+        })) << "a figure stays over the item on "
+            << x << "," << y;
+        const size_t mark = Mark();
+        PressAt(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, anchor);
         ASSERT_TRUE(Answered(mark, "<- get " + std::to_string(x) + " " + std::to_string(y) + "\n", 2));
     }
 
