@@ -129,24 +129,28 @@ void ChatBox::LineDown() {
     changed = 1;
 }
 
+// A page is the rows the normal pane shows: no row is passed over unseen (a
+// big emote's line counts its two rows).
 void ChatBox::PageUp() {
     if (!ring.HasBuffers()) return;
-    int step = page_rows - (ring.line_count >= kBackPaneMinLines ? kPageStepCut : 0);
-    step = std::max(step, 1);
-    for (int k = 0; k < step && view != ring.oldest; ++k) view = ring.Prev(view);
+    for (int rows = 0; rows < std::max(shown_rows, 1) && view != ring.oldest;) {
+        view = ring.Prev(view);
+        rows += ring.double_row[size_t(view)] ? 2 : 1;
+    }
     scrolled_back = 1;
     changed = 1;
 }
 
 void ChatBox::PageDown() {
     if (!ring.HasBuffers()) return;
-    int step = page_rows - (ring.line_count >= kBackPaneMinLines ? kPageStepCut : 0);
-    step = std::max(step, 1);
     // Never past the newest page, as LineDown: a pane run on to the line
     // being filled showed one line over an empty box.
     const int newest = TopLineFor(shown_rows);
-    for (int k = 0; k < step && view != newest && view != ring.cur && ring.Next(view) != ring.cur; ++k)
+    for (int rows = 0;
+         rows < std::max(shown_rows, 1) && view != newest && view != ring.cur && ring.Next(view) != ring.cur;) {
+        rows += ring.double_row[size_t(view)] ? 2 : 1;
         view = ring.Next(view);
+    }
     changed = 1;
 }
 

@@ -35,7 +35,6 @@ public:
     static constexpr int kGapRows = 4;
     static constexpr int kMinPageRows = 4;
     static constexpr int kBackPaneMinLines = 200;  // smaller rings show no scroll-back pane
-    static constexpr int kPageStepCut = 11;
     static constexpr int kTagCharWidth = 7;
     static constexpr int kTagMaxChars = 19;
     static constexpr int kTagMaxWidth = 133;

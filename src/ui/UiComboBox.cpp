@@ -53,13 +53,19 @@ void UiComboBox::SetText(const char* value) { CopyStringN(text, value, kTextSize
 
 void UiComboBox::AddItem(const char* value) {
     list->AddRow(value);
-    scroll_bar->SetLineCount(scroll_bar->GetLineCount() + 1);
+    FitScrollBar();
 }
 
 bool UiComboBox::DeleteItem(int row) {
     if (!list->DeleteRow(row)) return false;
-    scroll_bar->SetLineCount(scroll_bar->GetLineCount() - 1);
+    FitScrollBar();
     return true;
+}
+
+void UiComboBox::FitScrollBar() {
+    // A line of the bar for each first row the list can show: its last line
+    // shows the last page, so every turn of the thumb moves the rows.
+    scroll_bar->SetLineCount(list->GetRowCount() - list->visible_rows + 1);
 }
 
 void UiComboBox::SetTextColor(uint32_t colour) {

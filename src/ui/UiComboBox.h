@@ -34,9 +34,9 @@ public:
     // Keeps at most 19 bytes (never half a character).
     void SetText(const char* value);
     const char* GetText() const { return text; }
-    // A row and one more scroll bar line.
+    // A row; the scroll bar's range follows (FitScrollBar).
     void AddItem(const char* value);
-    // Deletes the row and one scroll bar line; false for a bad row.
+    // Deletes the row; false for a bad row.
     bool DeleteItem(int row);
     void SetTextColor(uint32_t colour);
     void SetWidth(int w);
@@ -68,6 +68,8 @@ private:
     void OnDropButton(int, int);
     void OnListEvent(int event, int row);
     void OnScrollBar(int line, int);
+    // The bar's lines: the rows less the rows the list shows, plus one.
+    void FitScrollBar();
     void Layout();
     bool FieldHasFrames() const { return field_image && field_image->frames && field_image->count > 0; }
 };

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "control/MainBar.h"
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "scene/WinGame.h"
 #include "support/ControlFixture.h"
+#include "support/PictureFixtures.h"
 #include "ui/MemoEdit.h"
+#include "ui/TextBox.h"
 #include "windows/social/ChatWndFixture.h"
 
 namespace {
@@ -18,7 +21,16 @@ namespace {
 using wintest::Sent;
 using Lines = std::vector<std::string>;
 
-class MenuChatWndTest : public chatwnd_test::ChatWndFixtureOn<ControlFixture> {};
+class MenuChatWndTest : public chatwnd_test::ChatWndFixtureOn<ControlFixture> {
+protected:
+    // A box's stored lines, oldest first, joined.
+    static std::string Text(const TextBox& box) {
+        std::string all;
+        for (int k = 0; k < box.GetLineCount(); ++k)
+            all += std::string(box.ring.Line((box.ring.oldest + k) % box.ring.line_count)) + "\n";
+        return all;
+    }
+};
 
 TEST_F(MenuChatWndTest, CtrlEnterOnTheGameScreenSends) {
     AddFriend(5, "Ann");
@@ -60,6 +72,35 @@ TEST_F(MenuChatWndTest, EnterInTheInputSendsAndShiftEnterBreaksTheLine) {
     g_game->OnKeyDown(13, 0);
     g_keyMods = saved;
     EXPECT_TRUE(Sent().empty());
+}
+
+// The mail button opens the chat with the know-it-all; the player's question
+// goes, and its answer comes back as the know-it-all's mail. The mail button
+// then reopens the chat on the question with its answer, and the history keeps
+// both (the know-it-all had no row on the friend list when it was asked).
+TEST_F(MenuChatWndTest, TheMailButtonReopensTheKnowItAllOnTheQuestionAndItsAnswer) {
+    picture_test::MemoryPack pack("menu/ChatWnd.dat",
+                                  {{"menu/ChatWnd/answer.dat", chatwnd_test::TextBytes("#smith\nBy the forge.\n")}});
+    OnMailButton();
+    ASSERT_TRUE(chat->IsShown());
+    ASSERT_EQ(chat->partner_id, 0);
+    Sent();  // what the mail button asks the server
+    Type("where is the smith?");
+    EXPECT_EQ(g_game->OnKeyDown(13, 0), 1);  // Enter in the input sends
+    ASSERT_FALSE(chat->IsShown()) << "the answer did not come as mail";
+    EXPECT_TRUE(Sent().empty()) << "the question went to the server";
+    OnMailButton();
+    ASSERT_TRUE(chat->IsShown());
+    ASSERT_EQ(chat->partner_id, 0);
+    const std::string shown = Text(*chat->current_box);
+    const size_t question = shown.find("where is the smith?"), answer = shown.find("By the forge.");
+    EXPECT_NE(question, std::string::npos) << "the window forgot the question:\n" << shown;
+    EXPECT_NE(answer, std::string::npos) << shown;
+    if (question != std::string::npos && answer != std::string::npos) EXPECT_LT(question, answer);
+    chat->ShowHistory(true);
+    const std::string kept = Text(*chat->history_box);
+    EXPECT_NE(kept.find("where is the smith?"), std::string::npos) << "the history forgot the question:\n" << kept;
+    EXPECT_NE(kept.find("By the forge."), std::string::npos) << kept;
 }
 
 }  // namespace

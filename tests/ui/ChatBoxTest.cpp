@@ -225,10 +225,15 @@ TEST_F(ChatBoxTest, ScrollingStopsAtTheOldestAndNewestLines) {
     box->ScrollToEnd();
     EXPECT_EQ(box->scrolled_back, 0);
     EXPECT_EQ(box->view, box->TopLineFor(7));
-    const int step = box->page_rows - 11;  // the game's ring of 300
+    // A page is the rows the normal pane shows (7 of the 21 rows the box holds).
+    const int step = box->shown_rows;
+    ASSERT_EQ(step, 7);
     const int before = box->view;
     box->PageUp();
     EXPECT_EQ(box->view, before - step);
+    box->PageDown();
+    EXPECT_EQ(box->view, before);
+    box->PageUp();
     EXPECT_EQ(box->scrolled_back, 1);
     for (int i = 0; i < 10; ++i) box->PageUp();
     EXPECT_EQ(box->view, box->ring.oldest);

@@ -3,6 +3,7 @@
 // inactive box neither draws nor takes input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,24 +110,35 @@ TEST_F(UiComboBoxTest, CaptionKeeps19BytesOfWholeCharacters) {
     EXPECT_EQ(std::string(b->GetText()), "abcdefghijklmnopqrs");
 }
 
-TEST_F(UiComboBoxTest, RowsCountAsScrollBarLines) {
+// The bar's range is the rows beyond a page: each of its lines shows another
+// first row, and its last line the last page (4 rows show: (80 - 20) / 15).
+TEST_F(UiComboBoxTest, EachLineOfTheBarMovesTheRows) {
+    constexpr int kShown = 4;
     auto b = Box(0);
     for (int i = 1; i <= 8; ++i) {
         b->AddItem("x");
-        EXPECT_EQ(b->scroll_bar->GetLineCount(), i);
+        EXPECT_EQ(b->scroll_bar->GetLineCount(), std::max(i - kShown + 1, 0)) << i << " rows";
     }
-    EXPECT_TRUE(b->DeleteItem(0));
-    EXPECT_EQ(b->scroll_bar->GetLineCount(), 7);
-    EXPECT_FALSE(b->DeleteItem(50));
-    EXPECT_EQ(b->scroll_bar->GetLineCount(), 7);
-    // The bar moves the list: 7 rows, 4 shown ((80 - 20) / 15).
+    ASSERT_EQ(b->list->visible_rows, kShown);
     b->ShowList(true);
-    b->scroll_bar->SetLine(2);
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE(step);
+        b->scroll_bar->ScrollLines(1);
+        EXPECT_EQ(b->list->first_row, std::min(step, 8 - kShown));
+        EXPECT_EQ(b->scroll_bar->GetLine(), b->list->first_row) << "the thumb moved but the rows did not";
+    }
+    b->scroll_bar->SetLine(0);
+    EXPECT_TRUE(b->DeleteItem(0));
+    EXPECT_EQ(b->scroll_bar->GetLineCount(), 7 - kShown + 1);
+    EXPECT_FALSE(b->DeleteItem(50));
+    EXPECT_EQ(b->scroll_bar->GetLineCount(), 7 - kShown + 1);
+    // The thumb at the end of its track shows the last page.
     b->scroll_bar->ScrollTo(0, 0, b->scroll_bar->travel);
     EXPECT_EQ(b->list->first_row, 3);
+    EXPECT_EQ(b->scroll_bar->GetLine(), 3);
     // Rows deleted at the end pull the list back with its bar: its rows stay in view.
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(b->DeleteItem(b->list->GetRowCount() - 1));
-    EXPECT_EQ(b->scroll_bar->GetLine(), 1);
+    EXPECT_EQ(b->scroll_bar->GetLine(), 0);
     EXPECT_EQ(b->list->first_row, 0);
 }
 

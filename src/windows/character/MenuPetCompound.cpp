@@ -190,10 +190,13 @@ void MenuPetCompound::ResetForPage() {
     if (page == 0) {
         choice[0] = choice[1] = 0;
         choice_row[0] = choice_row[1] = -1;
-        list_pos[0] = list_pos[1] = 0;
-        for (auto& l : lists) {
-            l->selected_row = -1;
-            for (int r = 0; r < kShownRows && r < l->row_count; ++r) l->SetRowColor(r, FlagColour(OwnPet(r)));
+        // Both lists go back to the first pets, their rows' names with them: a
+        // row that kept a later pet's name would pick the first pets by place.
+        for (int list = 0; list < 2; ++list) {
+            ShowRowsFrom(list, 0);
+            ListCtrl& l = *lists[list];
+            l.selected_row = -1;
+            for (int r = 0; r < kShownRows && r < l.row_count; ++r) l.SetRowColor(r, FlagColour(OwnPet(r)));
         }
     }
     UpdateFuse();
@@ -214,15 +217,17 @@ void MenuPetCompound::OnPetCompoundCancel() {
     Show(false);
 }
 
-void MenuPetCompound::ScrollUp(int list) {
-    if (list_pos[list] <= 0) return;
-    --list_pos[list];
+void MenuPetCompound::ShowRowsFrom(int list, int first) {
+    list_pos[list] = first;
     ListCtrl& l = *lists[list];
     l.Clear();
-    for (int r = 0; r < kShownRows; ++r) {
-        const int j = list_pos[list] + r;
-        l.InsertRow(j < kNameCopies ? names[j].name.c_str() : "", r);
-    }
+    const int count = std::min(HavePetBook() ? OwnPetCount() : 0, int(kNameCopies));
+    for (int r = 0; r < kShownRows && first + r < count; ++r) l.InsertRow(names[first + r].name.c_str(), r);
+}
+
+void MenuPetCompound::ScrollUp(int list) {
+    if (list_pos[list] <= 0) return;
+    ShowRowsFrom(list, list_pos[list] - 1);
 }
 
 void MenuPetCompound::ScrollDown(int list) {

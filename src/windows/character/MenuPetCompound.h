@@ -82,6 +82,9 @@ public:
     int list_pos[2] = {};  // the first own pet each list shows
 
 private:
+    // Rows 0..2 of a list name the pets from `first` on (their name copies),
+    // which becomes the list's position.
+    void ShowRowsFrom(int list, int first);
     void ScrollUp(int list);
     void ScrollDown(int list);
     void Pick(int list, int event, int row);

@@ -1,5 +1,6 @@
 #include "windows/info/HelpTopicTree.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -70,6 +71,10 @@ int HelpTopicTree::GetHeight() {
     return clickable_height;
 }
 
+int HelpTopicTree::RowCount() const { return 1 + CountShown(root); }
+
+int HelpTopicTree::ShownRows() const { return std::max((kHeight - 1) / row_height, 1); }
+
 std::string HelpTopicTree::ShownName(const help::TopicNode& node) const {
     if (&node == &root) return GetTextLine(kRootLine);
     const std::string& n = node.name;
@@ -137,7 +142,10 @@ bool HelpTopicTree::SelectPage(int number) {
 
 int HelpTopicTree::HitRow(int px, int py) {
     if (px < x || px > x + kWidth || py < y || py > y + clickable_height) return 0;
-    const int row = first_row + (py - y) / row_height + 1;
+    // Only a drawn row is picked: below the last one lie rows scrolled out of sight.
+    const int shown = (py - y) / row_height;
+    if (shown >= ShownRows()) return 0;
+    const int row = first_row + shown + 1;
     if (!SelectRow(row)) return 0;
     if (selected_page != -1) LoadPage(selected_page);
     return 1;
@@ -145,6 +153,7 @@ int HelpTopicTree::HitRow(int px, int py) {
 
 void HelpTopicTree::Draw(WCanvas* canvas, WFont* font) {
     if (!canvas) return;
+    last_drawn_row = 0;
     int skip = first_row;
     int rowIndex = 0;  // 1-based row of the node being visited
     int rowY = y;
@@ -157,6 +166,7 @@ void HelpTopicTree::Draw(WCanvas* canvas, WFont* font) {
         }
         if (drawn) rowY += row_height;
         if ((rowY - y) + row_height >= kHeight) return false;
+        last_drawn_row = rowIndex;
         const int rowX = x + depth * kIndent;
         const int frame = node.children.empty() && &node != &root ? 2 : (node.expanded ? 1 : 0);
         int iconW = 0;

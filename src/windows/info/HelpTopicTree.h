@@ -37,6 +37,11 @@ public:
     }
     // Row height x (1 + rows shown below the root); also the clickable height.
     int GetHeight();
+    // The rows of the tree as it is open now (the root included), and the rows
+    // its height draws at once (a row is drawn only when it ends above the
+    // tree's foot).
+    int RowCount() const;
+    int ShownRows() const;
     // A press at a screen point: selects the row under it (opening or closing
     // it), loads its text and page. 1 when a row was hit.
     int HitRow(int px, int py);
@@ -60,6 +65,7 @@ public:
     int selected_row = 0;  // 1-based from the root, 0 none
     int clickable_height = 14;
     int selected_page = -1;
+    int last_drawn_row = 0;  // 1-based, the last row the latest draw showed; 0 none
     help::TopicNode root;
     std::string root_title;  // the root's desc key
     std::vector<help::DescEntry> descs;

@@ -57,8 +57,8 @@ MenuHelp::MenuHelp(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     });
     font = MenuTextFont(12);
     if (font) font_height = font->GetHeight();
-    tree_bar->page = std::max(HelpTopicTree::kHeight / (font_height + 2), 1);
     tree = std::make_unique<HelpTopicTree>(true, kTreeHitX, kTreeY, &icons, &selection, font_height + 2);
+    tree_bar->page = tree->ShownRows();
     LoadHyperlinks(kLinkFile);
     SetPos((kScreenW - this->w) / 2, (kScreenH - this->h) / 2);
     Open(0);
@@ -93,16 +93,17 @@ void MenuHelp::LoadTopicFile(const std::string& fileName) {
     const int number = help::TreePageNumber(fileName);
     if (!tree->SelectPage(number)) return;
     FitTreeBar();
-    const int rows = std::max(HelpTopicTree::kHeight / tree->row_height - 1, 1);
+    const int rows = tree->ShownRows();
     const int top = tree->selected_row - 1;
     if (top < tree->first_row || top >= tree->first_row + rows) tree_bar->SetLine(std::max(top - rows + 1, 0));
     redraw = 1;
 }
 
 void MenuHelp::FitTreeBar() {
-    const int height = tree->GetHeight();
-    const int step = font_height + 2;
-    tree_bar->SetLineCount(height > HelpTopicTree::kHeight ? (height - HelpTopicTree::kHeight) / step + 1 : 0);
+    tree->GetHeight();
+    // The last line shows a full page that ends with the last row.
+    const int rows = tree->RowCount(), shown = tree->ShownRows();
+    tree_bar->SetLineCount(rows > shown ? rows - shown + 1 : 0);
 }
 
 void MenuHelp::LayoutPage() {

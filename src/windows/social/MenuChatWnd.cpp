@@ -164,6 +164,8 @@ int MenuChatWnd::Open(int) {
     bot_engaged = 0;
     bot_sent = replay_armed = bot_busy = partner_is_friend = 0;
     last_piece = 0;
+    asked_heading.clear();
+    asked_text.clear();
     ClearBoxes();
     return 0;
 }
@@ -187,6 +189,16 @@ void MenuChatWnd::SetPartner(int32_t id, const char* name) {
     std::snprintf(t, sizeof t, "%s %s", GetTextLine(kTitleLine), name ? name : "");
     CopyText(t, title);
     partner_id = id;
+    // The know-it-all's answer came as mail: the chat it opens shows the
+    // question first, as it stood in the window when it was asked.
+    if (id == 0 && !asked_heading.empty()) {
+        current_box->AddText(asked_heading.c_str());
+        current_box->AddText(asked_text.c_str());
+        current_box->AddText("\n");
+        ToEnd(*current_box, *current_bar);
+        asked_heading.clear();
+        asked_text.clear();
+    }
 }
 
 void MenuChatWnd::ToEnd(TextBox& box, ScrollBar& bar) {
@@ -288,12 +300,22 @@ void MenuChatWnd::OnSend() {
     AddBoth(heading.c_str(), text.c_str());
     if (friends) {
         const std::string kept = heading + "\n" + text;
+        // The know-it-all keeps the question in its conversation, even before
+        // the friend list has its row.
+        if (partner_id == 0) friends->KnowItAll(GetTextLine(kBotNameLine));
         if (FriendEntry* e = friends->GetFriendAt(friends->FindFriendIndex(partner_id))) e->AddRead(kept.c_str());
         if (const int s = friends->FindStrangerIndex(partner_id); s >= 0)
             friends->strangers[size_t(s)]->AddRead(kept.c_str());
     }
     if (partner_id == 0) {
+        asked_heading = heading;
+        asked_text = text;
         AnswerBot(DisplayToGbk(typed.c_str()));
+        // Answered in the window itself (or not at all): nothing waits to show.
+        if (IsShown()) {
+            asked_heading.clear();
+            asked_text.clear();
+        }
         bot_sent = 1;
     }
     input->Clear();

@@ -110,6 +110,9 @@ public:
     // The answer pieces still to deliver and the next one's index (0 = none).
     std::vector<std::string> answer_pieces;
     int answer_pos = 0;
+    // The question whose answer went out as the know-it-all's mail (its
+    // heading and text as the window showed them); empty when none waits.
+    std::string asked_heading, asked_text;
 
     TcbImage back, history_back;
     std::unique_ptr<MenuButton> auto_button, history_button, next_button, send_button, help_button, close_button,

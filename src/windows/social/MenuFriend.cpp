@@ -409,6 +409,9 @@ int MenuFriend::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     PopupMenu* second = nullptr;
     PopupMenu* menu = CurrentMenus(&second);
     menu->SetOwnerRect(x, y, w, h);
+    // The menu takes the place of the row's name tip: while a menu is open the
+    // moves go to it, so the tip would stand on after it has closed.
+    if (DescPopup* popup = Popup(); popup && popup->subject == this) popup->Clear(wParam, lParam);
     // The press picks the row under it (the hover row follows the pointer).
     list.HoverAt(wParam, lParam);
     const bool onRow = list.hover_row != -1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "core/InputState.h"
 #include "platform/Clock.h"
 #include "scene/DescSubject.h"
@@ -14,6 +15,7 @@
 #include "scene/ItemIcons.h"
 #include "scene/WinGame.h"
 #include "ui/MenuButton.h"
+#include "ui/NoticeBanner.h"
 #include "ui/TcbImage.h"
 #include "windows/character/WindowParts.h"
 
@@ -214,8 +216,20 @@ void PrizeRingWindow::OnShownChanged() {
 
 void PrizeRingWindow::Advance() { current = (current + 1) % kCells; }
 
+void PrizeRingWindow::GiveUpSpin() {
+    spinning = 0;
+    if (play_button) play_button->state = MenuButton::kDisabled;
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(DisplayText(kNoResultText));
+    Show(false);
+}
+
 void PrizeRingWindow::StepSpin(uint32_t now) {
     if (!spinning) return;
+    // A spin whose result never comes would run, and hold the window, for good.
+    if (!result && TimeDiff(now, spin_start) >= int32_t(kResultLimitMs)) {
+        GiveUpSpin();
+        return;
+    }
     const int32_t dt = TimeDiff(now, last_change);
     const bool fast = TimeDiff(now, spin_start) < int32_t(kFastPhaseMs);
     if (!result) {

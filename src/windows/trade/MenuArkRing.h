@@ -44,6 +44,10 @@ public:
     static constexpr int kNoWinner = 9;  // the result named no cell
     static constexpr int kFirstInterval = 280;
     static constexpr uint32_t kFastPhaseMs = 4000;
+    // How long a spin waits for the server's result before the ring gives up:
+    // a notice says so and the window closes.
+    static constexpr uint32_t kResultLimitMs = 15000;
+    static constexpr const char* kNoResultText = "The server named no prize in time: the ring has stopped and closed.";
     struct Point {
         int x, y;
     };
@@ -86,8 +90,12 @@ public:
     const char* GetItemDesc(int cell) const;  // null outside 1..8
     bool DescribeSlot(int slot, DescPopup::Description& out) override;
 
-    // One frame of the spin at the clock value `now`.
+    // One frame of the spin at the clock value `now`; a spin still without its
+    // result kResultLimitMs after its start gives up (GiveUpSpin).
     void StepSpin(uint32_t now);
+    // The spin stops unfinished: the notice kNoResultText shows and the
+    // window closes.
+    void GiveUpSpin();
     // The stop: the highlight rests on the prize (if any), play is disabled and
     // the held records go to the bag.
     void EndSpin();

@@ -1,5 +1,6 @@
 #include "windows/trade/MenuBuy.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextFont.h"
 #include "ui/TextLayout.h"
 #include "ui/TradeGoodsList.h"
@@ -51,6 +53,10 @@ constexpr int kColumns = 6;
 constexpr int kReputationWordLine = 2350;
 constexpr int kFontCache = 256;
 constexpr char kTooBig[] = "The Total Price is too big";
+// The stall's pet list shows three of its ten pets; its bar stands right of
+// it, the arrows on the background just beyond the track's ends.
+constexpr int kPetListX = 28, kPetListY = 84, kPetListW = 70, kPetListH = 48, kPetRowH = 16;
+constexpr int kPetBarX = 100, kPetBarY = 96, kPetBarW = 10, kPetBarH = 24;
 
 GameWindows* Slots() { return g_game ? g_game->windows : nullptr; }
 
@@ -114,11 +120,15 @@ MenuBuy::MenuBuy(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, h)
     count_box->SetNumeric(1);
     count_box->colour = 0x000000;  // on the window's light ground, as the count shown without it
     count_box->on_enter = [this](const char*) { OnShopCountEnter(); };
-    pet_list = std::make_unique<ListCtrl>(this, 28, 84, 70, 48);
-    pet_list->SetRowHeight(16);
+    pet_list = std::make_unique<ListCtrl>(this, kPetListX, kPetListY, kPetListW, kPetListH);
+    pet_list->SetRowHeight(kPetRowH);
     pet_list->AlignColumn(2, 0);
     pet_list->SetShown(true);
     pet_list->on_event.Set([this](int event, int row) { OnShopPetList(event, row); });
+    pet_bar = std::make_unique<ScrollBar>(this, kPetBarX, kPetBarY, kPetBarW, kPetBarH, "menu/share/scroll.tca",
+                                          ScrollBar::kStyleVertical);
+    pet_bar->SetChangeCallback([this](int line, int) { pet_list->ScrollTo(line); });
+    pet_bar->page = std::max(pet_list->visible_rows, 1);
     pet_menu = std::make_unique<PopupMenu>(this, 1);
     pet_menu->AddItem(GetTextLine(1467), 1, [this](int) { OnShopPetQuery(); });
     MakeFont(font_a, gdi_a, 12, 6, 400, "Tahoma");
@@ -153,6 +163,8 @@ void MenuBuy::ClearShop() {
     for (PetEntry& p : pets) p = PetEntry{};
     pet_count = 0;
     pet_list->Clear();
+    pet_bar->SetLineCount(0);
+    pet_bar->SetLine(0);
     total = 0;
     selected = -1;
     // The new list's rows may hold other pets: the choice and its menu go.
@@ -251,6 +263,8 @@ void MenuBuy::AddGoods(RecordView r) {
         GbkToDisplayInPlace(p.name);
         const int row = pet_list->AddRow(p.name);
         if (p.blue == 1) pet_list->SetRowColor(row, 0x0000FF);
+        // The bar's last line shows the last three pets.
+        pet_bar->SetLineCount(pet_list->GetRowCount() - pet_list->visible_rows + 1);
         return;
     }
     const int k = n - 1;
@@ -381,7 +395,8 @@ int MenuBuy::OnChar(int ch, LPARAM lParam) {
 // ---------------------------------------------------------------- pets
 
 void MenuBuy::OnShopPetList(int event, int row) {
-    const int p = row + pet_list->first_row;
+    // The list reports its row counted from its first pet, scrolled or not.
+    const int p = row;
     pet_row = p;
     if ((event == 0 || event == 1) && row != -1 && p >= 0 && p < pet_count) {
         SetPetPreview(true);
@@ -454,6 +469,7 @@ int MenuBuy::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (page == 1) {
+        if (pet_bar->OnLButtonDown(wParam, lParam)) return 1;
         if (pet_list->ClickAt(wParam, lParam)) return 1;
         g_dragWindow = this;
         return 0;
@@ -518,6 +534,7 @@ int MenuBuy::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
         b->OnLButtonUp(wParam, lParam);
         return 1;
     }
+    if (page == 1 && pet_bar->OnLButtonUp(wParam, lParam)) return 1;
     return goods_list->OnLButtonUp(wParam, lParam) ? 1 : 0;
 }
 
@@ -526,6 +543,7 @@ int MenuBuy::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int px = PointX(lParam) - x, py = PointY(lParam) - y;
     if (HoverButtons(buttons, button_count, px, py, wParam, lParam)) return 1;
     if (page == 1) {
+        pet_bar->OnMouseMove(wParam, lParam);
         pet_list->OnMouseMove(wParam, lParam);
         if (pet_menu->IsOpen()) pet_menu->OnMouseMove(wParam, lParam);
         return 0;
@@ -584,6 +602,7 @@ void MenuBuy::Draw(WCanvas* canvas) {
     if (page == 1) {
         // The pet row's menu is drawn by the game screen, in front of every window.
         pet_list->Draw(canvas);
+        pet_bar->Render(canvas, 0, 255);
         Label(canvas, ox, oy, 140, 72, 32);
         // A pet is bought one at a time: its figure is a price, labelled as the goods' unit price is.
         Label(canvas, ox, oy, 140, 132, kUnitPriceLine);

@@ -18,6 +18,7 @@ class EditBox;
 class ListCtrl;
 class MenuButton;
 class PopupMenu;
+class ScrollBar;
 class WFont;
 
 class MenuBuy : public GameWindow {
@@ -130,6 +131,7 @@ public:
     int button_count = 0;
     std::unique_ptr<EditBox> count_box;
     std::unique_ptr<ListCtrl> pet_list;
+    std::unique_ptr<ScrollBar> pet_bar;  // scrolls the pet list (three of up to ten rows)
     std::unique_ptr<PopupMenu> pet_menu;
     std::unique_ptr<WFont> font_a, font_b, font_c, font_d;
     HFONT gdi_a = nullptr, gdi_b = nullptr, gdi_c = nullptr, gdi_d = nullptr;
