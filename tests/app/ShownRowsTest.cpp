@@ -44,6 +44,7 @@
 #include "windows/character/MenuPetCompound.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
+#include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/trade/MenuArk.h"
 #include "windows/trade/MenuBuy.h"
@@ -373,8 +374,9 @@ TEST_F(ShownRowsTest, TheChatBoxPagesByTheRowsItShows) {
 }
 
 // The friend's name tip shows while the pointer rests on the friend's row; the
-// friend menu takes its place, and once the menu has closed no name is left
-// standing in the world.
+// friend menu takes its place, and once a row of the menu is chosen (the
+// pointer still, as a hand leaves it after a click) no name is left standing
+// in the world.
 TEST_F(ShownRowsTest, TheFriendsNameTipGoesWithTheMenu) {
     G().HandleSysChar('F', 0);
     ASSERT_TRUE(W().friends && W().friends->IsShown()) << "Alt+F opened no friend window";
@@ -398,13 +400,15 @@ TEST_F(ShownRowsTest, TheFriendsNameTipGoesWithTheMenu) {
     DescPopup& tip = *G().desc_popup;
     ASSERT_EQ(tip.subject, &f) << "no name tip on the friend's row";
     RightClick(x, y);
-    ASSERT_TRUE(f.friend_menu->IsOpen()) << "the right button opened no friend menu";
+    PopupMenu& menu = *f.friend_menu;
+    ASSERT_TRUE(menu.IsOpen()) << "the right button opened no friend menu";
     Frame();
     EXPECT_FALSE(tip.subject == &f && tip.slot > 0) << "the name tip stays under the menu";
-    // A press in the world shuts the menu.
-    Click(400, 320);
+    // The menu's first row (a private message) chosen.
+    Click(menu.x + 20, menu.y + menu.row_height / 2);
     Frame();
-    EXPECT_FALSE(f.friend_menu->IsOpen());
+    EXPECT_FALSE(menu.IsOpen());
+    ASSERT_TRUE(W().chat_wnd && W().chat_wnd->IsShown()) << "the menu's first row opened no private chat";
     EXPECT_FALSE(tip.subject == &f && tip.slot > 0) << "the friend's name tip stays in the world";
 }
 
