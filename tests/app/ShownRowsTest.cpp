@@ -227,8 +227,8 @@ TEST_F(ShownRowsTest, TheHelpTreeEndsOnItsLastRowAndPicksOnlyDrawnRows) {
     EXPECT_EQ(h.Title(), "Blacklist");
 }
 
-// The help pages say what the player meets: the friend and stranger menus
-// open on the right button, and Space opens the chat line too.
+// The help pages say what the player meets: the friend, stranger and
+// blacklist menus open on the right button, and Space opens the chat line too.
 TEST_F(ShownRowsTest, TheHelpPagesTellTheRightButtonAndTheSpaceKey) {
     G().HandleSysChar('H', 0);
     ASSERT_TRUE(W().help);
@@ -239,6 +239,7 @@ TEST_F(ShownRowsTest, TheHelpPagesTellTheRightButtonAndTheSpaceKey) {
     } cases[] = {
         {"help\\0025.dat", "Right-click a friend for the menu", "\nClick a friend"},
         {"help\\0026.dat", "Right-click a stranger for the menu", "\nClick a stranger"},
+        {"help\\0027.dat", "Right-click a name and choose Remove", "\nClick a name"},
         {"help\\0003.dat", "Space also opens the chat line", nullptr},
     };
     for (const Case& c : cases) {
