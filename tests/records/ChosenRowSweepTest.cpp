@@ -5,8 +5,14 @@
 // menu closed; it never reaches the entry that moved into the chosen row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,8 @@
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/SweepSources.h"
+#include "support/TempDir.h"
 #include "ui/EditBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -724,7 +732,9 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
           "the cells are the bag's places: an item record fills its own cell, none moves another item");
     fixed("storage, repair, steal and item windows: the cell chosen",
           "the cells are numbered places the server fills: no record moves an entry into another cell");
-    fixed("automatic replies and the server lists", "the client's own lists: no record changes them");
+    fixed("automatic replies", "the player's own answers: no record changes them");
+    fixed("server list: groups and servers",
+          "read from the client's server list file when the screen opens: no record changes them");
     fixed("guild lists of the realm, battlefield ranking", "shown only: no button or menu acts on a row");
     return rows;
 }
@@ -800,6 +810,200 @@ TEST_F(ChosenRowSweepTest, PetListsFollowTheSheetRowByRow) {
             EXPECT_EQ(trade.selected_pet_id, int32_t(sheet.pets[size_t(r)].id));
         }
     }
+}
+
+}  // namespace
+
+// ---- the table finds its own rows ----
+//
+// A list, slot or bar acting on a chosen entry holds the entry's place as an
+// index member named for it (`selected`, `chosen`, `choice`, `picked`,
+// `selector`, in any member name, as `member_selected` or `choice_row`), or
+// holds a list control whose chosen row its buttons read. Every such member
+// and every list control the sources make is a row above or says why it
+// cannot move under the choice, so a window added with its own chosen index
+// is found whether or not the demo ever opens it.
+
+namespace {
+
+// The index members of the headers under `root` whose names say they hold a
+// chosen entry: "windows/social/MenuOrg.h:member_selected".
+std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
+    static const std::regex decl(
+        R"((?:^|\n)[ \t]*(?:static[ \t]+|inline[ \t]+|mutable[ \t]+)*(?:int|int8_t|int16_t|int32_t|int64_t|uint8_t|uint16_t|uint32_t|size_t|unsigned|short)[ \t]+([a-z_][^;()]*);)");
+    static const std::regex word("selected|chosen|choice|picked|selector");
+    static const std::regex colour("colou?r");
+    std::vector<sweep::Place> found;
+    for (const auto& [file, code] : sweep::ReadSources(root)) {
+        if (!file.ends_with(".h")) continue;
+        const std::string layer = file.substr(0, file.find('/'));
+        if (layer == "platform" || layer == "engine" || layer == "core" || layer == "net") continue;
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), decl); it != std::sregex_iterator(); ++it) {
+            const std::string declarators = (*it)[1].str();
+            const int line = 1 + int(std::count(code.begin(), code.begin() + it->position(1), '\n'));
+            std::stringstream parts(declarators);
+            for (std::string part; std::getline(parts, part, ',');) {
+                std::smatch name;
+                static const std::regex first(R"(^\s*([a-z_]\w*))");
+                if (!std::regex_search(part, name, first)) continue;
+                const std::string n = name[1].str();
+                if (!std::regex_search(n, word) || std::regex_search(n, colour)) continue;
+                found.push_back({file, line, n});
+            }
+        }
+    }
+    return found;
+}
+
+// Every place that holds a chosen index or makes a list control, keyed by the
+// class's header (a control made in "X.cpp" is held by "X.h", which may name
+// several in one line).
+std::vector<sweep::Place> ChosenEntryPlaces(const std::filesystem::path& root) {
+    std::vector<sweep::Place> found = ChosenIndexes(root);
+    for (sweep::Place p : sweep::PlacesMaking({"ListCtrl", "IconListCtrl", "UiRowList", "TreeCtrl"}, root)) {
+        if (p.file.ends_with(".cpp")) {
+            const std::string header = p.file.substr(0, p.file.size() - 4) + ".h";
+            if (std::filesystem::exists(root / header)) p.file = header;
+        }
+        found.push_back(std::move(p));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const sweep::Place& a, const sweep::Place& b) { return a.Key() < b.Key(); });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const sweep::Place& a, const sweep::Place& b) { return a.Key() == b.Key(); }),
+                found.end());
+    return found;
+}
+
+TEST(ChosenRowSweepSources, AListActingOnAnUnlistedChosenIndexIsFound) {
+    TempDir tree("chosen-sweep");
+    tree.Write("windows/trade/MenuPlanted.h",
+               "class MenuPlanted {\n    int beads = 0;\n    int chosen_bead = -1;  // the bead Sell acts on\n"
+               "    std::unique_ptr<ListCtrl> bead_list;\n};\n");
+    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { int selected = 2; }\n");  // a local: no member
+    std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(tree.path()), {}, {});
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "windows/trade/MenuPlanted.h:bead_list (line 4) is neither a row nor a reason",
+                            "windows/trade/MenuPlanted.h:chosen_bead (line 3) is neither a row nor a reason"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each place found, and the row above that exercises it (or, among the lists no
+// record reorders, the one that says why).
+const std::map<std::string, std::string> kRowOf = {
+    {"windows/social/MenuOrg.h:member_selected", "guild ledger: members, Banish (then its confirmation)"},
+    {"windows/social/MenuOrg.h:applicant_selected", "guild ledger: applicants, Accept"},
+    {"windows/social/MenuOrg.h:war_selected", "guild ledger: wars, Declare on the last row of a full list"},
+    {"windows/social/MenuOrg.h:skill_selected", "guild ledger: skills, Research and Abandon"},
+    {"windows/character/OrgPages.h:member_selected", "sheet's guild page: members, Banish (then its confirmation)"},
+    {"windows/character/OrgPages.h:join_selected", "sheet's guild page: applicants, Accept"},
+    {"windows/social/MenuFriend.h:selected_friend", "friend list: friends, Blacklist"},
+    {"windows/social/MenuFriend.h:friend_list", "friend list: friends, Blacklist"},
+    {"windows/social/MenuFriend.h:selected_stranger", "friend list: strangers, Invite to the team"},
+    {"windows/social/MenuFriend.h:stranger_list", "friend list: strangers, Invite to the team"},
+    {"windows/social/MenuFriend.h:selected_black", "friend list: blacklist, Remove"},
+    {"windows/social/MenuFriend.h:black_list", "friend list: blacklist, Remove"},
+    {"windows/social/MenuGroupMenu.h:selected_member", "group menu: Remove"},
+    {"windows/social/MenuGroupMenu.h:selected_group", "group menu: Remove"},
+    {"windows/trade/MenuDistribute.h:selected_row", "distribution: Give (the rows come with each item)"},
+    {"windows/trade/MenuDistribute.h:list", "distribution: Give (the rows come with each item)"},
+    {"windows/character/MenuPerson.h:selected_pet", "sheet's pets: the pet menu, Lock"},
+    {"windows/character/MenuPerson.h:pet_list", "sheet's pets: the pet menu, Lock"},
+    {"windows/character/MenuPetCompound.h:choice", "pet fusion: Fuse the two pets picked (picked by id)"},
+    {"windows/character/MenuPetCompound.h:choice_row", "pet fusion: Fuse the two pets picked (picked by id)"},
+    {"windows/character/MenuPetCompound.h:lists", "pet fusion: Fuse the two pets picked (picked by id)"},
+    {"windows/trade/MenuSell.h:selected_pet", "own stall: pets, Put on sale"},
+    {"windows/trade/MenuSell.h:pet_list", "own stall: pets, Put on sale"},
+    {"windows/trade/MenuSell.h:selected", "own stall: bag items, Put on sale"},
+    {"windows/trade/MenuBuy.h:selected_pet", "stall of another player: pets, Buy (the stall is sent whole)"},
+    {"windows/trade/MenuBuy.h:pet_list", "stall of another player: pets, Buy (the stall is sent whole)"},
+    {"windows/trade/MenuExchange.h:selected_own_row", "trade: own pets, Offer (chosen by id)"},
+    {"windows/trade/MenuExchange.h:selected_pet_id", "trade: own pets, Offer (chosen by id)"},
+    {"windows/trade/MenuExchange.h:own_list", "trade: own pets, Offer (chosen by id)"},
+    {"windows/trade/MenuExchange.h:selected_partner_row",
+     "trade: partner's pets, Details (the partner's pets are sent whole)"},
+    {"windows/trade/MenuExchange.h:partner_list", "trade: partner's pets, Details (the partner's pets are sent whole)"},
+    {"windows/info/MenuQuest.h:lists", "quest log: Give up (the button, then its confirmation)"},
+    {"windows/trade/MenuDianCard.h:selected_row", "consignment market: Buy on Cai's row (its button held)"},
+    {"windows/trade/MenuShop.h:selected_pos", "item mall: Buy the good chosen"},
+    {"windows/trade/MenuShop.h:selected_row", "item mall: Buy the good chosen"},
+    {"windows/social/MenuGourdChannel.h:selected", "gourd channels: Join"},
+    {"windows/info/MenuCompete.h:list", "competition: Vote"},
+    {"windows/social/MenuOrgChoice.h:list",
+     "guilds to join: Apply for the row chosen (the guild look-up list is the same list)"},
+    {"frontend/MenuSelPerson.h:selected", "character list: Enter (the slots are the server's places)"},
+    {"windows/social/MenuDak.h:selected_place", "places map: a place's click"},
+    {"windows/social/MenuCheckOrgState.h:selected", "guilds' state list: Join"},
+    {"windows/trade/MenuItemWnd.h:selected_cell", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuItemWnd.h:selected_slot", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuPawn.h:selected_entry", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuPawn.h:selected_slot", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuSteal.h:selected_entry", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuRepair.h:selected", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/social/MenuAuto.h:selected", "automatic replies"},
+    {"windows/social/MenuAuto.h:answer_list", "automatic replies"},
+    {"scene/ScreenShell.h:auto_reply_selected", "automatic replies"},
+    {"frontend/MenuServer.h:selected_group", "server list: groups and servers"},
+    {"frontend/MenuServer.h:selected_server", "server list: groups and servers"},
+};
+
+// Places that hold an index but act on no entry a record can move.
+const std::map<std::string, std::string> kNoChosenEntry = {
+    {"ui/ListCtrl.h:selected_row", "the toolkit's own chosen row: each window holding a list control is its own place"},
+    {"ui/UiRowList.h:selected", "the toolkit's own chosen row: each window holding a row list is its own place"},
+    {"ui/PopupMenu.h:chosen", "a flag: an item of the open menu was chosen"},
+    {"ui/UiComboBox.h:list", "a press on a row writes its text into the field at once: nothing acts on it later"},
+    {"scene/Person.h:selected", "a figure's mark as the selection: the target table finds the ways it is chosen"},
+    {"scene/ItemBag.h:picked_slot",
+     "the bag place an item was picked up from: item records fill their own places, none moves another item"},
+    {"scene/SkillTables.h:selected",
+     "the group the skill page shows: a press takes the skill drawn under it, never one kept by place"},
+    {"scene/SkillBook.h:set_selected", "the action sets are 64 numbered places: a set record fills its own"},
+    {"scene/WinGame.h:channel_selected", "the channel entry under the pointer, lit while it stays there"},
+    {"scene/WinGame.h:hotkey_selected", "the ring drawn on a key slot: it picks nothing"},
+    {"windows/character/MenuLearn.h:selected",
+     "a teacher's offers are listed whole as the teacher opens (the choice starts afresh) and updated in place by "
+     "id"},
+    {"windows/character/MenuPetCmd.h:selector_count", "the number of selector buttons: no chosen entry"},
+    {"windows/character/MenuCompoundWnd.h:tree", "a press copies the recipe it chose: later records change no copy"},
+    {"windows/info/MenuTalk.h:selected_option",
+     "a dialogue's answers come whole with it: a new dialogue starts the choice afresh"},
+    {"windows/info/HelpTopicTree.h:selected_row", "the help's topics come from the data files: no record changes them"},
+    {"windows/info/HelpTopicTree.h:selected_page",
+     "the help's topics come from the data files: no record changes them"},
+    {"windows/info/MenuAnswer.h:list", "a press on a row writes its text into the answer field at once"},
+    {"windows/social/MenuFindFriend.h:result_list", "shown only: no button or menu acts on a row"},
+    {"windows/social/MenuFindFriend.h:choice", "the search's filters, items of the client's own fixed menus"},
+    {"windows/trade/MenuBuy.h:selected",
+     "the stall's goods are numbered places sent whole after the stall's opening record, which clears the choice"},
+    {"windows/trade/MenuBuy.h:chosen", "the number of a good the buyer asks for: no index"},
+    {"windows/trade/MenuDianCard.h:chosen_size", "one of the offer's fixed sizes: no list a record changes"},
+    {"windows/trade/MenuDianCard.h:chosen_duration", "one of the offer's fixed durations: no list a record changes"},
+};
+
+// Places whose rows other work mends now (issue 88): named, counted as found,
+// their rows still to come with that work.
+const std::map<std::string, std::string> kBeingMendedElsewhere = {
+    {"frontend/MenuServer.h:selected_recent",
+     "recent servers: \"login accepted\" moves the used entry to the newest place under the choice"},
+    {"scene/RoleAttr.h:selected_pet", "pet bar: the chosen companion is an index that an earlier one's leaving moves"},
+};
+
+TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
+    std::set<std::string> titles;
+    for (const Row& row : Rows()) titles.insert(row.list);
+    std::set<std::string> rows;
+    for (const auto& [key, title] : kRowOf) {
+        EXPECT_TRUE(titles.count(title)) << key << " names no row: " << title;
+        rows.insert(key);
+    }
+    std::map<std::string, std::string> reasons = kNoChosenEntry;
+    reasons.insert(kBeingMendedElsewhere.begin(), kBeingMendedElsewhere.end());
+    const std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(sweep::SourceRoot()), rows, reasons);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 }  // namespace
