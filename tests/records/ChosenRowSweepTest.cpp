@@ -35,6 +35,7 @@
 #include "ui/PopupMenu.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/OrgPages.h"
 #include "windows/character/WindowTestSupport.h"
@@ -524,6 +525,42 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Sending([] { W().pet_compound->OnPetCompoundFuse(); }),
                     nullptr,
                     {"pet 67# fuse 66#\r\n"}});
+    // The pet bar's skills, those of the sheet's pet that is out (Ann, 101):
+    // Ann's, Bea's and Cai's strikes in its three slots; Cai's casts by itself.
+    const auto petSkill = [](int32_t skill, bool add) {
+        auto b = RecordBuilder::Short(161).U8(19).U32(101).I32(skill).U8(add ? 1 : 0);
+        if (add) b.U8(1).I16(0).I16(0).Text("strike", 19);
+        Feed(b);
+    };
+    static constexpr int32_t kStrikes[] = {74001, 74130, 74243};
+    rows.push_back({"pet bar: the skill that casts by itself (its marked slot, a right press switches it off)",
+                    [petSkill] {
+                        MenuPerson& p = Pets();
+                        p.active_pet = 0;
+                        MenuPetCmd& bar = Fresh(W().pet_cmd);
+                        bar.h = 24;  // the body of the usual background
+                        for (int32_t skill : kStrikes) petSkill(skill, true);
+                        bar.LoadSkillSlots();
+                        bar.OnRButtonDown(0, At(bar.x + 80 + 25 * 2, bar.y + 5));
+                        bar.auto_cast_on = 1;  // the server's word
+                    },
+                    CannotHappen("a new skill takes the first free place: none comes before one listed"),
+                    Keeps([petSkill] { petSkill(kStrikes[0], false); }),
+                    Clears([petSkill] { petSkill(kStrikes[2], false); }),
+                    [] {
+                        // The slot the player sees marked, and his right press on it.
+                        MenuPetCmd& bar = *W().pet_cmd;
+                        const int s = bar.auto_cast_slot - 3;
+                        if (!bar.auto_cast_on || s < 0 || s >= MenuPetCmd::kSlots || !bar.slot_filled[s])
+                            return Lines{};
+                        const PetRecord* pet = &W().person->pets[0];
+                        Lines lines{"marked " + std::to_string(pet->skills[size_t(bar.slot_skill[s])].skill_id)};
+                        bar.OnRButtonDown(0, At(bar.x + 80 + 25 * s, bar.y + 5));
+                        for (const std::string& l : Sent()) lines.push_back(l);
+                        return lines;
+                    },
+                    nullptr,
+                    {"marked 74243", "pet 65# ski 0\r\n"}});
     rows.push_back({"own stall: pets, Put on sale",
                     [] {
                         Pets();
@@ -831,7 +868,7 @@ namespace {
 std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
     static const std::regex decl(
         R"((?:^|\n)[ \t]*(?:static[ \t]+|inline[ \t]+|mutable[ \t]+)*(?:int|int8_t|int16_t|int32_t|int64_t|uint8_t|uint16_t|uint32_t|size_t|unsigned|short)[ \t]+([a-z_][^;()]*);)");
-    static const std::regex word("selected|chosen|choice|picked|selector");
+    static const std::regex word("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_");
     static const std::regex colour("colou?r");
     std::vector<sweep::Place> found;
     for (const auto& [file, code] : sweep::ReadSources(root)) {
@@ -948,6 +985,8 @@ const std::map<std::string, std::string> kRowOf = {
     {"scene/ScreenShell.h:auto_reply_selected", "automatic replies"},
     {"frontend/MenuServer.h:selected_group", "server list: groups and servers"},
     {"frontend/MenuServer.h:selected_server", "server list: groups and servers"},
+    {"windows/character/MenuPetCmd.h:auto_cast_slot",
+     "pet bar: the skill that casts by itself (its marked slot, a right press switches it off)"},
 };
 
 // Places that hold an index but act on no entry a record can move.
@@ -982,6 +1021,31 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"windows/trade/MenuBuy.h:chosen", "the number of a good the buyer asks for: no index"},
     {"windows/trade/MenuDianCard.h:chosen_size", "one of the offer's fixed sizes: no list a record changes"},
     {"windows/trade/MenuDianCard.h:chosen_duration", "one of the offer's fixed durations: no list a record changes"},
+    {"frontend/MenuNewLogin.h:target_slot", "a character slot is the server's fixed place: no record moves one"},
+    {"frontend/MenuSelPerson.h:created_slot", "a character slot is the server's fixed place: no record moves one"},
+    {"scene/ActionEntry.h:target_slot",
+     "a queued blow's target by its place in the figure pool: a figure keeps its place while it stays"},
+    {"scene/MapEffectList.h:effect_slot", "a place in the effects' picture cache: no chosen entry"},
+    {"scene/Person.h:status_slot", "a place in the status pictures' cache: no chosen entry"},
+    {"scene/Person.h:tcp_slot", "a place in the figure pictures' cache: no chosen entry"},
+    {"scene/ShortcutBar.h:bag_slot",
+     "an item slot's bag place, for its cooldown clock: the item is used by its name, never by this place"},
+    {"scene/SkillTables.h:key_slot", "the key slot a skill was found in as its entry was made: no choice"},
+    {"scene/WinGame.h:auto_slot", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
+    {"scene/WinGame.h:casting_slot", "one of the sixteen fixed key slots, lit while its skill casts"},
+    {"scene/WinGame.h:slot_in_use", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
+    {"scene/WinGame.h:slot_used", "a flag: a key slot was used this frame"},
+    {"scene/WinGame.h:hovered_key_slot", "the key slot under the pointer, lit while it stays there"},
+    {"ui/TreeNode.h:row", "the row a tree node is drawn on: the press takes the node drawn there"},
+    {"windows/character/MenuDecompoundWnd.h:bag_slot",
+     "the item placed is held by its id; the bag place draws its icon"},
+    {"windows/character/MixWindow.h:bag_slot", "each item placed is held by its id; the bag place draws its icon"},
+    {"windows/character/MixWindow.h:slot_count", "the number of a recipe's slots: no index"},
+    {"windows/character/MenuPerson.h:hovered_slot", "the worn slot under the pointer, lit while it stays there"},
+    {"windows/trade/MenuItemWnd.h:hovered_slot", "the bag cell under the pointer, lit while it stays there"},
+    {"windows/character/MenuPetCmd.h:slot_filled", "whether a pet bar slot shows a skill: loaded with the skills"},
+    {"windows/character/MenuPetCmd.h:slot_skill",
+     "the pet's skill each pet bar slot shows: loaded anew whenever the pet's skills change"},
 };
 
 // Places whose rows other work mends now (issue 88): named, counted as found,
@@ -990,6 +1054,12 @@ const std::map<std::string, std::string> kBeingMendedElsewhere = {
     {"frontend/MenuServer.h:selected_recent",
      "recent servers: \"login accepted\" moves the used entry to the newest place under the choice"},
     {"scene/RoleAttr.h:selected_pet", "pet bar: the chosen companion is an index that an earlier one's leaving moves"},
+    {"scene/ShortcutBar.h:table", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
+    {"scene/ShortcutBar.h:row", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
+    {"scene/ShortcutBar.h:column", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
+    {"scene/SkillTables.h:pos", "key strip: a key slot keeps a place in the skill tables, not its skill"},
+    {"scene/SkillBook.h:table", "key strip: the place a key slot's pos names in the skill tables"},
+    {"control/AutoFight.h:pos", "key strip: the hunt's key slot skill by its place in the skill tables"},
 };
 
 TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {

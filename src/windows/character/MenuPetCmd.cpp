@@ -351,8 +351,14 @@ void MenuPetCmd::LoadSkillSlots() {
         }
         slot_filled[s] = 1;
         slot_skill[s] = k;
+        // The mark of the skill that casts by itself follows that skill.
+        if (auto_cast_skill != 0 && id == auto_cast_skill) auto_cast_slot = s + 3;
         ++s;
     }
+    // A skill that left the bar takes its mark with it.
+    if (auto_cast_skill != 0 && !(auto_cast_slot >= 3 && auto_cast_slot < 3 + s && SlotSkill(auto_cast_slot - 3) &&
+                                  SlotSkill(auto_cast_slot - 3)->skill_id == auto_cast_skill))
+        auto_cast_slot = 0;
     redraw = 1;
 }
 
@@ -476,14 +482,15 @@ int MenuPetCmd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     if (InSkillArea(px, py) && pet) {
         const int s = SlotAt(px);
         if (auto_cast_slot == s + 3 && auto_cast_on) {
-            auto_cast_slot = 0;
+            auto_cast_slot = auto_cast_skill = 0;
             SendPetLine("pet %x# ski %d\r\n", pet->id, 0);
             return 1;
         }
         auto_cast_slot = s + 3;
         // The server answers with the new state; the marker follows it.
-        if (PetSkill* skill = SlotSkill(s); skill && skill->skill_id != 0)
-            SendPetLine("pet %x# ski %d\r\n", pet->id, skill->skill_id);
+        PetSkill* skill = SlotSkill(s);
+        auto_cast_skill = skill ? skill->skill_id : 0;
+        if (skill && skill->skill_id != 0) SendPetLine("pet %x# ski %d\r\n", pet->id, skill->skill_id);
         return 1;
     }
     UiButton* order[kControls];
