@@ -339,11 +339,33 @@ std::vector<TargetRow> TargetSweepTest::Rows() {
                      },
                      {},
                      -1}});
+    // The pet icon beside the role panel: the current pet's, unmarked.
+    const auto aimedAtIcon = [](const char* command) {
+        return [command] {
+            g_game->cursor->SetMode(mapact::kModeSkillTarget, command);
+            LeftPress(180, 110);
+        };
+    };
+    rows.push_back({"a skill armed and finished on the own pet's HUD icon (a heal goes, a blow is refused)",
+                    {"control/TargetTests.cpp:WinGame::PetAt"},
+                    ownPet,
+                    {aimedAtIcon("pf 3601"), {"pf 3601 2f#\r\n"}, kPetId},
+                    ownPet,
+                    {aimedAtIcon("pf 2110"), {}, kPetId}});
     return rows;
 }
 
+// Rows whose faults other work mends now (issue 88), with the fault: their
+// rows are skipped until it is merged (the set goes then).
+const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
+    {"a skill armed and finished on the own pet's HUD icon (a heal goes, a blow is refused)",
+     "own pet through its portrait: an armed blow or pet strike finished on the pet's HUD icon is sent at it, "
+     "and the icon names the pet by a player's number (\"pf 3601 47\") where the map names it \"2f#\""},
+};
+
 TEST_F(TargetSweepTest, AChoiceNamesWhatThePlayerPointedAtAndRefusesTheRest) {
     for (const TargetRow& row : Rows()) {
+        if (kRowsBeingMendedElsewhere.count(row.way)) continue;
         for (const bool atFoe : {true, false}) {
             SCOPED_TRACE(std::string(row.way) + (atFoe ? ", at the goblin" : ", at what it refuses"));
             Clear();
@@ -375,18 +397,11 @@ const std::map<std::string, std::string> kChoosesNothing = {
      "whom to follow, by its own test: no target of a skill or blow"},
 };
 
-// Ways whose rows other work writes now (issue 88), with what they mend.
-const std::map<std::string, std::string> kBeingMendedElsewhere = {
-    {"control/TargetTests.cpp:WinGame::PetAt",
-     "own pet through its portrait: an armed blow or pet strike finished on the pet's HUD icon is refused"},
-};
-
 TEST_F(TargetSweepTest, EveryWayOfChoosingATargetIsARowOrAReason) {
     std::set<std::string> rows;
     for (const TargetRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
-    std::map<std::string, std::string> reasons = kChoosesNothing;
-    reasons.insert(kBeingMendedElsewhere.begin(), kBeingMendedElsewhere.end());
-    const std::vector<std::string> problems = sweep::Unaccounted(TargetChoices(sweep::SourceRoot()), rows, reasons);
+    const std::vector<std::string> problems =
+        sweep::Unaccounted(TargetChoices(sweep::SourceRoot()), rows, kChoosesNothing);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
