@@ -12,7 +12,6 @@
 #include <memory>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/SweepMembers.h"
 #include "support/SweepSources.h"
 #include "support/TempDir.h"
 #include "ui/EditBox.h"
@@ -906,30 +906,9 @@ namespace {
 // The index members of the headers under `root` whose names say they hold a
 // chosen entry: "windows/social/MenuOrg.h:member_selected".
 std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
-    static const std::regex decl(
-        R"((?:^|\n)[ \t]*(?:static[ \t]+|inline[ \t]+|mutable[ \t]+)*(?:int|int8_t|int16_t|int32_t|int64_t|uint8_t|uint16_t|uint32_t|size_t|unsigned|short)[ \t]+([a-z_][^;()]*);)");
-    static const std::regex word("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_");
-    static const std::regex colour("colou?r");
-    std::vector<sweep::Place> found;
-    for (const auto& [file, code] : sweep::ReadSources(root)) {
-        if (!file.ends_with(".h")) continue;
-        const std::string layer = file.substr(0, file.find('/'));
-        if (layer == "platform" || layer == "engine" || layer == "core" || layer == "net") continue;
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), decl); it != std::sregex_iterator(); ++it) {
-            const std::string declarators = (*it)[1].str();
-            const int line = 1 + int(std::count(code.begin(), code.begin() + it->position(1), '\n'));
-            std::stringstream parts(declarators);
-            for (std::string part; std::getline(parts, part, ',');) {
-                std::smatch name;
-                static const std::regex first(R"(^\s*([a-z_]\w*))");
-                if (!std::regex_search(part, name, first)) continue;
-                const std::string n = name[1].str();
-                if (!std::regex_search(n, word) || std::regex_search(n, colour)) continue;
-                found.push_back({file, line, n});
-            }
-        }
-    }
-    return found;
+    return sweep::MembersNamed(
+        std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_"),
+        std::regex("colou?r"), {"platform", "engine", "core", "net"}, root);
 }
 
 // Every place that holds a chosen index or makes a list control, keyed by the

@@ -13,7 +13,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +38,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
+#include "support/SweepMembers.h"
 #include "support/SweepSources.h"
 #include "support/TempDir.h"
 #include "ui/EditBox.h"
@@ -53,26 +53,9 @@ using record_feed::Deliver;
 // The members of the headers under `root` (the link and the layers above it)
 // whose names say they wait for an answer: "frontend/MenuSelPerson.h:busy".
 std::vector<sweep::Place> WaitPlaces(const std::filesystem::path& root) {
-    static const std::regex decl(
-        R"((?:^|\n)[ \t]*(?:static[ \t]+|inline[ \t]+|mutable[ \t]+)*(?:std::atomic<\s*\w+\s*>|bool|int|int8_t|int16_t|int32_t|int64_t|uint8_t|uint16_t|uint32_t|uint64_t|size_t|unsigned|short)&?[ \t]+([a-z_][^;()]*);)");
-    static const std::regex word("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due");
-    static const std::regex first(R"(^\s*([a-z_]\w*))");
-    std::vector<sweep::Place> found;
-    for (const auto& [file, code] : sweep::ReadSources(root)) {
-        if (!file.ends_with(".h")) continue;
-        const std::string layer = file.substr(0, file.find('/'));
-        if (layer == "platform" || layer == "engine" || layer == "core") continue;
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), decl); it != std::sregex_iterator(); ++it) {
-            const int line = 1 + int(std::count(code.begin(), code.begin() + it->position(1), '\n'));
-            std::stringstream parts((*it)[1].str());
-            for (std::string part; std::getline(parts, part, ',');) {
-                std::smatch name;
-                if (!std::regex_search(part, name, first) || !std::regex_search(name[1].str(), word)) continue;
-                found.push_back({file, line, name[1].str()});
-            }
-        }
-    }
-    return found;
+    return sweep::MembersNamed(
+        std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due"),
+        std::regex("^$"), {"platform", "engine", "core"}, root);
 }
 
 TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
