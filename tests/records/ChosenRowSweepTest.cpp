@@ -759,6 +759,23 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     nullptr,
                     {"enter 103"}});
 
+    // ---- the pet bar's companions ----
+    const auto companion = [](uint8_t kind, int32_t id, const char* name = "") {
+        Feed(RecordBuilder::Short(44).U8(kind).I32(id).Text(name));
+    };
+    rows.push_back({"pet bar: the companion chosen, Wait",
+                    [companion] {
+                        MenuPetCmd& bar = Fresh(W().pet_cmd);
+                        for (int i = 0; i < 4; ++i) companion(1, 101 + i, kNames[i]);
+                        bar.OnPetCmdSelect(2);
+                    },
+                    CannotHappen("a companion takes the first free place: none comes before one listed"),
+                    Keeps([companion] { companion(0, 101); }),
+                    Clears([companion] { companion(0, 103); }),
+                    Sending([] { W().pet_cmd->OnPetCmdWait(); }),
+                    nullptr,
+                    {"pet 67# 0 500\r\n"}});
+
     // ---- the server list's recent servers ----
     const auto login = [](const char* name) {
         std::snprintf(g_serverGroupName, sizeof g_serverGroupName, "East");
@@ -811,6 +828,8 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
 // Rows whose faults other work mends now (issue 88), with the fault: their
 // rows are skipped until it is merged (the set goes then).
 const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
+    {"pet bar: the companion chosen, Wait",
+     "pet bar: the chosen companion is an index; when an earlier one leaves, commands go to the next one"},
     {"server list: recent servers, Login (the drop-down's choice)",
      "recent servers: \"login accepted\" moves the used entry to the newest place under the choice"},
 };
@@ -1005,6 +1024,7 @@ const std::map<std::string, std::string> kRowOf = {
     {"frontend/MenuServer.h:selected_group", "server list: groups and servers"},
     {"frontend/MenuServer.h:selected_server", "server list: groups and servers"},
     {"frontend/MenuServer.h:selected_recent", "server list: recent servers, Login (the drop-down's choice)"},
+    {"scene/RoleAttr.h:selected_pet", "pet bar: the companion chosen, Wait"},
     {"windows/character/MenuPetCmd.h:auto_cast_slot",
      "pet bar: the skill that casts by itself (its marked slot, a right press switches it off)"},
 };
@@ -1071,7 +1091,6 @@ const std::map<std::string, std::string> kNoChosenEntry = {
 // Places whose rows other work writes now (issue 88): named, counted as found,
 // their rows still to come with that work.
 const std::map<std::string, std::string> kBeingMendedElsewhere = {
-    {"scene/RoleAttr.h:selected_pet", "pet bar: the chosen companion is an index that an earlier one's leaving moves"},
     {"scene/ShortcutBar.h:table", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
     {"scene/ShortcutBar.h:row", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
     {"scene/ShortcutBar.h:column", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
