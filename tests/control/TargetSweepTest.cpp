@@ -29,6 +29,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
+#include "support/SweepPlaces.h"
 #include "support/SweepSources.h"
 #include "support/TempDir.h"
 #include "ui/ChatBox.h"
@@ -41,55 +42,6 @@ using Lines_ = std::vector<std::string>;
 
 // ---- finding the ways ----
 
-// The places in `root`'s sources whose code matches `pattern`, keyed by the
-// function they lie in ("control/WinGameInput.cpp:PressTeamOrPet"): a function
-// is a definition that starts at the line's first column; a declaration (ended
-// by ';' before its body) is none.
-// `words`: a file holding none of them holds no match (a quick sieve before
-// the pattern).
-std::vector<sweep::Place> FunctionsMatching(const std::string& pattern, const std::vector<std::string>& words,
-                                            const std::filesystem::path& root) {
-    static const std::regex head(R"(^[A-Za-z_][^\n;]*?\b((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\()");
-    static const std::regex notHead(R"(^(?:namespace|using|static_assert|struct|class|enum|return|typedef)\b)");
-    const std::regex re(pattern);
-    std::vector<sweep::Place> found;
-    for (const auto& [file, code] : sweep::ReadSources(root)) {
-        // Most files hold no match: only those that do are walked line by line.
-        if (std::none_of(words.begin(), words.end(),
-                         [&](const std::string& w) { return code.find(w) != std::string::npos; }))
-            continue;
-        std::vector<size_t> at;
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), re); it != std::sregex_iterator(); ++it)
-            at.push_back(size_t(it->position(0)));
-        if (at.empty()) continue;
-        std::string function;
-        size_t lineStart = 0;
-        for (int line = 1; lineStart < code.size(); ++line) {
-            size_t end = code.find('\n', lineStart);
-            if (end == std::string::npos) end = code.size();
-            const std::string text = code.substr(lineStart, end - lineStart);
-            std::smatch m;
-            const bool column0 = !text.empty() && (std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_');
-            if (column0 && text.find('(') != std::string::npos && std::regex_search(text, m, head) &&
-                !std::regex_search(text, notHead)) {
-                // A definition when its body's brace comes before a ';'.
-                const size_t brace = code.find('{', lineStart), semi = code.find(';', lineStart);
-                function = brace != std::string::npos && brace < semi ? m[1].str() : "";
-            }
-            const bool matched =
-                std::any_of(at.begin(), at.end(), [&](size_t a) { return a >= lineStart && a <= end; });
-            if (!function.empty() && matched) found.push_back({file, line, function});
-            lineStart = end + 1;
-        }
-    }
-    std::sort(found.begin(), found.end(),
-              [](const sweep::Place& a, const sweep::Place& b) { return a.Key() < b.Key(); });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const sweep::Place& a, const sweep::Place& b) { return a.Key() == b.Key(); }),
-                found.end());
-    return found;
-}
-
 // What chooses a figure: the point-to-figure tests, the setter of the target,
 // the cursor's waiting skill or command finished on a figure, the figure under
 // the pointer read (not cleared), and the target or selection set to a figure.
@@ -97,10 +49,10 @@ constexpr char kChoosing[] =
     R"(\b(?:PersonAtPoint|TeamRowAt|PetAt|SelectAndTarget|PressCursorCommandOn|FinishWaitingSkill)\s*\(|\bhover_person\b(?!\s*=[^=])|\bg_(?:target|selected)(?:Person|Id)\s*=[ \t]*(?![ \t]|nullptr|-1\b|0\b|=))";
 
 std::vector<sweep::Place> TargetChoices(const std::filesystem::path& root) {
-    return FunctionsMatching(kChoosing,
-                             {"PersonAtPoint", "TeamRowAt", "PetAt", "SelectAndTarget", "PressCursorCommandOn",
-                              "FinishWaitingSkill", "hover_person", "g_target", "g_selected"},
-                             root);
+    return sweep::FunctionsMatching(kChoosing,
+                                    {"PersonAtPoint", "TeamRowAt", "PetAt", "SelectAndTarget", "PressCursorCommandOn",
+                                     "FinishWaitingSkill", "hover_person", "g_target", "g_selected"},
+                                    root);
 }
 
 TEST(TargetSweepSources, AnUnlistedWayOfChoosingATargetIsFound) {

@@ -27,7 +27,7 @@
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
-#include "support/SweepMembers.h"
+#include "support/SweepPlaces.h"
 #include "support/SweepSources.h"
 #include "support/TempDir.h"
 #include "ui/EditBox.h"

@@ -38,7 +38,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
-#include "support/SweepMembers.h"
+#include "support/SweepPlaces.h"
 #include "support/SweepSources.h"
 #include "support/TempDir.h"
 #include "ui/EditBox.h"
@@ -53,9 +53,15 @@ using record_feed::Deliver;
 // The members of the headers under `root` (the link and the layers above it)
 // whose names say they wait for an answer: "frontend/MenuSelPerson.h:busy".
 std::vector<sweep::Place> WaitPlaces(const std::filesystem::path& root) {
-    return sweep::MembersNamed(
+    std::vector<sweep::Place> found = sweep::MembersNamed(
         std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due"),
         std::regex("^$"), {"platform", "engine", "core"}, root);
+    // A description asked of the server is marked in its text, not in a member:
+    // the functions that ask through the marker.
+    for (sweep::Place& p : sweep::FunctionsMatching(R"(\b(?:TakeDescRequest|ShowAskedDescription)\s*\()",
+                                                    {"TakeDescRequest", "ShowAskedDescription"}, root))
+        found.push_back(std::move(p));
+    return found;
 }
 
 TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
@@ -65,10 +71,14 @@ TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
                "    bool answer_asked = false, shown = false;\n};\n");
     tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");  // a local: no member
     tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");          // below the link
-    EXPECT_EQ(
-        sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
-        (std::vector<std::string>{"windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
-                                  "windows/trade/MenuPlanted.h:answer_asked (line 4) is neither a row nor a reason"}));
+    tree.Write(
+        "windows/trade/MenuPlanted2.cpp",
+        "void MenuPlanted::HoverBead(int cell) {\n    if (TakeDescRequest(beads[cell].desc, 64, Now())) Ask();\n}\n");
+    EXPECT_EQ(sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
+              (std::vector<std::string>{
+                  "windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:answer_asked (line 4) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason"}));
 }
 
 // ---- the rows ----
@@ -285,6 +295,9 @@ TEST_F(ServerWaitSweepTest, AWaitEndsWithItsAnswerOrByItsDeadline) {
 
 // ---- the table finds its own rows ----
 
+constexpr char kAskedDescription[] =
+    "a description asked: nothing waits for it, the next hover after ten seconds asks again";
+
 // Members that hold no wait on the server's answer.
 const std::map<std::string, std::string> kNoWait = {
     {"net/NetLink.h:close_requested_", "the link's own closing, asked by the main thread"},
@@ -328,6 +341,17 @@ const std::map<std::string, std::string> kNoWait = {
     {"windows/social/MenuFriend.h:pending_id", "the chat to open again when the friend window comes back"},
     {"windows/info/WorldMap.h:search_pending", "a route search of the client's own path finder"},
     {"windows/info/WorldMap.h:waiting_notice", "the route's notice waits for the client's own search"},
+    // The descriptions asked through the marker: nothing holds the player, the
+    // cell shows without its text and the next hover more than ten seconds on
+    // asks again (tradeparts::TakeDescRequest, its own test), the answer fills it.
+    {"windows/trade/MenuBuy.cpp:MenuBuy::OnMouseMove", kAskedDescription},
+    {"windows/trade/MenuSell.cpp:MenuSell::OnMouseMove", kAskedDescription},
+    {"windows/trade/MenuExchange.cpp:MenuExchange::CellHover", kAskedDescription},
+    {"control/Hover.cpp:WinGame::HoverGameScreen", kAskedDescription},
+    {"control/ShortcutBar.cpp:ShowDescription", kAskedDescription},
+    {"windows/trade/TradeParts.cpp:TakeDescRequest", "the marker itself"},
+    {"scene/ShortcutBar.cpp:ShowAskedDescription",
+     "the marker's use by the bars' tooltips, which ShowDescription calls"},
 };
 
 // Waits whose rows other work writes now (issue 88), with what they mend.
