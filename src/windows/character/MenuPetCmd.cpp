@@ -339,7 +339,7 @@ void MenuPetCmd::LoadSkillSlots() {
     hover_skill = nullptr;
     PetRecord* pet = ActivePet();
     if (!pet) return;
-    int s = 0;
+    int s = 0, marked = 0;
     for (int k = 0; k < kPetSkillCount && s < kSlots; ++k) {
         const int id = pet->skills[size_t(k)].skill_id;
         if (!UsableSkill(id)) continue;
@@ -351,14 +351,12 @@ void MenuPetCmd::LoadSkillSlots() {
         }
         slot_filled[s] = 1;
         slot_skill[s] = k;
-        // The mark of the skill that casts by itself follows that skill.
-        if (auto_cast_skill != 0 && id == auto_cast_skill) auto_cast_slot = s + 3;
+        if (id == auto_cast_skill) marked = s + 3;
         ++s;
     }
-    // A skill that left the bar takes its mark with it.
-    if (auto_cast_skill != 0 && !(auto_cast_slot >= 3 && auto_cast_slot < 3 + s && SlotSkill(auto_cast_slot - 3) &&
-                                  SlotSkill(auto_cast_slot - 3)->skill_id == auto_cast_skill))
-        auto_cast_slot = 0;
+    // The mark of the skill that casts by itself follows that skill, and goes
+    // when the skill left the bar.
+    if (auto_cast_skill != 0) auto_cast_slot = marked;
     redraw = 1;
 }
 
