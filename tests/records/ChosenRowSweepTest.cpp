@@ -23,6 +23,7 @@
 #include "records/RecordFeed.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/ShortcutBar.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
@@ -40,6 +41,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuCompete.h"
@@ -759,6 +761,37 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     nullptr,
                     {"enter 103"}});
 
+    // ---- the shortcut bar's skill slots ----
+    // The sect's group 120 with Ann's, Bea's, Cai's and Dov's skills (1201..1204),
+    // used without a target; Cai's in the bar's first slot (key Q).
+    const auto skill = [](int id) {
+        Feed(RecordBuilder::Short(80).U16(uint16_t(id)).I8(1).I16(0).I16(0).Raw("skill"));
+    };
+    const auto skillGone = [](int id) { Feed(RecordBuilder::Short(80).U16(0xFFFF).U16(uint16_t(id))); };
+    rows.push_back({"shortcut bar: a skill slot, its key",
+                    [skill] {
+                        Feed(RecordBuilder::Short(83).U16(0));  // the skill window
+                        W().skill->Open(0);
+                        Feed(RecordBuilder::Short(83).U16(120).U16(1).I32(9).Raw("group"));
+                        for (int id = 1201; id <= 1204; ++id) skill(id);
+                        const auto at = W().skill->FindSkill(1203);
+                        ASSERT_TRUE(at.has_value());
+                        g_game->shortcut_bar.AssignSlot(0, ShortcutBar::kSkill, 1203, at->table, at->group, at->skill);
+                    },
+                    Keeps([skill] {
+                        // A group before Cai's comes, with a skill of its own.
+                        Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
+                        skill(1101);
+                    }),
+                    Keeps([skillGone] { skillGone(1201); }),
+                    Clears([skillGone] { skillGone(1203); }),
+                    [] {
+                        g_game->shortcut_bar.Activate(0);  // its key, Q
+                        return Sent();
+                    },
+                    nullptr,
+                    {"pf 1203\r\n"}});
+
     // ---- the pet bar's companions ----
     const auto companion = [](uint8_t kind, int32_t id, const char* name = "") {
         Feed(RecordBuilder::Short(44).U8(kind).I32(id).Text(name));
@@ -828,6 +861,9 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
 // Rows whose faults other work mends now (issue 88), with the fault: their
 // rows are skipped until it is merged (the set goes then).
 const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
+    {"shortcut bar: a skill slot, its key",
+     "shortcut bar: a slot keeps a place in the skill tables, not its skill; after a group or an earlier skill "
+     "goes, it uses another skill or none"},
     {"pet bar: the companion chosen, Wait",
      "pet bar: the chosen companion is an index; when an earlier one leaves, commands go to the next one"},
     {"server list: recent servers, Login (the drop-down's choice)",
@@ -1025,6 +1061,9 @@ const std::map<std::string, std::string> kRowOf = {
     {"frontend/MenuServer.h:selected_server", "server list: groups and servers"},
     {"frontend/MenuServer.h:selected_recent", "server list: recent servers, Login (the drop-down's choice)"},
     {"scene/RoleAttr.h:selected_pet", "pet bar: the companion chosen, Wait"},
+    {"scene/ShortcutBar.h:table", "shortcut bar: a skill slot, its key"},
+    {"scene/ShortcutBar.h:row", "shortcut bar: a skill slot, its key"},
+    {"scene/ShortcutBar.h:column", "shortcut bar: a skill slot, its key"},
     {"windows/character/MenuPetCmd.h:auto_cast_slot",
      "pet bar: the skill that casts by itself (its marked slot, a right press switches it off)"},
 };
@@ -1091,9 +1130,6 @@ const std::map<std::string, std::string> kNoChosenEntry = {
 // Places whose rows other work writes now (issue 88): named, counted as found,
 // their rows still to come with that work.
 const std::map<std::string, std::string> kBeingMendedElsewhere = {
-    {"scene/ShortcutBar.h:table", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
-    {"scene/ShortcutBar.h:row", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
-    {"scene/ShortcutBar.h:column", "shortcut bar: a slot keeps a place in the skill tables, not its skill"},
     {"scene/SkillTables.h:pos", "key strip: a key slot keeps a place in the skill tables, not its skill"},
     {"scene/SkillBook.h:table", "key strip: the place a key slot's pos names in the skill tables"},
     {"control/AutoFight.h:pos", "key strip: the hunt's key slot skill by its place in the skill tables"},
