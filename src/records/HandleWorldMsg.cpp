@@ -19,6 +19,7 @@
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/ScreenShell.h"
+#include "scene/WalkDriver.h"
 #include "scene/WinGame.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuAnswer.h"
@@ -38,9 +39,15 @@ constexpr FirstKey kFirstKeys[] = {{1, "行军散"}, {2, "回城符"}};
 
 using world::Holds;
 
-// The time the server took to answer the last walk line.
-void NoteWalkAnswer() {
+// The server answered the walk lines: neither the player's walk nor the
+// walking driver's (auto-walk, following, walking to an item) waits any more;
+// and the time the server took to answer the last one.
+void EndWalkWaits() {
     if (g_roleAttr) g_roleAttr->walk_pending = 0;
+    g_walkDriver.walk_pending = 0;
+}
+void NoteWalkAnswer() {
+    EndWalkWaits();
     if (g_game) g_game->walk_round_trip = timeGetTime() - g_game->walk_sent_at;
 }
 
@@ -49,7 +56,7 @@ void HeroReposition(RecordView rec) {
     if (!Holds(rec, 6) || !g_hero) return;
     if (g_roleAttr && g_roleAttr->walk_pending == 1 && g_game)
         g_game->walk_round_trip = timeGetTime() - g_game->walk_sent_at;
-    if (g_roleAttr) g_roleAttr->walk_pending = 0;
+    EndWalkWaits();
     const int x = rec.I16(2), y = rec.I16(4);
     if ((x == g_hero->end_x && y == g_hero->end_y) || g_checkMap > 0) return;
     Person* h = g_hero;

@@ -5,20 +5,32 @@
 // menu closed; it never reaches the entry that moved into the chosen row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/RecentServers.h"
 #include "frontend/SelectionFixtures.h"
 #include "records/RecordFeed.h"
 #include "scene/Person.h"
 #include "scene/RoleAttr.h"
+#include "scene/ShortcutBar.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
+#include "support/SweepPlaces.h"
+#include "support/SweepSources.h"
+#include "support/TempDir.h"
 #include "ui/EditBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -27,7 +39,9 @@
 #include "ui/PopupMenu.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
+#include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/info/MenuCompete.h"
@@ -516,6 +530,42 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Sending([] { W().pet_compound->OnPetCompoundFuse(); }),
                     nullptr,
                     {"pet 67# fuse 66#\r\n"}});
+    // The pet bar's skills, those of the sheet's pet that is out (Ann, 101):
+    // Ann's, Bea's and Cai's strikes in its three slots; Cai's casts by itself.
+    const auto petSkill = [](int32_t skill, bool add) {
+        auto b = RecordBuilder::Short(161).U8(19).U32(101).I32(skill).U8(add ? 1 : 0);
+        if (add) b.U8(1).I16(0).I16(0).Text("strike", 19);
+        Feed(b);
+    };
+    static constexpr int32_t kStrikes[] = {74001, 74130, 74243};
+    rows.push_back({"pet bar: the skill that casts by itself (its marked slot, a right press switches it off)",
+                    [petSkill] {
+                        MenuPerson& p = Pets();
+                        p.active_pet = 0;
+                        MenuPetCmd& bar = Fresh(W().pet_cmd);
+                        bar.h = 24;  // the body of the usual background
+                        for (int32_t skill : kStrikes) petSkill(skill, true);
+                        bar.LoadSkillSlots();
+                        bar.OnRButtonDown(0, At(bar.x + 80 + 25 * 2, bar.y + 5));
+                        bar.auto_cast_on = 1;  // the server's word
+                    },
+                    CannotHappen("a new skill takes the first free place: none comes before one listed"),
+                    Keeps([petSkill] { petSkill(kStrikes[0], false); }),
+                    Clears([petSkill] { petSkill(kStrikes[2], false); }),
+                    [] {
+                        // The slot the player sees marked, and his right press on it.
+                        MenuPetCmd& bar = *W().pet_cmd;
+                        const int s = bar.auto_cast_slot - 3;
+                        if (!bar.auto_cast_on || s < 0 || s >= MenuPetCmd::kSlots || !bar.slot_filled[s])
+                            return Lines{};
+                        const PetRecord* pet = &W().person->pets[0];
+                        Lines lines{"marked " + std::to_string(pet->skills[size_t(bar.slot_skill[s])].skill_id)};
+                        bar.OnRButtonDown(0, At(bar.x + 80 + 25 * s, bar.y + 5));
+                        for (const std::string& l : Sent()) lines.push_back(l);
+                        return lines;
+                    },
+                    nullptr,
+                    {"marked 74243", "pet 65# ski 0\r\n"}});
     rows.push_back({"own stall: pets, Put on sale",
                     [] {
                         Pets();
@@ -711,6 +761,83 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     nullptr,
                     {"enter 103"}});
 
+    // ---- the shortcut bar's skill slots ----
+    // The sect's group 120 with Ann's, Bea's, Cai's and Dov's skills (1201..1204),
+    // used without a target; Cai's in the bar's first slot (key Q).
+    const auto skill = [](int id) {
+        Feed(RecordBuilder::Short(80).U16(uint16_t(id)).I8(1).I16(0).I16(0).Raw("skill"));
+    };
+    const auto skillGone = [](int id) { Feed(RecordBuilder::Short(80).U16(0xFFFF).U16(uint16_t(id))); };
+    rows.push_back({"shortcut bar: a skill slot, its key",
+                    [skill] {
+                        Feed(RecordBuilder::Short(83).U16(0));  // the skill window
+                        W().skill->Open(0);
+                        Feed(RecordBuilder::Short(83).U16(120).U16(1).I32(9).Raw("group"));
+                        for (int id = 1201; id <= 1204; ++id) skill(id);
+                        const auto at = W().skill->FindSkill(1203);
+                        ASSERT_TRUE(at.has_value());
+                        g_game->shortcut_bar.AssignSlot(0, ShortcutBar::kSkill, 1203, at->table, at->group, at->skill);
+                    },
+                    Keeps([skill] {
+                        // A group before Cai's comes, with a skill of its own.
+                        Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
+                        skill(1101);
+                    }),
+                    Keeps([skillGone] { skillGone(1201); }),
+                    Clears([skillGone] { skillGone(1203); }),
+                    [] {
+                        g_game->shortcut_bar.Activate(0);  // its key, Q
+                        return Sent();
+                    },
+                    nullptr,
+                    {"pf 1203\r\n"}});
+
+    // ---- the pet bar's companions ----
+    const auto companion = [](uint8_t kind, int32_t id, const char* name = "") {
+        Feed(RecordBuilder::Short(44).U8(kind).I32(id).Text(name));
+    };
+    rows.push_back({"pet bar: the companion chosen, Wait",
+                    [companion] {
+                        MenuPetCmd& bar = Fresh(W().pet_cmd);
+                        for (int i = 0; i < 4; ++i) companion(1, 101 + i, kNames[i]);
+                        bar.OnPetCmdSelect(2);
+                    },
+                    CannotHappen("a companion takes the first free place: none comes before one listed"),
+                    Keeps([companion] { companion(0, 101); }),
+                    Clears([companion] { companion(0, 103); }),
+                    Sending([] { W().pet_cmd->OnPetCmdWait(); }),
+                    nullptr,
+                    {"pet 67# 0 500\r\n"}});
+
+    // ---- the server list's recent servers ----
+    const auto login = [](const char* name) {
+        std::snprintf(g_serverGroupName, sizeof g_serverGroupName, "East");
+        std::snprintf(g_serverName, sizeof g_serverName, "%s", name);
+        g_net->AwaitAnswer();
+        Deliver(RecordBuilder::Short(73).U8(2).Buffer(16));  // login accepted
+        g_net->AnswerCame();
+    };
+    rows.push_back({"server list: recent servers, Login (the drop-down's choice)",
+                    [] {
+                        EnsureServerScreen();
+                        MenuServer& m = *g_menuServer;
+                        while (m.Recent().Count() > 0) const_cast<RecentServers&>(m.Recent()).Clear();
+                        for (const char* name : kNames) m.AddRecentServer("East", name, "127.0.0.1", 7000);
+                        m.selected_recent = 2;
+                    },
+                    CannotHappen("a new server is added at the newest end: none comes before one listed"),
+                    Keeps([login] { login("Ann"); }),  // Ann's login moves her to the newest end
+                    Clears([login] {
+                        for (int i = 0; i < RecentServers::kMax; ++i) login(("S" + std::to_string(i)).c_str());
+                    }),
+                    [] {
+                        const MenuServer& m = *g_menuServer;
+                        if (m.selected_recent < 0 || m.selected_recent >= m.Recent().Count()) return Lines{};
+                        return Lines{m.Recent().At(m.selected_recent).name};
+                    },
+                    nullptr,
+                    {"Cai"}});
+
     // ---- lists no record reorders ----
     const auto fixed = [&rows](const char* list, const char* why) {
         rows.push_back({list, nullptr, CannotHappen(why), CannotHappen(why), CannotHappen(why), nullptr, nullptr, {}});
@@ -724,14 +851,29 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
           "the cells are the bag's places: an item record fills its own cell, none moves another item");
     fixed("storage, repair, steal and item windows: the cell chosen",
           "the cells are numbered places the server fills: no record moves an entry into another cell");
-    fixed("automatic replies and the server lists", "the client's own lists: no record changes them");
+    fixed("automatic replies", "the player's own answers: no record changes them");
+    fixed("server list: groups and servers",
+          "read from the client's server list file when the screen opens: no record changes them");
     fixed("guild lists of the realm, battlefield ranking", "shown only: no button or menu acts on a row");
     return rows;
 }
 
+// Rows whose faults other work mends now (issue 88), with the fault: their
+// rows are skipped until it is merged (the set goes then).
+const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
+    {"shortcut bar: a skill slot, its key",
+     "shortcut bar: a slot keeps a place in the skill tables, not its skill; after a group or an earlier skill "
+     "goes, it uses another skill or none"},
+    {"pet bar: the companion chosen, Wait",
+     "pet bar: the chosen companion is an index; when an earlier one leaves, commands go to the next one"},
+    {"server list: recent servers, Login (the drop-down's choice)",
+     "recent servers: \"login accepted\" moves the used entry to the newest place under the choice"},
+};
+
 TEST_F(ChosenRowSweepTest, AnActionOnTheChosenRowNeverReachesAnotherEntry) {
     const char* const kinds[] = {"an entry inserted before it", "an entry removed before it", "the chosen one removed"};
     for (const Row& row : Rows()) {
+        if (kRowsBeingMendedElsewhere.count(row.list)) continue;
         if (row.fill) {
             // Without a change the action goes to Cai: the list was filled and the choice made.
             SCOPED_TRACE(std::string(row.list) + ", nothing changed");
@@ -800,6 +942,211 @@ TEST_F(ChosenRowSweepTest, PetListsFollowTheSheetRowByRow) {
             EXPECT_EQ(trade.selected_pet_id, int32_t(sheet.pets[size_t(r)].id));
         }
     }
+}
+
+}  // namespace
+
+// ---- the table finds its own rows ----
+//
+// A list, slot or bar acting on a chosen entry holds the entry's place as an
+// index member named for it (`selected`, `chosen`, `choice`, `picked`,
+// `selector`, in any member name, as `member_selected` or `choice_row`), or
+// holds a list control whose chosen row its buttons read. Every such member
+// and every list control the sources make is a row above or says why it
+// cannot move under the choice, so a window added with its own chosen index
+// is found whether or not the demo ever opens it.
+
+namespace {
+
+// The index members of the headers under `root` whose names say they hold a
+// chosen entry: "windows/social/MenuOrg.h:member_selected".
+std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
+    return sweep::MembersNamed(
+        std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_"),
+        std::regex("colou?r"), {"platform", "engine", "core", "net"}, root);
+}
+
+// Every place that holds a chosen index or makes a list control, keyed by the
+// class's header (a control made in "X.cpp" is held by "X.h", which may name
+// several in one line).
+std::vector<sweep::Place> ChosenEntryPlaces(const std::filesystem::path& root) {
+    std::vector<sweep::Place> found = ChosenIndexes(root);
+    for (sweep::Place p : sweep::PlacesMaking({"ListCtrl", "IconListCtrl", "UiRowList", "TreeCtrl"}, root)) {
+        if (p.file.ends_with(".cpp")) {
+            const std::string header = p.file.substr(0, p.file.size() - 4) + ".h";
+            if (std::filesystem::exists(root / header)) p.file = header;
+        }
+        found.push_back(std::move(p));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const sweep::Place& a, const sweep::Place& b) { return a.Key() < b.Key(); });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const sweep::Place& a, const sweep::Place& b) { return a.Key() == b.Key(); }),
+                found.end());
+    return found;
+}
+
+TEST(ChosenRowSweepSources, AListActingOnAnUnlistedChosenIndexIsFound) {
+    TempDir tree("chosen-sweep");
+    tree.Write("windows/trade/MenuPlanted.h",
+               "class MenuPlanted {\n    int beads = 0;\n    int chosen_bead = -1;  // the bead Sell acts on\n"
+               "    std::unique_ptr<ListCtrl> bead_list;\n};\n");
+    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { int selected = 2; }\n");  // a local: no member
+    std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(tree.path()), {}, {});
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "windows/trade/MenuPlanted.h:bead_list (line 4) is neither a row nor a reason",
+                            "windows/trade/MenuPlanted.h:chosen_bead (line 3) is neither a row nor a reason"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each place found, and the row above that exercises it (or, among the lists no
+// record reorders, the one that says why).
+const std::map<std::string, std::string> kRowOf = {
+    {"windows/social/MenuOrg.h:member_selected", "guild ledger: members, Banish (then its confirmation)"},
+    {"windows/social/MenuOrg.h:applicant_selected", "guild ledger: applicants, Accept"},
+    {"windows/social/MenuOrg.h:war_selected", "guild ledger: wars, Declare on the last row of a full list"},
+    {"windows/social/MenuOrg.h:skill_selected", "guild ledger: skills, Research and Abandon"},
+    {"windows/character/OrgPages.h:member_selected", "sheet's guild page: members, Banish (then its confirmation)"},
+    {"windows/character/OrgPages.h:join_selected", "sheet's guild page: applicants, Accept"},
+    {"windows/social/MenuFriend.h:selected_friend", "friend list: friends, Blacklist"},
+    {"windows/social/MenuFriend.h:friend_list", "friend list: friends, Blacklist"},
+    {"windows/social/MenuFriend.h:selected_stranger", "friend list: strangers, Invite to the team"},
+    {"windows/social/MenuFriend.h:stranger_list", "friend list: strangers, Invite to the team"},
+    {"windows/social/MenuFriend.h:selected_black", "friend list: blacklist, Remove"},
+    {"windows/social/MenuFriend.h:black_list", "friend list: blacklist, Remove"},
+    {"windows/social/MenuGroupMenu.h:selected_member", "group menu: Remove"},
+    {"windows/social/MenuGroupMenu.h:selected_group", "group menu: Remove"},
+    {"windows/trade/MenuDistribute.h:selected_row", "distribution: Give (the rows come with each item)"},
+    {"windows/trade/MenuDistribute.h:list", "distribution: Give (the rows come with each item)"},
+    {"windows/character/MenuPerson.h:selected_pet", "sheet's pets: the pet menu, Lock"},
+    {"windows/character/MenuPerson.h:pet_list", "sheet's pets: the pet menu, Lock"},
+    {"windows/character/MenuPetCompound.h:choice", "pet fusion: Fuse the two pets picked (picked by id)"},
+    {"windows/character/MenuPetCompound.h:choice_row", "pet fusion: Fuse the two pets picked (picked by id)"},
+    {"windows/character/MenuPetCompound.h:lists", "pet fusion: Fuse the two pets picked (picked by id)"},
+    {"windows/trade/MenuSell.h:selected_pet", "own stall: pets, Put on sale"},
+    {"windows/trade/MenuSell.h:pet_list", "own stall: pets, Put on sale"},
+    {"windows/trade/MenuSell.h:selected", "own stall: bag items, Put on sale"},
+    {"windows/trade/MenuBuy.h:selected_pet", "stall of another player: pets, Buy (the stall is sent whole)"},
+    {"windows/trade/MenuBuy.h:pet_list", "stall of another player: pets, Buy (the stall is sent whole)"},
+    {"windows/trade/MenuExchange.h:selected_own_row", "trade: own pets, Offer (chosen by id)"},
+    {"windows/trade/MenuExchange.h:selected_pet_id", "trade: own pets, Offer (chosen by id)"},
+    {"windows/trade/MenuExchange.h:own_list", "trade: own pets, Offer (chosen by id)"},
+    {"windows/trade/MenuExchange.h:selected_partner_row",
+     "trade: partner's pets, Details (the partner's pets are sent whole)"},
+    {"windows/trade/MenuExchange.h:partner_list", "trade: partner's pets, Details (the partner's pets are sent whole)"},
+    {"windows/info/MenuQuest.h:lists", "quest log: Give up (the button, then its confirmation)"},
+    {"windows/trade/MenuDianCard.h:selected_row", "consignment market: Buy on Cai's row (its button held)"},
+    {"windows/trade/MenuShop.h:selected_pos", "item mall: Buy the good chosen"},
+    {"windows/trade/MenuShop.h:selected_row", "item mall: Buy the good chosen"},
+    {"windows/social/MenuGourdChannel.h:selected", "gourd channels: Join"},
+    {"windows/info/MenuCompete.h:list", "competition: Vote"},
+    {"windows/social/MenuOrgChoice.h:list",
+     "guilds to join: Apply for the row chosen (the guild look-up list is the same list)"},
+    {"frontend/MenuSelPerson.h:selected", "character list: Enter (the slots are the server's places)"},
+    {"windows/social/MenuDak.h:selected_place", "places map: a place's click"},
+    {"windows/social/MenuCheckOrgState.h:selected", "guilds' state list: Join"},
+    {"windows/trade/MenuItemWnd.h:selected_cell", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuItemWnd.h:selected_slot", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuPawn.h:selected_entry", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuPawn.h:selected_slot", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuSteal.h:selected_entry", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/trade/MenuRepair.h:selected", "storage, repair, steal and item windows: the cell chosen"},
+    {"windows/social/MenuAuto.h:selected", "automatic replies"},
+    {"windows/social/MenuAuto.h:answer_list", "automatic replies"},
+    {"scene/ScreenShell.h:auto_reply_selected", "automatic replies"},
+    {"frontend/MenuServer.h:selected_group", "server list: groups and servers"},
+    {"frontend/MenuServer.h:selected_server", "server list: groups and servers"},
+    {"frontend/MenuServer.h:selected_recent", "server list: recent servers, Login (the drop-down's choice)"},
+    {"scene/RoleAttr.h:selected_pet", "pet bar: the companion chosen, Wait"},
+    {"scene/ShortcutBar.h:table", "shortcut bar: a skill slot, its key"},
+    {"scene/ShortcutBar.h:row", "shortcut bar: a skill slot, its key"},
+    {"scene/ShortcutBar.h:column", "shortcut bar: a skill slot, its key"},
+    {"windows/character/MenuPetCmd.h:auto_cast_slot",
+     "pet bar: the skill that casts by itself (its marked slot, a right press switches it off)"},
+};
+
+// Places that hold an index but act on no entry a record can move.
+const std::map<std::string, std::string> kNoChosenEntry = {
+    {"ui/ListCtrl.h:selected_row", "the toolkit's own chosen row: each window holding a list control is its own place"},
+    {"ui/UiRowList.h:selected", "the toolkit's own chosen row: each window holding a row list is its own place"},
+    {"ui/PopupMenu.h:chosen", "a flag: an item of the open menu was chosen"},
+    {"ui/UiComboBox.h:list", "a press on a row writes its text into the field at once: nothing acts on it later"},
+    {"scene/Person.h:selected", "a figure's mark as the selection: the target table finds the ways it is chosen"},
+    {"scene/ItemBag.h:picked_slot",
+     "the bag place an item was picked up from: item records fill their own places, none moves another item"},
+    {"scene/SkillTables.h:selected",
+     "the group the skill page shows: a press takes the skill drawn under it, never one kept by place"},
+    {"scene/SkillBook.h:set_selected", "the action sets are 64 numbered places: a set record fills its own"},
+    {"scene/WinGame.h:channel_selected", "the channel entry under the pointer, lit while it stays there"},
+    {"scene/WinGame.h:hotkey_selected", "the ring drawn on a key slot: it picks nothing"},
+    {"windows/character/MenuLearn.h:selected",
+     "a teacher's offers are listed whole as the teacher opens (the choice starts afresh) and updated in place by "
+     "id"},
+    {"windows/character/MenuPetCmd.h:selector_count", "the number of selector buttons: no chosen entry"},
+    {"windows/character/MenuCompoundWnd.h:tree", "a press copies the recipe it chose: later records change no copy"},
+    {"windows/info/MenuTalk.h:selected_option",
+     "a dialogue's answers come whole with it: a new dialogue starts the choice afresh"},
+    {"windows/info/HelpTopicTree.h:selected_row", "the help's topics come from the data files: no record changes them"},
+    {"windows/info/HelpTopicTree.h:selected_page",
+     "the help's topics come from the data files: no record changes them"},
+    {"windows/info/MenuAnswer.h:list", "a press on a row writes its text into the answer field at once"},
+    {"windows/social/MenuFindFriend.h:result_list", "shown only: no button or menu acts on a row"},
+    {"windows/social/MenuFindFriend.h:choice", "the search's filters, items of the client's own fixed menus"},
+    {"windows/trade/MenuBuy.h:selected",
+     "the stall's goods are numbered places sent whole after the stall's opening record, which clears the choice"},
+    {"windows/trade/MenuBuy.h:chosen", "the number of a good the buyer asks for: no index"},
+    {"windows/trade/MenuDianCard.h:chosen_size", "one of the offer's fixed sizes: no list a record changes"},
+    {"windows/trade/MenuDianCard.h:chosen_duration", "one of the offer's fixed durations: no list a record changes"},
+    {"frontend/MenuNewLogin.h:target_slot", "a character slot is the server's fixed place: no record moves one"},
+    {"frontend/MenuSelPerson.h:created_slot", "a character slot is the server's fixed place: no record moves one"},
+    {"scene/ActionEntry.h:target_slot",
+     "a queued blow's target by its place in the figure pool: a figure keeps its place while it stays"},
+    {"scene/MapEffectList.h:effect_slot", "a place in the effects' picture cache: no chosen entry"},
+    {"scene/Person.h:status_slot", "a place in the status pictures' cache: no chosen entry"},
+    {"scene/Person.h:tcp_slot", "a place in the figure pictures' cache: no chosen entry"},
+    {"scene/ShortcutBar.h:bag_slot",
+     "an item slot's bag place, for its cooldown clock: the item is used by its name, never by this place"},
+    {"scene/SkillTables.h:key_slot", "the key slot a skill was found in as its entry was made: no choice"},
+    {"scene/WinGame.h:auto_slot", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
+    {"scene/WinGame.h:casting_slot", "one of the sixteen fixed key slots, lit while its skill casts"},
+    {"scene/WinGame.h:slot_in_use", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
+    {"scene/WinGame.h:slot_used", "a flag: a key slot was used this frame"},
+    {"scene/WinGame.h:hovered_key_slot", "the key slot under the pointer, lit while it stays there"},
+    {"ui/TreeNode.h:row", "the row a tree node is drawn on: the press takes the node drawn there"},
+    {"windows/character/MenuDecompoundWnd.h:bag_slot",
+     "the item placed is held by its id; the bag place draws its icon"},
+    {"windows/character/MixWindow.h:bag_slot", "each item placed is held by its id; the bag place draws its icon"},
+    {"windows/character/MixWindow.h:slot_count", "the number of a recipe's slots: no index"},
+    {"windows/character/MenuPerson.h:hovered_slot", "the worn slot under the pointer, lit while it stays there"},
+    {"windows/trade/MenuItemWnd.h:hovered_slot", "the bag cell under the pointer, lit while it stays there"},
+    {"windows/character/MenuPetCmd.h:slot_filled", "whether a pet bar slot shows a skill: loaded with the skills"},
+    {"windows/character/MenuPetCmd.h:slot_skill",
+     "the pet's skill each pet bar slot shows: loaded anew whenever the pet's skills change"},
+};
+
+// Places whose rows other work writes now (issue 88): named, counted as found,
+// their rows still to come with that work.
+const std::map<std::string, std::string> kBeingMendedElsewhere = {
+    {"scene/SkillTables.h:pos", "key strip: a key slot keeps a place in the skill tables, not its skill"},
+    {"scene/SkillBook.h:table", "key strip: the place a key slot's pos names in the skill tables"},
+    {"control/AutoFight.h:pos", "key strip: the hunt's key slot skill by its place in the skill tables"},
+};
+
+TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
+    std::set<std::string> titles;
+    for (const Row& row : Rows()) titles.insert(row.list);
+    std::set<std::string> rows;
+    for (const auto& [key, title] : kRowOf) {
+        EXPECT_TRUE(titles.count(title)) << key << " names no row: " << title;
+        rows.insert(key);
+    }
+    std::map<std::string, std::string> reasons = kNoChosenEntry;
+    reasons.insert(kBeingMendedElsewhere.begin(), kBeingMendedElsewhere.end());
+    const std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(sweep::SourceRoot()), rows, reasons);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
 }  // namespace

@@ -339,7 +339,7 @@ void MenuPetCmd::LoadSkillSlots() {
     hover_skill = nullptr;
     PetRecord* pet = ActivePet();
     if (!pet) return;
-    int s = 0;
+    int s = 0, marked = 0;
     for (int k = 0; k < kPetSkillCount && s < kSlots; ++k) {
         const int id = pet->skills[size_t(k)].skill_id;
         if (!UsableSkill(id)) continue;
@@ -351,8 +351,12 @@ void MenuPetCmd::LoadSkillSlots() {
         }
         slot_filled[s] = 1;
         slot_skill[s] = k;
+        if (id == auto_cast_skill) marked = s + 3;
         ++s;
     }
+    // The mark of the skill that casts by itself follows that skill, and goes
+    // when the skill left the bar.
+    if (auto_cast_skill != 0) auto_cast_slot = marked;
     redraw = 1;
 }
 
@@ -476,14 +480,15 @@ int MenuPetCmd::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     if (InSkillArea(px, py) && pet) {
         const int s = SlotAt(px);
         if (auto_cast_slot == s + 3 && auto_cast_on) {
-            auto_cast_slot = 0;
+            auto_cast_slot = auto_cast_skill = 0;
             SendPetLine("pet %x# ski %d\r\n", pet->id, 0);
             return 1;
         }
         auto_cast_slot = s + 3;
         // The server answers with the new state; the marker follows it.
-        if (PetSkill* skill = SlotSkill(s); skill && skill->skill_id != 0)
-            SendPetLine("pet %x# ski %d\r\n", pet->id, skill->skill_id);
+        PetSkill* skill = SlotSkill(s);
+        auto_cast_skill = skill ? skill->skill_id : 0;
+        if (skill && skill->skill_id != 0) SendPetLine("pet %x# ski %d\r\n", pet->id, skill->skill_id);
         return 1;
     }
     UiButton* order[kControls];

@@ -103,7 +103,8 @@ public:
     UiImageButtonBase* controls[kControls] = {};
     UiImageButtonBase* selected_selector = nullptr;
     TcaAnimation blank;
-    int auto_cast_slot = 0;  // slot + 3 of the auto-cast skill; 0 none
+    int auto_cast_slot = 0;       // slot + 3 of the auto-cast skill; 0 none
+    int32_t auto_cast_skill = 0;  // its id, which the slot follows as the pet's skills change; 0 none
     uint8_t slot_filled[kSlots] = {};
     int slot_skill[kSlots] = {-1, -1, -1};  // index of the active pet's skill in slot s; -1 empty
     PetSkill* hover_skill = nullptr;        // the skill whose description the tooltip shows

@@ -1,0 +1,372 @@
+// Every wait on the server's answer: a server that never answers ends the wait
+// by its deadline, with a notice where the player waits at a screen, and an
+// answer ends it at once. The table finds its own rows: each member of the
+// client named for a wait (pending, waiting, asked, busy, spinning, a request
+// or line sent, an answer due) is a row here or says why it is no wait on the
+// server, so a wait added with its own flag is found whether or not the demo
+// ever starts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ClientObjects.h"
+#include "control/Walking.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/LoginLines.h"
+#include "frontend/MenuLogin.h"
+#include "frontend/MenuNewLogin.h"
+#include "frontend/MenuSelPerson.h"
+#include "frontend/MenuServer.h"
+#include "frontend/ScriptedServerFixture.h"
+#include "frontend/SelectionFixtures.h"
+#include "net/NetLink.h"
+#include "records/HandleServerMsg.h"
+#include "records/RecordFeed.h"
+#include "scene/GameCursor.h"
+#include "scene/GameMap.h"
+#include "scene/Person.h"
+#include "scene/PersonScene.h"
+#include "scene/RoleAttr.h"
+#include "scene/WalkDriver.h"
+#include "scene/WinGame.h"
+#include "support/FakeClock.h"
+#include "support/RecordBuilder.h"
+#include "support/SweepPlaces.h"
+#include "support/SweepSources.h"
+#include "support/TempDir.h"
+#include "ui/EditBox.h"
+#include "ui/NoticeBanner.h"
+
+namespace {
+
+using record_feed::Deliver;
+
+// ---- finding the waits ----
+
+// The members of the headers under `root` (the link and the layers above it)
+// whose names say they wait for an answer: "frontend/MenuSelPerson.h:busy".
+std::vector<sweep::Place> WaitPlaces(const std::filesystem::path& root) {
+    std::vector<sweep::Place> found = sweep::MembersNamed(
+        std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due"),
+        std::regex("^$"), {"platform", "engine", "core"}, root);
+    // A description asked of the server is marked in its text, not in a member:
+    // the functions that ask through the marker.
+    for (sweep::Place& p : sweep::FunctionsMatching(R"(\b(?:TakeDescRequest|ShowAskedDescription)\s*\()",
+                                                    {"TakeDescRequest", "ShowAskedDescription"}, root))
+        found.push_back(std::move(p));
+    return found;
+}
+
+TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
+    TempDir tree("wait-sweep");
+    tree.Write("windows/trade/MenuPlanted.h",
+               "class MenuPlanted {\n    int beads = 0;\n    uint8_t spin_pending = 0;  // until the server stops it\n"
+               "    bool answer_asked = false, shown = false;\n};\n");
+    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");  // a local: no member
+    tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");          // below the link
+    tree.Write(
+        "windows/trade/MenuPlanted2.cpp",
+        "void MenuPlanted::HoverBead(int cell) {\n    if (TakeDescRequest(beads[cell].desc, 64, Now())) Ask();\n}\n");
+    EXPECT_EQ(sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
+              (std::vector<std::string>{
+                  "windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:answer_asked (line 4) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason"}));
+}
+
+// ---- the rows ----
+
+constexpr char kNoAnswer[] = "服务器没有响应";
+constexpr int kWaitPointer = 49;  // the pointer of a login under way
+
+// A wait: what starts it (the player's action), whether it is on, how long the
+// client gives the server, what the server's answer is, and the notice the
+// player reads when the time is out (null: the wait only ends, as a walk line's
+// does, and the player walks again).
+struct WaitRow {
+    const char* wait;
+    std::vector<std::string> places;  // the members it is held by
+    std::function<void()> start;
+    std::function<bool()> waiting;
+    uint32_t limit_ms;
+    std::function<void()> answer;
+    const char* notice;
+};
+
+class ServerWaitSweepTest : public GlobalsFixture {
+protected:
+    // The whole client (the hero and his role too), and a scripted server the
+    // screens connect to, which takes the connection and answers nothing.
+    void SetUp() override {
+        GlobalsFixture::SetUp();
+        WEngine_SetHeadless(true);
+        ASSERT_TRUE(server_.Listen());
+        MakeGameObjects();
+        g_net->resync_pause_ms = 0;
+        InstallFakeClock(1000);
+        g_frontEndHooks.launch_mode = [] { return 0; };
+        g_recordHooks.launch_mode = [] { return 0; };
+        const std::string address = server_.Address();
+        const size_t colon = address.rfind(':');
+        std::snprintf(g_serverHost, sizeof g_serverHost, "%s", address.substr(0, colon).c_str());
+        g_serverPort = std::atoi(address.substr(colon + 1).c_str());
+    }
+    void TearDown() override {
+        g_walkDriver.Reset();
+        g_walkDriver.hooks = {};
+        walker_.reset();
+        walk_map_.reset();
+        g_personScene.walk_enabled = 1;
+        RemoveFakeClock();
+        WipeLoginPassword();
+        GlobalsFixture::TearDown();
+    }
+    // Takes what the link holds (the no-answer status is made as it is taken).
+    static void Pump() {
+        if (!g_net) return;
+        std::vector<uint8_t> buf(NetLink::kMaxRecord);
+        g_net->WaitIncoming(5);
+        for (int n; (n = g_net->Receive(buf.data())) > 0;) HandleServerMsg(buf.data(), buf.size());
+    }
+    // The notice the player reads now.
+    static std::string Banner() {
+        const NoticeBanner* b = g_game ? g_game->notice_banner.get() : nullptr;
+        return b && b->IsShown() ? b->text : "";
+    }
+    // The wait's link given up, the server's side closed.
+    void Stop() {
+        GiveUpLoginStep();
+        server_.CloseClient();
+    }
+
+    // The server takes the connection a screen opened and says nothing.
+    void Silent() { ASSERT_TRUE(server_.Accept(5000)); }
+
+    std::vector<WaitRow> Rows();
+
+    TestServer server_;
+    std::unique_ptr<GameMap> walk_map_;
+    std::unique_ptr<Walker> walker_;
+};
+
+bool Awaiting() { return g_net && g_net->AwaitingAnswer(); }
+
+// A notice of the server's on the step (record 33): its word, an answer.
+void ServerWord() { Deliver(RecordBuilder::Short(33).Raw("The realm is full.").Build()); }
+
+std::vector<WaitRow> ServerWaitSweepTest::Rows() {
+    std::vector<WaitRow> rows;
+    rows.push_back(
+        {"the login screen's Login",
+         {"net/NetLink.h:answer_due_"},
+         [this] {
+             EnsureLoginScreen();
+             EnsureServerScreen();
+             g_menuServer->Show(false);
+             g_menuLogin->Show(true);
+             g_menuLogin->account_box->SetText("wanderer");
+             g_menuLogin->password_box->SetText("pa55word");
+             g_menuLogin->OnLoginButton();
+             Silent();
+         },
+         [] { return Awaiting() && g_game && g_game->cursor && g_game->cursor->CursorMode() == kWaitPointer; },
+         NetLink::kAnswerTimeLimitMs,
+         ServerWord,
+         kNoAnswer});
+    rows.push_back({"the character screen's Enter",
+                    {"frontend/MenuSelPerson.h:busy"},
+                    [this] {
+                        frontend_test::SlotRecord r;
+                        r.slot = 1;
+                        r.id = 100;
+                        r.name = "Alder";
+                        Deliver(frontend_test::FullRecord(r));
+                        g_menuSelPerson->Show(true);
+                        g_menuSelPerson->Select(0);
+                        g_menuSelPerson->OnEnterGame();
+                        Silent();
+                    },
+                    [] { return Awaiting() && g_menuSelPerson && g_menuSelPerson->busy == 1; },
+                    NetLink::kAnswerTimeLimitMs,
+                    ServerWord,
+                    kNoAnswer});
+    rows.push_back({"the creation screen's Create",
+                    {"frontend/MenuNewLogin.h:request_sent", "frontend/MenuNewLogin.h:busy"},
+                    [this] {
+                        EnsureNewLoginScreen();
+                        g_menuNewLogin->Show(true);
+                        g_menuNewLogin->name_box->SetText("Rowan");
+                        g_menuNewLogin->OnCreateButton();
+                        Silent();
+                    },
+                    [] { return Awaiting() && g_menuNewLogin && g_menuNewLogin->busy == 1; },
+                    NetLink::kAnswerTimeLimitMs,
+                    ServerWord,
+                    kNoAnswer});
+    // The hero's walk lines: the figure is the player's (id 1001) and walks
+    // only by the server's record here (no map).
+    const auto hero = [] {
+        g_hero->id = 1001;
+        g_personScene.walk_enabled = 0;
+    };
+    const auto walkAnswer = [] {
+        Deliver(RecordBuilder::Short(71).I32(1001).U32(0).I16(20).I16(20).I8(1).I8(0).U8(1).Text("1").Buffer(64));
+    };
+    rows.push_back({"a walk line of the walking driver (auto-walk, following, walking to an item)",
+                    {"scene/WalkDriver.h:walk_pending", "scene/WalkDriver.h:walk_sent_at"},
+                    [hero] {
+                        hero();
+                        g_walkDriver.hooks.send_timed = [](const char*) { return 1; };
+                        g_walkDriver.SendChunk(*g_hero, "1", 1);
+                    },
+                    [] {
+                        g_walkDriver.Drive(*g_hero, nullptr);
+                        return g_walkDriver.walk_pending == 1;
+                    },
+                    WalkDriver::kPendingMs + 500,  // counted from the line's gap
+                    walkAnswer,
+                    nullptr});
+    rows.push_back({"a walk line of the player's press",
+                    {"scene/RoleAttr.h:walk_pending", "scene/WinGame.h:walk_sent_at"},
+                    [this, hero] {
+                        hero();
+                        walk_map_ = std::make_unique<GameMap>();
+                        walk_map_->SetWalkSize(60, 60);
+                        walker_ = std::make_unique<Walker>();
+                        walker_->hero = g_hero;
+                        walker_->role = g_roleAttr;
+                        walker_->map = walk_map_.get();
+                        walker_->hooks.send_timed = [](const char*) { return 1; };
+                        walker_->hooks.send_line = [](char*, int) { return 1; };
+                        walker_->hooks.echo = [](const char*) {};
+                        g_hero->x = g_hero->end_x = 20;
+                        g_hero->y = g_hero->end_y = 20;
+                        walker_->WalkToCell(21, 21);
+                        g_hero->begin = g_hero->end;  // the step is walked
+                    },
+                    [this] {
+                        walker_->Drive(0, 0);
+                        return g_roleAttr->walk_pending == 1;
+                    },
+                    Walker::kWalkInterval + Walker::kPendingTimeout + 1,
+                    walkAnswer,
+                    nullptr});
+    return rows;
+}
+
+TEST_F(ServerWaitSweepTest, AWaitEndsWithItsAnswerOrByItsDeadline) {
+    for (const WaitRow& row : Rows()) {
+        SCOPED_TRACE(row.wait);
+        // The server never answers: the wait ends by its deadline, with a notice.
+        if (row.limit_ms) {
+            row.start();
+            ASSERT_TRUE(row.waiting()) << "the wait did not start";
+            g_fakeNow += row.limit_ms - 1;
+            Pump();
+            EXPECT_TRUE(row.waiting()) << "the wait ended before its deadline";
+            g_fakeNow += 1;
+            Pump();
+            EXPECT_FALSE(row.waiting()) << "the wait outlived its deadline";
+            if (row.notice) {
+                EXPECT_NE(Banner().find(row.notice), std::string::npos) << Banner();
+            }
+            Stop();
+        }
+        // The answer ends it at once, and no notice follows however long play lasts.
+        if (g_game && g_game->notice_banner) g_game->notice_banner->Hide();
+        row.start();
+        ASSERT_TRUE(row.waiting()) << "the wait did not start";
+        row.answer();
+        Pump();
+        EXPECT_FALSE(row.waiting()) << "the answer did not end the wait";
+        g_fakeNow += 10 * NetLink::kAnswerTimeLimitMs;
+        Pump();
+        EXPECT_EQ(Banner().find(kNoAnswer), std::string::npos) << Banner();
+        Stop();
+    }
+}
+
+// ---- the table finds its own rows ----
+
+constexpr char kAskedDescription[] =
+    "a description asked: nothing waits for it, the next hover after ten seconds asks again";
+
+// Members that hold no wait on the server's answer.
+const std::map<std::string, std::string> kNoWait = {
+    {"net/NetLink.h:close_requested_", "the link's own closing, asked by the main thread"},
+    {"net/NetLink.h:pending", "a count of bytes the ring holds"},
+    {"control/Walking.h:lines_sent_", "a count of walk lines, for the tests"},
+    {"app/MainApp.h:present_start", "the time a frame's present began"},
+    {"app/MainApp.h:present_longest", "the longest present, for the log"},
+    {"app/MainApp.h:present_last", "the last present's length, for the log"},
+    {"scene/GameMap.h:tip_pending", "an area's name tip waits for the hero to stand in the area: no server answer"},
+    {"scene/GroundTiles.h:base_requested_", "ground tiles the render thread is asked for: no server answer"},
+    {"scene/GroundTiles.h:transition_requested_", "ground tiles the render thread is asked for: no server answer"},
+    {"scene/GroundTiles.h:variant_requested_", "ground tiles the render thread is asked for: no server answer"},
+    {"scene/MapRenderThread.h:busy_", "the render thread's own work: no server answer"},
+    {"scene/MapRenderThread.h:request_tx_", "the tile asked of the render thread: no server answer"},
+    {"scene/MapRenderThread.h:request_ty_", "the tile asked of the render thread: no server answer"},
+    {"scene/PersonScene.h:auto_walk_pending", "the automatic walk has steps left: the client's own route"},
+    {"scene/PersonScene.h:pending_hits", "hits queued on figures, shown as their actions end"},
+    {"scene/RoleAttr.h:action_pending", "never set: no wait"},
+    {"scene/RoleAttr.h:pending_id", "the target of a press the walk toward it will act on: no server answer"},
+    {"scene/RoleAttr.h:pending_x", "the cell of a press the walk toward it will act on: no server answer"},
+    {"scene/RoleAttr.h:pending_y", "the cell of a press the walk toward it will act on: no server answer"},
+    {"scene/WinGame.h:pending", "the melee press the walk toward the target will strike: no server answer"},
+    {"scene/WinGame.h:act_sent", "the time of the last action is real: a throttle, nothing waits"},
+    {"scene/WinGame.h:attack_mode_sent", "the attack mode line went once: nothing waits for its answer"},
+    {"scene/WinGame.h:mail_fetch_pending", "the mail button's first press fetches the mail: nothing waits"},
+    {"scene/WinGame.h:status_desc_asked", "a throttle of status descriptions: a hover asks again after its gap"},
+    {"scene/GameWindowSet.h:mail_waiting", "unread mail is marked: nothing waits for the server"},
+    {"windows/character/CraftCommon.h:asked", "a throttle of description requests: a hover asks again after its gap"},
+    {"windows/character/MenuPerson.h:equip_sent", "a throttle of equip lines: a press goes again after its gap"},
+    {"windows/character/OrgPages.h:member_asked", "the member last asked about, to match its answer: nothing waits"},
+    {"windows/character/OrgPages.h:join_asked", "the applicant last asked about, to match its answer: nothing waits"},
+    {"windows/social/MenuOrg.h:asked_member", "the member last asked about, to match its answer: nothing waits"},
+    {"windows/social/MenuOrg.h:asked_applicant", "the applicant last asked about, to match its answer: nothing waits"},
+    {"windows/trade/MenuRepair.h:repair_asked", "a throttle of repair lines: a press goes again after its gap"},
+    {"windows/trade/MenuRepair.h:appraisal_asked", "a throttle of appraisal lines: a press goes again after its gap"},
+    {"windows/trade/MenuPawn.h:pending_entry", "the pawn entry a press chose: nothing waits"},
+    {"windows/social/MenuAuto.h:load_pending", "the answers file is read when the window is first shown"},
+    {"windows/social/MenuChatWnd.h:bot_busy", "the helper's answers are made by the client itself"},
+    {"windows/social/MenuChatWnd.h:bot_sent", "the helper's answers are made by the client itself"},
+    {"windows/social/MenuFriend.h:pending_kind", "the chat to open again when the friend window comes back"},
+    {"windows/social/MenuFriend.h:pending_id", "the chat to open again when the friend window comes back"},
+    {"windows/info/WorldMap.h:search_pending", "a route search of the client's own path finder"},
+    {"windows/info/WorldMap.h:waiting_notice", "the route's notice waits for the client's own search"},
+    // The descriptions asked through the marker: nothing holds the player, the
+    // cell shows without its text and the next hover more than ten seconds on
+    // asks again (tradeparts::TakeDescRequest, its own test), the answer fills it.
+    {"windows/trade/MenuBuy.cpp:MenuBuy::OnMouseMove", kAskedDescription},
+    {"windows/trade/MenuSell.cpp:MenuSell::OnMouseMove", kAskedDescription},
+    {"windows/trade/MenuExchange.cpp:MenuExchange::CellHover", kAskedDescription},
+    {"control/Hover.cpp:WinGame::HoverGameScreen", kAskedDescription},
+    {"control/ShortcutBar.cpp:ShowDescription", kAskedDescription},
+    {"windows/trade/TradeParts.cpp:TakeDescRequest", "the marker itself"},
+    {"scene/ShortcutBar.cpp:ShowAskedDescription",
+     "the marker's use by the bars' tooltips, which ShowDescription calls"},
+};
+
+// Waits whose rows other work writes now (issue 88), with what they mend.
+const std::map<std::string, std::string> kBeingMendedElsewhere = {
+    {"windows/trade/MenuArkRing.h:spinning",
+     "prize and box rings: a spin the server starts and never ends gets a time limit, a notice and closes"},
+};
+
+TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
+    std::set<std::string> rows;
+    for (const WaitRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
+    std::map<std::string, std::string> reasons = kNoWait;
+    reasons.insert(kBeingMendedElsewhere.begin(), kBeingMendedElsewhere.end());
+    const std::vector<std::string> problems = sweep::Unaccounted(WaitPlaces(sweep::SourceRoot()), rows, reasons);
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+}  // namespace
