@@ -124,13 +124,13 @@ public:
             } else if (q.time_ratio) {
                 const double v = a / b;
                 ok = v <= q.target;
-                std::printf("  %-58s %6.*fx the time   (target <= %.2f) %s\n", q.label, ShownDigits(v, q.target, ok),
-                            v, q.target, ok ? "ok" : "MISSED");
+                std::printf("  %-58s %6.*fx the time   (target <= %.2f) %s\n", q.label, ShownDigits(v, q.target, ok), v,
+                            q.target, ok ? "ok" : "MISSED");
             } else {
                 const double v = b / a;
                 ok = v >= q.target;
-                std::printf("  %-58s %6.*fx the speed  (target >= %.2f) %s\n", q.label, ShownDigits(v, q.target, ok),
-                            v, q.target, ok ? "ok" : "MISSED");
+                std::printf("  %-58s %6.*fx the speed  (target >= %.2f) %s\n", q.label, ShownDigits(v, q.target, ok), v,
+                            q.target, ok ? "ok" : "MISSED");
             }
             missed += ok ? 0 : 1;
         }

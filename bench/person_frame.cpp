@@ -137,10 +137,10 @@ BENCHMARK(BM_PlainStepLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {
-                                    {"400 persons' step vs a plain step loop", "BM_Process400Persons",
-                                     "BM_PlainStepLoop", 0},
-                                },
-                                bench::Time::Processor);
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"400 persons' step vs a plain step loop", "BM_Process400Persons", "BM_PlainStepLoop", 0},
+        },
+        bench::Time::Processor);
 }

@@ -807,8 +807,10 @@ void NetLink::WaitForWork() {
     // Work queued already (its wake may have been taken by an earlier round)
     // is not waited for; a wait the descriptors cannot end is a short one.
     int timeout = -1;
-    if (HasCommand() || stop.load() || close_requested_.load()) timeout = 0;
-    else if (wake_fd_ < 0 || receive_failed_) timeout = 10;
+    if (HasCommand() || stop.load() || close_requested_.load())
+        timeout = 0;
+    else if (wake_fd_ < 0 || receive_failed_)
+        timeout = 10;
     if (wake_fd_ < 0) fds[0].fd = -1;  // ignored by poll
     if (::poll(fds, count, timeout) > 0 && (fds[0].revents & POLLIN)) {
         uint64_t wakes;
