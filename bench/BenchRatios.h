@@ -33,6 +33,9 @@ struct Ratio {
     double target;
     bool time_ratio = false;
     std::string per = {};
+    // A counter of ours' case shown after the figure (e.g. which path its
+    // frames took); empty: none.
+    std::string shown = {};
 };
 
 // A figure a program measures outside the benchmark's times (e.g. a peak
@@ -115,23 +118,25 @@ public:
                     continue;
                 }
                 ok = v <= q.target;
-                std::printf("  %-58s %6.*f us      (target <= %.2f) %s   (%g %s)\n", q.label,
+                std::printf("  %-58s %6.*f us      (target <= %.2f) %s   (%g %s)", q.label,
                             ShownDigits(v, q.target, ok), v, q.target, ok ? "ok" : "MISSED", units, q.per.c_str());
             } else if (q.target <= 0 && q.time_ratio) {
-                std::printf("  %-58s %6.2fx the time\n", q.label, a / b);
+                std::printf("  %-58s %6.2fx the time", q.label, a / b);
             } else if (q.target <= 0) {
-                std::printf("  %-58s %6.2fx the speed\n", q.label, b / a);
+                std::printf("  %-58s %6.2fx the speed", q.label, b / a);
             } else if (q.time_ratio) {
                 const double v = a / b;
                 ok = v <= q.target;
-                std::printf("  %-58s %6.*fx the time   (target <= %.2f) %s\n", q.label, ShownDigits(v, q.target, ok), v,
+                std::printf("  %-58s %6.*fx the time   (target <= %.2f) %s", q.label, ShownDigits(v, q.target, ok), v,
                             q.target, ok ? "ok" : "MISSED");
             } else {
                 const double v = b / a;
                 ok = v >= q.target;
-                std::printf("  %-58s %6.*fx the speed  (target >= %.2f) %s\n", q.label, ShownDigits(v, q.target, ok), v,
+                std::printf("  %-58s %6.*fx the speed  (target >= %.2f) %s", q.label, ShownDigits(v, q.target, ok), v,
                             q.target, ok ? "ok" : "MISSED");
             }
+            if (!q.shown.empty()) std::printf("   (%s %.3g)", q.shown.c_str(), Counter(q.ours, q.shown));
+            std::printf("\n");
             missed += ok ? 0 : 1;
         }
         for (const Figure& f : figures) {
