@@ -459,10 +459,20 @@ public:
         actors_ += double(g_session->People().size());
     }
     double Redrawn() const { return tiles_ > 0 ? 100.0 * redrawn_ / tiles_ : 0.0; }
+    double Walking() const { return actors_ > 0 ? 100.0 * walking_ / actors_ : 0.0; }
+    // Fails a case whose actors stood: on any path, a crowd that walks is
+    // midway through a step in nine frames of ten and more.
+    void CheckWalking(benchmark::State& state) const {
+        if (actors_ > 0 && Walking() < 90.0) {
+            char why[100];
+            std::snprintf(why, sizeof why, "the actors walked in %.1f%% of their frames, not 90%% or more", Walking());
+            state.SkipWithError(why);
+        }
+    }
     void Report(benchmark::State& state) const {
         state.counters["redrawn_%"] = Redrawn();
         state.counters["whole_%"] = frames_ > 0 ? 100.0 * whole_ / frames_ : 0.0;
-        state.counters["walking_%"] = actors_ > 0 ? 100.0 * walking_ / actors_ : 0.0;
+        state.counters["walking_%"] = Walking();
         state.counters["actors"] = g_session->Actors();
         state.counters["persons"] = Session::PersonsInWorld();
     }
@@ -509,6 +519,7 @@ void BM_GameFrame(benchmark::State& state) {
         count.After(canvas);
     }
     count.Report(state);
+    count.CheckWalking(state);
     state.counters["lines_MB"] = double(WSprite::LineBytes()) / double(1 << 20);  // decoded sprite lines held
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -528,6 +539,7 @@ void BM_GameFrameChanged(benchmark::State& state) {
     }
     count.Report(state);
     held.Check(state);
+    count.CheckWalking(state);
     CheckBand(state, count);
 }
 BENCHMARK(BM_GameFrameChanged)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
@@ -546,6 +558,7 @@ void BM_GameFrameWhole(benchmark::State& state) {
     }
     count.Report(state);
     held.Check(state);
+    count.CheckWalking(state);
 }
 BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
