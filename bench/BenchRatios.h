@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,7 +33,36 @@ struct Ratio {
     double target;
     bool time_ratio = false;
     std::string per = {};
+    // A counter of ours' case shown after the figure (e.g. which path its
+    // frames took); empty: none.
+    std::string shown = {};
 };
+
+// A figure a program measures outside the benchmark's times (e.g. a peak
+// resident size), printed and counted with the ratios: `value` at most
+// `target` ("<= target"), in `unit` ("x the memory"), with a note after it.
+struct Figure {
+    const char* label;
+    double value;
+    double target;
+    const char* unit;
+    std::string note = {};
+};
+
+// The digits a figure is shown with: two, or as many more as it takes for a
+// figure that missed its target not to read as the target itself (1.2004
+// against <= 1.20 reads "1.2004", never "1.20 ... MISSED").
+inline int ShownDigits(double value, double target, bool ok) {
+    int digits = 2;
+    if (ok || target <= 0) return digits;
+    char a[32], b[32];
+    for (; digits < 6; ++digits) {
+        std::snprintf(a, sizeof a, "%.*f", digits, value);
+        std::snprintf(b, sizeof b, "%.*f", digits, target);
+        if (std::strcmp(a, b) != 0) break;
+    }
+    return digits;
+}
 
 // Which time the ratios are read from: the wall clock, or the processor time
 // of the thread that runs the benchmark (steadier on a loaded machine, and
@@ -65,7 +96,7 @@ public:
 
     // Prints the ratios; returns how many missed their target or read a
     // failed case. A line whose cases did not run (a filter) is left out.
-    int PrintRatios(const std::vector<Ratio>& ratios) const {
+    int PrintRatios(const std::vector<Ratio>& ratios, const std::vector<Figure>& figures = {}) const {
         std::printf("\nRatios (same run, %s):\n", time_ == Time::Processor ? "processor time" : "real time");
         int missed = 0;
         for (const Ratio& q : ratios) {
@@ -87,23 +118,31 @@ public:
                     continue;
                 }
                 ok = v <= q.target;
-                std::printf("  %-58s %6.2f us      (target <= %.2f) %s   (%g %s)\n", q.label, v, q.target,
-                            ok ? "ok" : "MISSED", units, q.per.c_str());
+                std::printf("  %-58s %6.*f us      (target <= %.2f) %s   (%g %s)", q.label,
+                            ShownDigits(v, q.target, ok), v, q.target, ok ? "ok" : "MISSED", units, q.per.c_str());
             } else if (q.target <= 0 && q.time_ratio) {
-                std::printf("  %-58s %6.2fx the time\n", q.label, a / b);
+                std::printf("  %-58s %6.2fx the time", q.label, a / b);
             } else if (q.target <= 0) {
-                std::printf("  %-58s %6.2fx the speed\n", q.label, b / a);
+                std::printf("  %-58s %6.2fx the speed", q.label, b / a);
             } else if (q.time_ratio) {
                 const double v = a / b;
                 ok = v <= q.target;
-                std::printf("  %-58s %6.2fx the time   (target <= %.2f) %s\n", q.label, v, q.target,
-                            ok ? "ok" : "MISSED");
+                std::printf("  %-58s %6.*fx the time   (target <= %.2f) %s", q.label, ShownDigits(v, q.target, ok), v,
+                            q.target, ok ? "ok" : "MISSED");
             } else {
                 const double v = b / a;
                 ok = v >= q.target;
-                std::printf("  %-58s %6.2fx the speed  (target >= %.2f) %s\n", q.label, v, q.target,
-                            ok ? "ok" : "MISSED");
+                std::printf("  %-58s %6.*fx the speed  (target >= %.2f) %s", q.label, ShownDigits(v, q.target, ok), v,
+                            q.target, ok ? "ok" : "MISSED");
             }
+            if (!q.shown.empty()) std::printf("   (%s %.3g)", q.shown.c_str(), Counter(q.ours, q.shown));
+            std::printf("\n");
+            missed += ok ? 0 : 1;
+        }
+        for (const Figure& f : figures) {
+            const bool ok = f.value <= f.target;
+            std::printf("  %-58s %6.*fx %s (target <= %.2f) %s   %s\n", f.label, ShownDigits(f.value, f.target, ok),
+                        f.value, f.unit, f.target, ok ? "ok" : "MISSED", f.note.c_str());
             missed += ok ? 0 : 1;
         }
         if (missed) std::printf("%d target%s missed or failed\n", missed, missed == 1 ? "" : "s");
@@ -136,14 +175,16 @@ private:
     std::map<std::string, std::map<std::string, benchmark::Counter>> counters_;
 };
 
-// The main of a benchmark program: the table, then the ratios. Exits 2 when a
-// target was missed or a case a ratio reads failed.
-inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Time time = Time::Real) {
+// The main of a benchmark program: the table, then the ratios and the figures
+// `more` gives once the cases ran. Exits 2 when a target was missed or a case
+// a ratio reads failed.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios, Time time = Time::Real,
+                         const std::function<std::vector<Figure>()>& more = {}) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(time);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const int missed = reporter.PrintRatios(ratios);
+    const int missed = reporter.PrintRatios(ratios, more ? more() : std::vector<Figure>{});
     benchmark::Shutdown();
     return missed ? 2 : 0;
 }

@@ -165,6 +165,19 @@ public:
         if (!Until([] { return Shown(g_game->windows->person) && Shown(g_game->windows->item_wnd); }))
             return Fail("the sheet and the bag did not open");
         Frames(30);
+        // The player's first cell for every case: where a walk down the
+        // screen and one back up it leave him (the walking case goes to and
+        // fro between the two cells, so it ends on this one or one walk
+        // from it).
+        walk_north_ = false;
+        for (int k = 0, clicks = 0; k < 600 && g_hero; ++k) {
+            if (clicks == 2 && g_hero->QueuedCount() == 0 && g_hero->CountDir == -1) break;
+            if (clicks < 2)
+                clicks += WalkStep() ? 1 : 0;
+            else
+                Frame();
+        }
+        if (g_hero) home_ = {g_hero->x, g_hero->y};
         ok = true;
     }
     ~Session() {
@@ -220,14 +233,51 @@ public:
         }
     }
     int Actors() const { return int(actors_.size()); }
+    // The scene a case starts from, the same in every repetition whatever ran
+    // before it: the player standing on his first cell, the actors placed anew
+    // on their cells (none midway through a walk of an earlier case), the same
+    // random numbers, then a fixed count of frames until every actor is under
+    // way.
+    void HoldScene(int actors) {
+        if (!ok) return;
+        GoHome();
+        // His walks go south first, then back north onto his first cell (a
+        // walk north of it first would click on the well and go nowhere).
+        walk_north_ = false;
+        rest_ = 0;
+        g_app->compose_choice = WComposeChoice{};
+        g_app->CurrentCanvas()->SetDeferred(true);
+        SetActors(0);
+        SRand(7);
+        SetActors(actors);
+        Frames(60);
+    }
+    // The player walks back to his first cell (a walking case left him
+    // elsewhere) and stands; false when he could not.
+    bool GoHome() {
+        for (int k = 0; k < 600 && g_hero && !AtHome(); ++k) {
+            // The walks go up and down the screen only; a walk up it raises his y.
+            walk_north_ = g_hero->y < home_.second;
+            WalkStep();
+        }
+        for (int k = 0; k < 60 && g_hero && (g_hero->QueuedCount() != 0 || g_hero->CountDir != -1); ++k) Frame();
+        return AtHome();
+    }
+    bool AtHome() const {
+        return g_hero && g_hero->x == home_.first && g_hero->y == home_.second && g_hero->QueuedCount() == 0 &&
+               g_hero->CountDir == -1;
+    }
     // The player walks to and fro across the plaza (the view scrolls with
-    // him): a click on the ground four cells north or south of him whenever he
+    // him): a click on the ground four cells south or north of him whenever he
     // stands (a click four cells east of him, where the open windows lie, never
     // moved him: a walk east and west only ever went west, until a wall stopped
     // him, and the case timed a still view).
-    void WalkStep() {
-        if (!g_hero) return;
+    // True when it clicked.
+    bool WalkStep() {
+        if (!g_hero) return false;
+        bool clicked = false;
         if (g_hero->QueuedCount() == 0 && g_hero->CountDir == -1 && ++rest_ > 2) {
+            clicked = true;
             rest_ = 0;
             const int x = 430, y = walk_north_ ? 302 - 4 * 32 : 302 + 4 * 32;
             walk_north_ = !walk_north_;
@@ -237,6 +287,7 @@ public:
             g_app->SendMessage(WM_LBUTTONUP, 0, Point(x, y));
         }
         Frame();
+        return clicked;
     }
     const std::vector<Person*>& People() const { return people_; }
     static int PersonsInWorld() {
@@ -325,8 +376,9 @@ private:
     std::vector<Actor> actors_;
     std::vector<Person*> people_;
     uint8_t record_[256] = {};
-    bool walk_north_ = true;
+    bool walk_north_ = false;
     int rest_ = 0;
+    std::pair<int, int> home_{-1, -1};
 };
 
 Session* g_session = nullptr;
@@ -387,44 +439,126 @@ void Session::Frame() {
 // persons included, 400 persons in all).
 constexpr int kAllThePoolHolds = kPersonPoolSize;
 
-// The client's frame, composed from the tiles that changed.
-void BM_GameFrame(benchmark::State& state) {
-    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    const Composition held(Composition::kChangedTiles);
-    g_session->SetActors(int(state.range(0)));
-    g_session->Frames(60);  // every actor under way
-    WCanvas* canvas = g_app->CurrentCanvas();
-    double redrawn = 0, tiles = 0;
-    for (auto _ : state) {
-        g_session->Frame();
+// What a case's frames drew: the share of the tiles a frame recomposed (a
+// frame composed whole counts them all), the share of frames composed whole,
+// and the share of the added actors midway through a step.
+class FrameCount {
+public:
+    void After(const WCanvas* canvas) {
         const WCanvas::ChangedTiles t = canvas->LastChanged();
         const int n = t.tiles_x * t.tiles_y;
-        tiles += n;
+        ++frames_;
+        tiles_ += n;
         if (!t.known || !t.dirty) {
-            redrawn += n;  // composed whole
-            continue;
+            redrawn_ += n;
+            ++whole_;
+        } else {
+            redrawn_ += double(std::count_if(t.dirty, t.dirty + n, [](uint8_t d) { return d != 0; }));
         }
-        for (int k = 0; k < n; ++k) redrawn += t.dirty[k] != 0;
+        for (const Person* p : g_session->People()) walking_ += p && p->CountDir >= 0;
+        actors_ += double(g_session->People().size());
     }
-    state.counters["redrawn_%"] = tiles > 0 ? 100.0 * redrawn / tiles : 0.0;  // tiles a frame recomposes
-    state.counters["actors"] = g_session->Actors();
-    state.counters["persons"] = Session::PersonsInWorld();
+    double Redrawn() const { return tiles_ > 0 ? 100.0 * redrawn_ / tiles_ : 0.0; }
+    double Walking() const { return actors_ > 0 ? 100.0 * walking_ / actors_ : 0.0; }
+    // Fails a case whose actors stood: on any path, a crowd that walks is
+    // midway through a step in nine frames of ten and more.
+    void CheckWalking(benchmark::State& state) const {
+        if (actors_ > 0 && Walking() < 90.0) {
+            char why[100];
+            std::snprintf(why, sizeof why, "the actors walked in %.1f%% of their frames, not 90%% or more", Walking());
+            state.SkipWithError(why);
+        }
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["redrawn_%"] = Redrawn();
+        state.counters["whole_%"] = frames_ > 0 ? 100.0 * whole_ / frames_ : 0.0;
+        state.counters["walking_%"] = Walking();
+        state.counters["actors"] = g_session->Actors();
+        state.counters["persons"] = Session::PersonsInWorld();
+    }
+
+private:
+    double redrawn_ = 0, tiles_ = 0, walking_ = 0, actors_ = 0;
+    int frames_ = 0, whole_ = 0;
+};
+
+// The band each actor count's changed share (`redrawn_%` of the frames
+// composed from the changed tiles) keeps when the case holds its scene: a
+// repetition outside it timed another scene (actors standing, a view
+// scrolled), and fails.
+struct Band {
+    int actors;
+    double low, high;
+};
+constexpr Band kBands[] = {{0, 0.0, 1.0}, {100, 30.0, 42.0}, {200, 52.0, 68.0}, {kPersonPoolSize, 52.0, 70.0}};
+
+void CheckBand(benchmark::State& state, const FrameCount& count) {
+    for (const Band& b : kBands) {
+        if (b.actors != state.range(0)) continue;
+        const double share = count.Redrawn();
+        if (share < b.low || share > b.high) {
+            char why[160];
+            std::snprintf(why, sizeof why, "the frames recomposed %.1f%% of the tiles, outside the case's %.0f-%.0f%%",
+                          share, b.low, b.high);
+            state.SkipWithError(why);
+        }
+    }
+}
+
+// The client's frame as the player gets it: its own compose choice
+// (WComposeChoice) decides each frame's composition, a crowd composed whole
+// once a quarter of the tiles changed three frames in a row; `whole_%` says
+// how many of the case's frames took that path.
+void BM_GameFrame(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    g_session->HoldScene(int(state.range(0)));
+    const WCanvas* canvas = g_app->CurrentCanvas();
+    FrameCount count;
+    for (auto _ : state) {
+        g_session->Frame();
+        count.After(canvas);
+    }
+    count.Report(state);
+    count.CheckWalking(state);
     state.counters["lines_MB"] = double(WSprite::LineBytes()) / double(1 << 20);  // decoded sprite lines held
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    held.Check(state);
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
+
+// The same frames held on the composition of the changed tiles: the scene's
+// own share of change, checked against its band.
+void BM_GameFrameChanged(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    const Composition held(Composition::kChangedTiles);
+    g_session->HoldScene(int(state.range(0)));
+    const WCanvas* canvas = g_app->CurrentCanvas();
+    FrameCount count;
+    for (auto _ : state) {
+        g_session->Frame();
+        count.After(canvas);
+    }
+    count.Report(state);
+    held.Check(state);
+    count.CheckWalking(state);
+    CheckBand(state, count);
+}
+BENCHMARK(BM_GameFrameChanged)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
 // The frame the canvas composes whole, every draw as it comes (its changed-
 // only composition turned off): what the frame cost before it.
 void BM_GameFrameWhole(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
     const Composition held(Composition::kWhole);
-    g_session->SetActors(int(state.range(0)));
-    g_session->Frames(60);
-    for (auto _ : state) g_session->Frame();
-    state.counters["actors"] = g_session->Actors();
+    g_session->HoldScene(int(state.range(0)));
+    const WCanvas* canvas = g_app->CurrentCanvas();
+    FrameCount count;
+    for (auto _ : state) {
+        g_session->Frame();
+        count.After(canvas);
+    }
+    count.Report(state);
     held.Check(state);
+    count.CheckWalking(state);
 }
 BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
@@ -434,8 +568,7 @@ BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benc
 void BM_GameFrameWalking(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
     const Composition held(state.range(0) ? Composition::kWhole : Composition::kChangedTiles);
-    g_session->SetActors(100);
-    g_session->Frames(30);
+    g_session->HoldScene(100);
     // The cells the player stepped onto: a case where he stood still for a
     // hundred frames and more timed a still view, not a walking one, and fails
     // (a step takes a few frames: a short trial run may have none).
@@ -448,6 +581,8 @@ void BM_GameFrameWalking(benchmark::State& state) {
     state.counters["steps"] = steps;
     held.Check(state);
     if (steps == 0 && state.iterations() >= 100) state.SkipWithError("the player did not walk");
+    // The next case starts where this one did (after the timed loop).
+    if (!g_session->GoHome()) state.SkipWithError("the player did not walk back to his first cell");
 }
 BENCHMARK(BM_GameFrameWalking)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -589,8 +724,7 @@ private:
 // is the share of the area's pixels equal to the frame's own.
 void BM_SdlWholeFrame(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    g_session->SetActors(int(state.range(0)));
-    g_session->Frames(60);
+    g_session->HoldScene(int(state.range(0)));
     WCanvas* back = g_app->CurrentCanvas();
     FrameDraws draws;
     back->SetWatcher(&draws);
@@ -640,8 +774,7 @@ BENCHMARK(BM_SdlWholeFrame)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(bench
 // back to front by SDL2 over a ground fill.
 void BM_SdlActorSprites(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    g_session->SetActors(int(state.range(0)));
-    g_session->Frames(60);
+    g_session->HoldScene(int(state.range(0)));
     const WCanvas* back = g_app->CurrentCanvas();
     const int ox = back->OriginX(), oy = back->OriginY();
     struct Blit {
@@ -722,31 +855,44 @@ int main(int argc, char** argv) {
     const int rc = bench::RunWithRatios(
         argc, argv,
         {
-            {"frame with 100 actors vs SDL2 composing the same frame", "BM_GameFrame/100", "BM_SdlWholeFrame/100", 1.5},
-            {"frame with no actors vs SDL2 composing the same frame", "BM_GameFrame/0", "BM_SdlWholeFrame/0", 0},
+            // the frame as the player gets it: the client's own choice of composition
+            {"frame with 100 actors vs SDL2 composing the same frame", "BM_GameFrame/100", "BM_SdlWholeFrame/100", 1.5,
+             false, "", "whole_%"},
+            {"frame with no actors vs SDL2 composing the same frame", "BM_GameFrame/0", "BM_SdlWholeFrame/0", 0, false,
+             "", "whole_%"},
             {"frame with a full pool vs SDL2 composing the same frame", "BM_GameFrame/" + pool,
-             "BM_SdlWholeFrame/" + pool, 1.5},
-            {"frame with 100 actors vs SDL2 of their sprites alone", "BM_GameFrame/100", "BM_SdlActorSprites/100", 1.5},
+             "BM_SdlWholeFrame/" + pool, 1.5, false, "", "whole_%"},
+            {"frame with 100 actors vs SDL2 of their sprites alone", "BM_GameFrame/100", "BM_SdlActorSprites/100", 1.5,
+             false, "", "whole_%"},
             {"frame with a full pool vs SDL2 of their sprites alone", "BM_GameFrame/" + pool,
-             "BM_SdlActorSprites/" + pool, 0},
-            {"frame with no actors vs memcpy of a frame", "BM_GameFrame/0", "BM_MemcpyFrame", 2.0, true},
-            {"frame with no actors vs composed whole", "BM_GameFrame/0", "BM_GameFrameWhole/0", 0},
-            {"frame with 100 actors vs composed whole", "BM_GameFrame/100", "BM_GameFrameWhole/100", 0},
-            {"frame with a full pool vs composed whole", "BM_GameFrame/" + pool, "BM_GameFrameWhole/" + pool, 0},
-            {"walking view vs composed whole", "BM_GameFrameWalking/whole:0", "BM_GameFrameWalking/whole:1", 1.0},
+             "BM_SdlActorSprites/" + pool, 0, false, "", "whole_%"},
+            {"frame with no actors vs memcpy of a frame", "BM_GameFrame/0", "BM_MemcpyFrame", 2.0, true, "",
+             "redrawn_%"},
             // cost growing at most linearly: twice the actors, at most twice the time
             {"100 actors vs none", "BM_GameFrame/100", "BM_GameFrame/0", 0, true},
             {"200 actors vs 100", "BM_GameFrame/200", "BM_GameFrame/100", 2.0, true},
             {"a full pool vs 100 actors", "BM_GameFrame/" + pool, "BM_GameFrame/100", 4.0, true},
-            // what an actor adds to the frame, each on one composition
+            // what an actor adds to the frame the player gets
             {"an actor's cost in the frame with 100 actors", "BM_GameFrame/100", "BM_GameFrame/0", 8.0, false,
              "actors"},
             {"an actor's cost in the frame with a full pool", "BM_GameFrame/" + pool, "BM_GameFrame/0", 8.0, false,
              "actors"},
-            {"an actor's cost in the frame with 100 actors, composed whole", "BM_GameFrameWhole/100",
-             "BM_GameFrameWhole/0", 0, false, "actors"},
-            {"an actor's cost in the frame with a full pool, composed whole", "BM_GameFrameWhole/" + pool,
-             "BM_GameFrameWhole/0", 0, false, "actors"},
+            // the two compositions, each held on the same scenes
+            {"changed tiles alone vs composed whole, no actors", "BM_GameFrameChanged/0", "BM_GameFrameWhole/0", 0,
+             false, "", "redrawn_%"},
+            {"changed tiles alone vs composed whole, 100 actors", "BM_GameFrameChanged/100", "BM_GameFrameWhole/100", 0,
+             false, "", "redrawn_%"},
+            {"changed tiles alone vs composed whole, a full pool", "BM_GameFrameChanged/" + pool,
+             "BM_GameFrameWhole/" + pool, 0, false, "", "redrawn_%"},
+            {"the client's path vs composed whole, 100 actors", "BM_GameFrame/100", "BM_GameFrameWhole/100", 0, false,
+             "", "whole_%"},
+            {"walking view vs composed whole", "BM_GameFrameWalking/whole:0", "BM_GameFrameWalking/whole:1", 1.0},
+            {"an actor's cost with 100 actors, changed tiles alone", "BM_GameFrameChanged/100", "BM_GameFrameChanged/0",
+             0, false, "actors"},
+            {"an actor's cost with 100 actors, composed whole", "BM_GameFrameWhole/100", "BM_GameFrameWhole/0", 0,
+             false, "actors"},
+            {"an actor's cost with a full pool, composed whole", "BM_GameFrameWhole/" + pool, "BM_GameFrameWhole/0", 0,
+             false, "actors"},
         },
         bench::Time::Processor);
     g_session = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "MapBuilder.h"
 #include "engine/WEngine.h"
 #include "engine/WFile.h"
@@ -75,4 +76,10 @@ BENCHMARK(BM_PlainReadOfTheSameMembers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv,
+                                {
+                                    {"largest map loaded vs a plain read of its members", "BM_LoadLargestMap",
+                                     "BM_PlainReadOfTheSameMembers", 0},
+                                });
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "PictureWriter.h"
 #include "ZipWriter.h"
 #include "engine/WEngine.h"
@@ -135,4 +136,11 @@ BENCHMARK(BM_PlainStepLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {
+            {"400 persons' step vs a plain step loop", "BM_Process400Persons", "BM_PlainStepLoop", 0},
+        },
+        bench::Time::Processor);
+}

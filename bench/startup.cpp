@@ -170,14 +170,17 @@ int main(int argc, char** argv) {
         {
             {"client start-up to its first frame vs a bare SDL program", "BM_ClientFirstFrame/iterations:3/real_time",
              "BM_BareSdlFirstFrame/iterations:3/real_time", 1.2, true},
+        },
+        bench::Time::Real, [] {
+            const double client = g_peak["client"], bare = g_peak["bare"];
+            if (client <= 0 || bare <= 0) return std::vector<bench::Figure>{};
+            char note[64];
+            std::snprintf(note, sizeof note, "(%.1f MiB against %.1f MiB)", client / double(1 << 20),
+                          bare / double(1 << 20));
+            return std::vector<bench::Figure>{
+                {"client peak resident size vs the bare program's", client / bare, 1.2, "the memory", note}};
         });
-    const double client = g_peak["client"], bare = g_peak["bare"];
-    const bool memoryMissed = client > 0 && bare > 0 && client / bare > 1.2;
-    if (client > 0 && bare > 0)
-        std::printf("  %-58s %6.2fx the memory (target <= 1.20) %s   (%.1f MiB against %.1f MiB)\n",
-                    "client peak resident size vs the bare program's", client / bare,
-                    client / bare <= 1.2 ? "ok" : "MISSED", client / double(1 << 20), bare / double(1 << 20));
     std::error_code ignored;
     fs::remove_all(DataCopy(), ignored);
-    return rc ? rc : memoryMissed ? 2 : 0;
+    return rc;
 }

@@ -252,7 +252,9 @@ void WCanvas::DeferObject(const WObject& obj, int mode) {
         d.sprites[op.index] = *s;
     else
         d.sprites.push_back(*s);
-    uint64_t h = Mix(kDeferSprite, s->Data());
+    // By its bytes, not where they lie: a figure's animation through frames
+    // stored apart that hold the same picture (a standing pose) changes nothing.
+    uint64_t h = Mix(kDeferSprite, s->DataSign());
     h = Mix(h, s->Size());
     h = Mix(h, s->Palette());
     h = Mix(h, palette(s->Palette()));

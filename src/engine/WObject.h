@@ -98,6 +98,10 @@ public:
 
     const uint8_t* Data() const { return data_; }
     size_t Size() const { return size_; }
+    // A signature of the sprite's bytes (never 0), made once and shared by its
+    // duplicates and copies: frames stored apart that hold the same picture
+    // sign alike. 0 for an invalid sprite.
+    uint64_t DataSign() const;
     const uint16_t* Palette() const { return palette_; }
 
     // Decodes the sprite into w*h RGB565 pixels and an alpha byte each (0..255,

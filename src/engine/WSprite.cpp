@@ -186,6 +186,7 @@ struct WSpriteLineStore {
     std::array<std::unique_ptr<const WSpriteLines>, WSprite::kMaxLineSets> owned;  // under the lock
     size_t bytes = 0;                  // of the sets owned, counted in g_lineBytes
     std::atomic<bool> refused{false};  // too large to keep a set of
+    std::atomic<uint64_t> sign{0};     // of the sprite's bytes (DataSign); 0: not made yet
     ~WSpriteLineStore() {
         std::lock_guard<std::mutex> lock(LinesLock());
         g_lineBytes -= bytes;
@@ -233,6 +234,17 @@ void WSprite::Release() {
     data_ = nullptr;
     size_ = 0;
     ax_ = ay_ = w_ = h_ = 0;
+}
+
+uint64_t WSprite::DataSign() const {
+    if (!store_) return 0;
+    uint64_t s = store_->sign.load(std::memory_order_relaxed);
+    if (s == 0) {
+        // Two threads may both make it: the same value.
+        s = WCanvas::Signature(data_, size_, 0x5B17E5) | 1;
+        store_->sign.store(s, std::memory_order_relaxed);
+    }
+    return s;
 }
 
 bool WSprite::Duplicate(WSprite& out) const {

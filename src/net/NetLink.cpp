@@ -1,6 +1,9 @@
 #include "net/NetLink.h"
 
 #include <openssl/crypto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +30,17 @@ const unsigned char kDerSuffix[5] = {0x02, 0x03, 0x01, 0x00, 0x01};
 
 }  // namespace
 
+void WakeLinkThread(int fd) {
+    if (fd < 0) return;
+    const uint64_t one = 1;
+    // A full counter (never in practice) is already a wake.
+    [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
+}
+
 NetLink::NetLink() {
     BusyScope busy;
+    wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    stop.WakeOnChange(wake_fd_);
     cipher.Load(ProgramFile(kCipherModuleName));
 }
 
@@ -48,15 +60,17 @@ NetLink::~NetLink() {
     ResetTaken();
     cmd_ring_.Clear();
     OPENSSL_cleanse(rbuf_.data(), rbuf_.size());
+    stop.WakeOnChange(-1);
+    if (wake_fd_ >= 0) ::close(wake_fd_);
 }
 
 // ---------------------------------------------------------------- main thread
 
 void NetLink::StopThread() {
     if (!thread_.joinable()) return;
-    stop.store(1);
+    stop.store(1);  // wakes WaitForWork
     { std::lock_guard<std::mutex> lock(wake_mutex_); }
-    wake_.notify_all();
+    wake_.notify_all();  // and the resynchronisation's pause
     {
         std::lock_guard<std::mutex> lock(socket_mutex_);
         conn_socket_.Shutdown();
@@ -136,6 +150,7 @@ int NetLink::Send(const void* data, int length) {
     // room of a connect and a close command stays free.
     const bool queued = cmd_ring_.PushIfRoom(buf, count + 2, kCommandReserve) == 0;
     OPENSSL_cleanse(buf, sizeof buf);
+    if (queued) Wake();
     return queued ? 1 : 0;
 }
 
@@ -226,6 +241,7 @@ int NetLink::PushIncoming(const void* bytes, int length) {
 int NetLink::PushCommand(const void* bytes, int length) {
     const int r = cmd_ring_.PushIfRoom(bytes, length);
     if (r < 0) std::fprintf(stderr, "net: command queue full, a command of %d bytes not queued\n", length);
+    if (r == 0) Wake();
     return r;
 }
 
@@ -780,10 +796,33 @@ bool NetLink::WaitStop(int ms) {
     return wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop.load() != 0; });
 }
 
+void NetLink::WaitForWork() {
+    bool open;
+    {
+        std::lock_guard<std::mutex> lock(socket_mutex_);
+        open = conn_socket_.IsOpen();
+    }
+    pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {conn_socket_.Handle(), POLLIN, 0}};
+    const nfds_t count = open && !receive_failed_ ? 2 : 1;
+    // Work queued already (its wake may have been taken by an earlier round)
+    // is not waited for; a wait the descriptors cannot end is a short one.
+    int timeout = -1;
+    if (HasCommand() || stop.load() || close_requested_.load())
+        timeout = 0;
+    else if (wake_fd_ < 0 || receive_failed_)
+        timeout = 10;
+    if (wake_fd_ < 0) fds[0].fd = -1;  // ignored by poll
+    if (::poll(fds, count, timeout) > 0 && (fds[0].revents & POLLIN)) {
+        uint64_t wakes;
+        [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &wakes, sizeof wakes);
+    }
+}
+
 void NetLink::CloseSocket() {
     std::lock_guard<std::mutex> lock(socket_mutex_);
     conn_socket_.Close();
     close_requested_.store(false);
+    receive_failed_ = false;
     backlog_ = false;  // what waited for room belongs to the connection that ended
 }
 
@@ -799,7 +838,7 @@ void NetLink::ThreadProc() {
     std::vector<unsigned char> cmd(static_cast<size_t>(kCommandBufferSize));
     for (;;) {
         // Framed records waiting for room: the wait for the taker is the pause.
-        if (!backlog_) WaitStop(10);
+        if (!backlog_) WaitForWork();
         while (HasCommand()) {
             int n = PopCommand(cmd.data());
             if (n <= 0) break;
@@ -893,6 +932,7 @@ void NetLink::ReceiveStep() {
     // While the queue lacks room for what was framed, the socket is not read:
     // the server's bytes wait in the connection (its window closes), none is lost.
     if (backlog_ && !FrameBacklog(10)) return;
+    receive_failed_ = false;
     int p = conn_socket_.Peek();
     if (p == TcpSocket::kTimedOut) return;
     if (close_requested_.load()) {
@@ -901,9 +941,13 @@ void NetLink::ReceiveStep() {
     }
     if (p == TcpSocket::kFailed) {
         PushReceiveError(conn_socket_.LastError());
+        receive_failed_ = true;
         return;
     }
-    if (filled_ >= kReceiveBufferSize) return;  // cannot happen: arrivals never leave it full
+    if (filled_ >= kReceiveBufferSize) {  // cannot happen: arrivals never leave it full
+        receive_failed_ = true;
+        return;
+    }
     int n = conn_socket_.Receive(Rx() + filled_, size_t(kReceiveBufferSize - filled_));
     if (n == TcpSocket::kTimedOut) return;
     if (close_requested_.load()) {
@@ -912,6 +956,7 @@ void NetLink::ReceiveStep() {
     }
     if (n == TcpSocket::kFailed) {
         PushStatus(NetStatusReceiveError);
+        receive_failed_ = true;
         return;
     }
     if (n == 0) {

@@ -63,19 +63,26 @@ enum HandshakeState : int8_t {
     HandshakePlain = -1,
 };
 
+// Wakes a receive thread that sleeps on the event descriptor `fd` (an eventfd;
+// nothing when it is -1).
+void WakeLinkThread(int fd);
+
 // The link's stop flag (1: the receive thread ends, commands are held): read by
 // the receive thread, set by the main thread, where each change also raises the
-// take epoch.
+// take epoch and wakes the receive thread.
 class StopFlag {
 public:
     uint8_t load(std::memory_order order = std::memory_order_seq_cst) const { return flag_.load(order); }
     void store(uint8_t value, std::memory_order order = std::memory_order_seq_cst) {
         flag_.store(value, order);
         RaiseTakeEpoch();
+        WakeLinkThread(wake_fd_);
     }
+    void WakeOnChange(int fd) { wake_fd_ = fd; }
 
 private:
     std::atomic<uint8_t> flag_{1};
+    int wake_fd_ = -1;
 };
 
 class NetLink {
@@ -334,6 +341,18 @@ private:
     void ThreadProc();
     void StopThread();
     bool WaitStop(int ms);
+    // The receive thread's sleep between rounds: until the socket has bytes (or
+    // was shut down), a command is queued, the link is stopped or asked to close.
+    // Nothing runs in between: an idle link costs no processor time.
+    void WaitForWork();
+    // Wakes the receive thread out of WaitForWork (any thread).
+    void Wake() const { WakeLinkThread(wake_fd_); }
+    // An eventfd that every command, stop and close raises; -1 when the system
+    // gave none (the thread then looks every 10 ms).
+    int wake_fd_ = -1;
+    // The last receive step failed on the socket: the next round waits 10 ms
+    // rather than on the socket, which would report the failure at once again.
+    bool receive_failed_ = false;
     void RunCommand(const unsigned char* cmd, int length);
     void RunConnect(const char* text);
     void ReceiveStep();

@@ -263,6 +263,36 @@ TEST(CanvasDefer, ComposingWhatChangedEqualsComposingWhole) {
 // kept inside one drawn anew, every kind of draw among them: the pixels equal
 // a whole recompose, and a frame like the last draws no part and composes
 // nothing.
+// A figure standing still whose animation steps through frames that are the
+// same picture, each stored on its own (as a sprite set's frames are): once
+// the view settled no tile is composed again, and a frame that truly differs
+// still is.
+TEST(CanvasDefer, AnAnimationOfTheSamePictureRedrawsNothing) {
+    Random next{31};
+    const std::vector<uint16_t> pal = testsprite::Palette();
+    const std::vector<uint8_t> first = testsprite::Random(40, 60, next, 20, 55);
+    const std::vector<uint8_t> other = testsprite::Random(40, 60, next, 20, 55);
+    std::vector<std::vector<uint8_t>> frames = {first, first, first, other};  // four buffers, three alike
+    std::vector<WSprite> sprites(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        ASSERT_TRUE(sprites[i].Create(pal.data(), frames[i].data(), frames[i].size()));
+    WCanvas ours(W, H), whole(W, H);
+    ours.SetDeferred(true);
+    const auto frame = [&](size_t k, int f) {
+        for (WCanvas* c : {&ours, &whole}) {
+            c->SetPos(120, 110);
+            c->Draw(sprites[k]);
+            c->Clear(0x4208);
+        }
+        ExpectSamePixels(ours, whole, f);
+        return DirtyTiles(ours);
+    };
+    frame(0, 0);
+    for (int f = 1; f < 7; ++f) EXPECT_EQ(frame(size_t(f % 3), f), 0) << "frame " << f << " drew the same picture";
+    EXPECT_GT(frame(3, 7), 0) << "another picture in its place";
+    EXPECT_GT(frame(0, 8), 0) << "and back";
+}
+
 TEST(CanvasDefer, KeptPartsComposeAsTheirDrawsWould) {
     Random next{29};
     Scene scene(next);

@@ -1,7 +1,10 @@
 // Client against the scripted server on loopback, both in this process.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -395,6 +398,65 @@ TEST_F(Loopback, RecordRoomGoesOnlyOnceTheStoppedThreadEnded) {
     // The next connection makes the room again.
     ConnectClient();
     EXPECT_TRUE(link->HoldsRecordRoom());
+}
+
+// What a thread of this process has used: its processor time (ns) and how
+// often it was put to sleep and woken (its context switches).
+struct ThreadUse {
+    uint64_t cpu_ns = 0;
+    uint64_t switches = 0;
+};
+
+std::set<std::string> TaskIds() {
+    std::set<std::string> ids;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(e.path().filename());
+    return ids;
+}
+
+ThreadUse UseOf(const std::string& tid) {
+    ThreadUse use;
+    std::ifstream sched("/proc/self/task/" + tid + "/schedstat");
+    sched >> use.cpu_ns;
+    std::ifstream status("/proc/self/task/" + tid + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            use.switches += std::stoull(line.substr(line.find(':') + 1));
+    }
+    return use;
+}
+
+// A connected link with nothing to read sleeps until something comes: over a
+// quiet span its thread is not woken and uses next to no processor time, and
+// it still takes a record the moment one arrives, sends a line at once and
+// ends when stopped.
+TEST_F(Loopback, AnIdleLinkThreadSleepsUntilSomethingComes) {
+    const std::set<std::string> before = TaskIds();
+    ConnectClient();
+    ASSERT_TRUE(server.SendGreeting(0));
+    ASSERT_TRUE(WaitState(HandshakePlain));
+    std::vector<std::string> added;
+    for (const std::string& id : TaskIds())
+        if (!before.count(id)) added.push_back(id);
+    ASSERT_EQ(added.size(), 1u) << "the link's thread is not the one thread Connect started";
+    const std::string tid = added[0];
+    ASSERT_GT(UseOf(tid).switches, 0u) << "no schedstat/status for the link's thread";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const ThreadUse start = UseOf(tid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const ThreadUse end = UseOf(tid);
+    EXPECT_LE(end.switches - start.switches, 2u) << "the idle link's thread kept waking";
+    EXPECT_LT(end.cpu_ns - start.cpu_ns, 100'000u) << "the idle link's thread used processor time";
+
+    ByteVec rec = TestServer::ShortRecord(3, {1, 2, 3});
+    ASSERT_TRUE(server.SendRecords(rec));
+    EXPECT_EQ(NextRecord(*link), rec);
+    server.StartReader();
+    ASSERT_TRUE(SendLineText("idle\r\n"));
+    ASSERT_TRUE(server.WaitLines(1, kWait));
+    EXPECT_EQ(server.Lines()[0], "idle\r\n");
+    link->stop.store(1);
+    EXPECT_TRUE(WaitFor([&] { return !link->ThreadRunning(); }, kWait)) << "the stopped link's thread did not end";
 }
 
 TEST(TestServerScript, UnknownStepFails) {
