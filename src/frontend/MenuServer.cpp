@@ -245,7 +245,8 @@ void MenuServer::LoadRecentServers() { recent.Load(g_iniFileName.c_str()); }
 
 void MenuServer::AddRecentServer(const char* group, const char* name, const char* address, int port) {
     if (!group || !name || !address || !*name || !*address) return;
-    recent.Add(group, name, address, port);
+    // The choice is of a server: it follows its entry to where the entry moved.
+    selected_recent = recent.Add(group, name, address, port, selected_recent);
 }
 
 void MenuServer::SaveRecentServers() { recent.Save(g_iniFileName.c_str(), selected_group); }

@@ -412,16 +412,17 @@ protected:
         if (HasFatalFailure()) return;
         SetLaunch(0);
         InstallFakeClock(100000);
-        std::string list, ini = "[LOGIN]\nFirstLogin=0\n[DEFAULT SERVER]\n";
+        ini_ = "[LOGIN]\nFirstLogin=0\n[DEFAULT SERVER]\n";
         for (int g = 0; g < 40; ++g) {
-            list += "[g" + std::to_string(g) + "]\nh\n";
+            list_ += "[g" + std::to_string(g) + "]\nh\n";
             for (int s = 0; s < 20; ++s)
-                list += "s" + std::to_string(s) + " 10.0.0." + std::to_string(g) + " " + std::to_string(7000 + s) +
-                        " 0 1\n";
+                list_ += "s" + std::to_string(s) + " 10.0.0." + std::to_string(g) + " " + std::to_string(7000 + s) +
+                         " 0 1\n";
         }
+        list_ += "[END]\n";
         for (int r = 1; r <= 10; ++r)
-            ini += std::to_string(r) + "=r" + std::to_string(r) + " old 10.1.0." + std::to_string(r) + " 7000 1\n";
-        Make(list + "[END]\n", ini);
+            ini_ += std::to_string(r) + "=r" + std::to_string(r) + " old 10.1.0." + std::to_string(r) + " 7000 1\n";
+        Make(list_, ini_);
         app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     }
     void TearDown() override {
@@ -455,6 +456,7 @@ protected:
     static constexpr int kGroupX = 200, kServerX = 400, kGroupBarX = 302, kServerBarX = 642;
 
     MainApp* app = nullptr;
+    std::string list_, ini_;
 };
 
 // Scrolling shows other rows; it never changes what the player chose, so the
@@ -517,6 +519,36 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
     ASSERT_NE(g_menuLogin, nullptr);
     EXPECT_STREQ(g_serverGroupName, "g2");
     EXPECT_STREQ(g_serverName, "s3");
+}
+
+// The recent server the player chose stays chosen when the accepted login
+// moves it to the newest place: back on the list, the box names it and Login
+// connects to it.
+TEST_F(MenuServerScrollTest, TheChosenRecentServerFollowsItsEntry) {
+    for (const int row : {2, 0}) {  // the drop-down row chosen (0: the newest)
+        SCOPED_TRACE(row);
+        Objects().menu_server.Reset();
+        Objects().menu_login.Reset();
+        Make(list_, ini_);
+        Click(S().recent_toggle->geom.x + 5, S().recent_toggle->geom.y + 5);
+        ASSERT_TRUE(S().recent_open);
+        Click(400, 522 + 18 * row + 9);
+        ASSERT_FALSE(S().recent_open);
+        const std::string chosen = S().Recent().At(S().selected_recent).group;
+        MenuButton* login = S().login.get();
+        Click(login->geom.x + 10, login->geom.y + 10);
+        ASSERT_EQ(g_serverGroupName, chosen);
+        ASSERT_NE(g_menuLogin, nullptr);
+        std::vector<uint8_t> accepted = RecordBuilder::Short(73).U8(2).Buffer(16);
+        HandleServerMsg(accepted.data(), accepted.size());
+        g_menuLogin->OnReturnButton();
+        ASSERT_TRUE(S().IsShown());
+        ASSERT_EQ(S().selected_recent, S().Recent().Count() - 1) << "the server used is not the newest";
+        EXPECT_EQ(S().Recent().At(S().selected_recent).group, chosen) << "the box names another server";
+        g_serverGroupName[0] = 0;
+        Click(login->geom.x + 10, login->geom.y + 10);
+        EXPECT_EQ(g_serverGroupName, chosen) << "Login connects to another server";
+    }
 }
 
 // Only a drawn row can be chosen: a press (or a double click) below the last
