@@ -133,6 +133,7 @@ int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 }
 
 int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+    // A registered receiver takes the wheel only while it is in front.
     if (RouteWheelToHandler(wParam)) return 0;
     const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
     const int px = int(int16_t(uint32_t(lParam) & 0xFFFF)), py = int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF));

@@ -27,6 +27,7 @@
 #include "engine/WEngine.h"
 #include "engine/WPixel.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/ScriptedServerFixture.h"
@@ -549,6 +550,27 @@ TEST_F(MenuServerScrollTest, TheChosenRecentServerFollowsItsEntry) {
         Click(login->geom.x + 10, login->geom.y + 10);
         EXPECT_EQ(g_serverGroupName, chosen) << "Login connects to another server";
     }
+}
+
+// Only the screen in front takes the wheel: the lists of the server list left
+// shown behind the login screen (or behind the creation screen) stay still.
+TEST_F(MenuServerScrollTest, TheWheelLeavesTheListBehindTheScreenInFront) {
+    Click(kGroupX, GroupRowY(0));
+    Click(kServerX, ServerRowY(0));
+    Click(kGroupBarX, S().group_thumb_y + 5);  // the group list took the wheel last
+    MenuButton* login = S().login.get();
+    Click(login->geom.x + 10, login->geom.y + 10);
+    ASSERT_NE(g_menuLogin, nullptr);
+    ASSERT_EQ(FrontScreen(), g_menuLogin);
+    ASSERT_TRUE(S().IsShown()) << "the list is no longer behind the login screen";
+    const int groupTop = S().group_top, serverTop = S().server_top, thumb = S().group_thumb_y;
+    for (int i = 0; i < 3; ++i) {
+        WheelNotch(-120, kGroupX, GroupRowY(4));
+        WheelNotch(-120, kServerX, ServerRowY(4));
+    }
+    EXPECT_EQ(S().group_top, groupTop);
+    EXPECT_EQ(S().group_thumb_y, thumb);
+    EXPECT_EQ(S().server_top, serverTop);
 }
 
 // Only a drawn row can be chosen: a press (or a double click) below the last
