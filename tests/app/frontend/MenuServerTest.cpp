@@ -650,6 +650,12 @@ TEST_F(MenuServerScrollTest, EveryListEndsOnAFullPageAndPagesByTheRowsItShows) {
             EXPECT_EQ(l.first(), end) << "its end shows " << l.count - l.first() << " of " << l.rows << " rows";
         }
     }
+    // VD_WRITE_PICTURES=folder: the screen with every list at its end, to look at.
+    if (const char* folder = std::getenv("VD_WRITE_PICTURES")) {
+        WCanvas canvas(800, 600);
+        S().Draw(&canvas);
+        PngWriteFile(std::string(folder) + "/server_list_ends.png", golden::FromCanvas(canvas), nullptr);
+    }
 }
 
 // Only the screen in front takes the wheel: the lists of the server list left
