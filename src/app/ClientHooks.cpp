@@ -8,7 +8,6 @@
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
-#include "app/WheelHandler.h"
 #include "control/ChatCommand.h"
 #include "control/GameControls.h"
 #include "control/KeyBinding.h"
@@ -301,7 +300,6 @@ void InstallClientHooks() {
     InstallFrontEndScreenHooks(Objects);
     g_frontEndHooks.launch_mode = [] { return g_app ? g_app->launch_mode : 0; };
     g_frontEndHooks.launch_token = [] { return static_cast<const char*>(g_launchToken); };
-    g_frontEndHooks.set_wheel = SetWheelHandler;
     g_frontEndHooks.chat_channel = [] { return g_game ? g_game->GetChannelIndex() : 0; };
     g_viewOrigin = AppViewOrigin;
     g_hudText.windowed = [] { return !g_app || g_app->windowed != 0; };

@@ -429,6 +429,8 @@ void MainApp::Idle() {
 }
 
 void MainApp::DrawScreens(WCanvas* canvas) {
+    // Drawn first, so on top of the screen it answers.
+    if (MenuWindow* box = BoxOverScreens()) box->DrawNamed(canvas);
     if (g_menuNewLogin && g_menuNewLogin->IsShown()) g_menuNewLogin->DrawNamed(canvas);
     if (g_menuLogin && g_menuLogin->IsShown()) {
         WriteLog("menulogin draw");

@@ -151,6 +151,10 @@ public:
     // The debug console's "play": an open replay file is closed and the next
     // replay frame starts from the beginning.
     static void RestartReplay();
+    // The server's message box while it is shown over a screen before the
+    // world: the frame draws it on top and it takes the pointer and the keys
+    // until it is closed. Null otherwise.
+    static MenuWindow* BoxOverScreens();
 
 private:
     // The screenshot key: the next numbered file in the "bmp" folder.

@@ -17,6 +17,7 @@
 #include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "ui/EditBox.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/NoticeBanner.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
@@ -67,6 +68,12 @@ void KeyUpMod(WPARAM vkey) {
 
 }  // namespace
 
+MenuWindow* MainApp::BoxOverScreens() {
+    if (!ScreenInFront() || !g_game || !g_game->windows) return nullptr;
+    MenuMessageWnd* box = g_game->windows->message_box.get();
+    return box && box->IsShown() ? box : nullptr;
+}
+
 // ---------------------------------------------------------------- mouse
 
 namespace {
@@ -80,6 +87,12 @@ int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     EndLastingNotice();
     NoteLeftPress(timeGetTime(), MouseX(lParam), MouseY(lParam));
     left_down = 1;
+    if (MenuWindow* box = BoxOverScreens()) {
+        // Before the world nothing drags a window: the press only works its buttons.
+        if (box->HitTest(MouseX(lParam), MouseY(lParam))) box->OnLButtonDown(wParam, lParam);
+        if (g_dragWindow == box) g_dragWindow = nullptr;
+        return 1;
+    }
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonDown(wParam, lParam); })) return 1;
     if (!ScreenInFront() && GameShown() && g_game->OnLButtonDown(wParam, lParam) != 0) return 1;
     return 0;
@@ -87,12 +100,17 @@ int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int MainApp::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     left_down = 0;
+    if (MenuWindow* box = BoxOverScreens()) {
+        box->OnLButtonUp(wParam, lParam);
+        return 1;
+    }
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
     if (!ScreenInFront() && GameShown() && g_game->HandleLButtonUp(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int MainApp::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (BoxOverScreens()) return 1;
     // The screens know no right button: a right release reaches them as a left one.
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
     if (!ScreenInFront() && GameShown() && g_game->HandleRButtonUp(wParam, lParam) != 0) return 1;
@@ -102,6 +120,11 @@ int MainApp::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
 int MainApp::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     EndLastingNotice();
     left_down = 1;
+    if (MenuWindow* box = BoxOverScreens()) {
+        // A right press on the box's text closes it, as in the world.
+        if (box->HitTest(MouseX(lParam), MouseY(lParam))) box->OnRButtonDown(wParam, lParam);
+        return 1;
+    }
     if (!ScreenInFront() && GameShown() && g_game->OnRButtonDown(wParam, lParam) != 0) return 1;
     return 0;
 }
@@ -127,12 +150,17 @@ int MainApp::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     pointer_x = x;
     pointer_y = y;
     EndHoverOutside(x, y, wParam, lParam);
+    if (MenuWindow* box = BoxOverScreens()) {
+        box->OnMouseMove(wParam, lParam);
+        return -1;
+    }
     if (OfferToScreens([&](MenuWindow* s) { return s->OnMouseMove(wParam, lParam); })) return -1;
     if (!ScreenInFront() && GameShown()) g_game->OnMouseMove(wParam, lParam);
     return -1;
 }
 
 int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+    if (BoxOverScreens()) return 0;
     if (RouteWheelToHandler(wParam)) return 0;
     const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
     const int px = int(int16_t(uint32_t(lParam) & 0xFFFF)), py = int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF));
@@ -195,6 +223,13 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
     EndLastingNotice();
     suppress_char = 0;
     KeyDownMod(wParam);
+    if (MenuWindow* box = BoxOverScreens()) {
+        // Enter and Escape answer the box; no key or character reaches the
+        // screen behind it while it is shown.
+        box->OnKeyDown(int(wParam), lParam);
+        suppress_char = 1;
+        return 0;
+    }
     MenuWindow* const front = FrontScreen();
     if (front && front == g_menuLogin) g_menuLogin->OnKeyDown(int(wParam), lParam);
     // Before the world, the scrolling keys move the text or list of the shown
@@ -207,7 +242,7 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MainApp::OnChar(WPARAM wParam, LPARAM lParam) {
-    if (!suppress_char) {
+    if (!suppress_char && !BoxOverScreens()) {
         const int ch = int(wParam);
         int r = 0;
         MenuWindow* const front = FrontScreen();

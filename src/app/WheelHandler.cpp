@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "frontend/FrontEndScreens.h"
 #include "ui/MenuWindow.h"
 
 WheelHandler g_wheel;
@@ -19,6 +20,9 @@ void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int 
 
 bool RouteWheelToHandler(WPARAM wParam) {
     if (!g_wheel.window || !g_wheel.window->IsShown()) return false;
+    // Before the world only the screen in front takes the wheel: a screen left
+    // shown behind it is not where the player looks.
+    if (MenuWindow* front = FrontScreen(); front && front != g_wheel.window) return false;
     const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));
     const int64_t sign = delta > 0 ? -1 : (delta < 0 ? 1 : 0);
     int64_t pos = g_wheel.place ? g_wheel.place() : g_wheel.position;

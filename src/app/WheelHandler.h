@@ -27,7 +27,8 @@ extern WheelHandler g_wheel;
 // also moved by dragging or by arrows).
 void SetWheelHandler(MenuWindow* window, std::function<void(int)> callback, int start, int current, int range, int step,
                      std::function<int()> place = nullptr);
-// One wheel message: when a receiver is registered and shown, moves the position
+// One wheel message: when a receiver is registered and shown (and, before the
+// world, is the screen in front: FrontScreen), moves the position
 // one step in the direction of the wheel, as every scrolling view turns it (a
 // positive delta, the signed high word of wParam, towards the start; a negative
 // one towards the end), kept within [start, start + range], and calls the

@@ -1,8 +1,7 @@
 // What the front-end screens ask of the layers above them: how the program was
-// started (launch mode 0, 1 or 2 and the launcher's token), the mouse-wheel
-// registration of the input routing, the connection, the record dispatcher, the
-// desktop and the program's end. The program sets the hooks at start-up; tests
-// replace them. Unset hooks mean launch mode 0, no token, no wheel, and do nothing.
+// started (launch mode 0, 1 or 2 and the launcher's token), the connection,
+// the record dispatcher, the desktop and the program's end. The program sets
+// the hooks at start-up; tests replace them. Unset hooks mean launch mode 0, no token, and do nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,9 +11,6 @@ class MenuWindow;
 struct FrontEndHooks {
     std::function<int()> launch_mode;
     std::function<const char*()> launch_token;
-    // (window, callback, start, current position, range, step, where the
-    // thumb stands now); a null window clears the registration.
-    std::function<void(MenuWindow*, std::function<void(int)>, int, int, int, int, std::function<int()>)> set_wheel;
     // Connects to the chosen server and starts its record (ConnectToChosenServer).
     std::function<void()> connect;
     // Ends play as a closed connection does (the game reset, the link stopped,

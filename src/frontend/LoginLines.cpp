@@ -15,7 +15,6 @@
 #include "frontend/FrontEndHooks.h"
 #include "net/NetLink.h"
 #include "net/SendLine.h"
-#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "scene/ScreenShell.h"
 #include "ui/NoticeBanner.h"
@@ -30,7 +29,6 @@ struct PasswordWipe {
 constexpr int kMaxCreateName = 12;  // as the server counts (ServerTextWidth)
 constexpr int kEmptyNameLine = 1935;
 constexpr int kLongNameLine = 1936;
-constexpr const char* kPlainLinkNotice = "此服务器不提供加密";
 constexpr const char* kLongTokenNotice = "登录参数过长，无法登录";
 
 void ShowNotice(const char* text) {
@@ -73,11 +71,9 @@ const char* StoredAccount() {
 // The password field of the stored password under the current key; false (and
 // a notice) when it must not or cannot be made.
 bool StoredPasswordField(char* field) {
-    // A secret is never sent in the clear unless the player allows it in vd.ini.
-    if (LinkWithoutCipher() && !PlainPasswordAllowed()) {
-        MessageBoxA(nullptr, DisplayText(kPlainLinkNotice), "", MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    // A secret is never sent in the clear unless the player allows it in vd.ini
+    // (the greeting's handler tells the player and ends the step).
+    if (!PasswordMayTravel()) return false;
     // No key (none came, or it served its line already): no field.
     const uint8_t* key = LoginKey();
     if (!key || std::all_of(key, key + kLoginKeySize, [](uint8_t b) { return b == 0; })) return false;
@@ -94,6 +90,10 @@ bool TakeWord(char* dst, size_t cap, const char* word, size_t len) {
 }
 
 }  // namespace
+
+bool LoginLineCarriesPassword() { return LaunchMode() == 0; }
+
+bool PasswordMayTravel() { return !LinkWithoutCipher() || PlainPasswordAllowed(); }
 
 char g_loginPassword[kLoginPasswordSize] = {};
 char g_launchTicket[kLaunchTicketSize] = {};

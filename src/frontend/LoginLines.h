@@ -29,6 +29,20 @@ constexpr size_t kLaunchTicketSize = 200;  // 199 bytes and the terminator
 // Room for the longest line of the family (a 299-byte token, a name, numbers).
 constexpr size_t kLoginLineSize = 512;
 
+// The reason the player reads when a server's greeting left the link without
+// a cipher and the password is kept back: a line of the display-text table,
+// this text when the data lacks it.
+constexpr int kPlainLinkLine = 2396;
+constexpr const char* kPlainLinkDefault =
+    "This server offers no encryption: the password was not sent. Choose another server.";
+// Whether the login line of the current launch mode carries the password
+// (launch mode 0; the launcher's lines carry its ticket or token).
+bool LoginLineCarriesPassword();
+// Whether a password may go out on the current link: not over one the greeting
+// left without a cipher, unless the player allows it ([LOGIN]
+// AllowPlainPassword=1 in vd.ini).
+bool PasswordMayTravel();
+
 // The password of the last login (launch mode 0) and the launcher ticket's "/V:"
 // part (launch mode 1).
 extern char g_loginPassword[kLoginPasswordSize];

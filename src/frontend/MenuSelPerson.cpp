@@ -195,7 +195,9 @@ void MenuSelPerson::FillSlot(int, RecordView record, bool full) {
 
     RebuildButtonList();
     SetButtonState(create_button.get(), FilledCount() == kSlots ? 0 : 1);
-    if (made) Select(index);  // the character just made is the one chosen
+    // The character just made is the one chosen; a record that fills the chosen
+    // slot (the list's records come in any order) makes it the one Enter takes.
+    if (made || index == selected) Select(index);
 }
 
 void MenuSelPerson::RebuildButtonList() {

@@ -32,6 +32,7 @@
 #include "ui/EmoteIconSet.h"
 #include "ui/FontCache.h"
 #include "ui/MenuButton.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 
 MenuServer* g_menuServer = nullptr;
@@ -42,11 +43,9 @@ namespace {
 
 constexpr int kTrackTop = 190;
 constexpr int kTrackLength = 245;  // group and server tracks
-constexpr int kTrackBottom = 435;  // the thumb's lowest top is this minus its height
+constexpr int kGroupTrackX = 295, kServerTrackX = 636, kRecentTrackX = 520;
 constexpr int kRecentTrackTop = 528;
 constexpr int kRecentTrackLength = 59;
-constexpr int kRecentTrackBottom = 587;
-constexpr int kWheelStep = 196;
 
 // The notice that the server list cannot be read (the file's path follows it).
 constexpr int kNoServerListLine = 2390;
@@ -73,17 +72,20 @@ WFont* ListFont() {
     return g_fontCache.Get(desc);
 }
 
-bool InThumb(int x, int y, int tx, int ty, const TcbImage& thumb) {
-    return x >= tx && x <= tx + thumb.w && y >= ty && y <= ty + thumb.h;
+// A list's bar over its track, whose thumb picture the screen draws: a page
+// is the `rows` the list shows.
+std::unique_ptr<ScrollBar> ListBar(MenuWindow* owner, int x, int y, int length, const TcbImage& thumb, int rows,
+                                   std::function<void(int)> onLine) {
+    auto bar = std::make_unique<ScrollBar>(owner, x, y, thumb.w, length, nullptr,
+                                           ScrollBar::kStyleVertical | ScrollBar::kStyleHidden);
+    bar->SetDrawnThumb(thumb.h);
+    bar->page = rows;
+    bar->SetChangeCallback([onLine = std::move(onLine)](int line, int) { onLine(std::max(line, 0)); });
+    return bar;
 }
 
-// The thumb's top for a pointer at y: at least the track's top, and below the
-// lowest top it may take.
-int ClampThumb(int y, int top, int bottom, int thumbH) {
-    if (y < top) y = top;
-    if (y >= bottom - thumbH) y = bottom - thumbH;
-    return y;
-}
+// One bar line for each row a page of `rows` can start at.
+int FirstRows(int count, int rows) { return std::max(count - rows + 1, 0); }
 
 // The measure the group names are centred by: 7 pixels a single-byte
 // character, 14 a wide one (a UTF-8 character of several bytes).
@@ -158,24 +160,40 @@ MenuServer::MenuServer(HINSTANCE, int, int, int, int) : HideableWindow(0, 0, 800
     recent_open = false;
     WFile::CloseDataFile("menu/server.dat");
 
+    group_bar = ListBar(this, kGroupTrackX, kTrackTop, kTrackLength, group_thumb, kGroupRows, [this](int line) {
+        group_top = line;
+        UpdateGroupEnd();
+        redraw = 1;
+    });
+    server_bar = ListBar(this, kServerTrackX, kTrackTop, kTrackLength, server_thumb, kServerRows, [this](int line) {
+        server_top = line;
+        redraw = 1;
+    });
+    // The drop-down shows the newest entry on top: its first row is the bar's line counted from the newest.
+    recent_bar =
+        ListBar(this, kRecentTrackX, kRecentTrackTop, kRecentTrackLength, recent_thumb, kRecentRows, [this](int line) {
+            recent_last = recent.Count() - 1 - line;
+            redraw = 1;
+        });
+    recent_bar->SetVisible(false);
+
     if (!ReadServerList()) return;
     selected_server = -1;
     group_top = 0;
     server_top = 0;
+    group_bar->SetLineCount(FirstRows(group_count, kGroupRows));
     UpdateGroupEnd();
 
     selected_recent = -1;
     LoadRecentServers();
-    if (recent.Count() > 0) {
-        selected_recent = recent.Count() - 1;
-        recent_last = recent.Count() - 1;
-    }
+    if (recent.Count() > 0) selected_recent = recent.Count() - 1;
 
     char value[20] = {};
     GetPrivateProfileStringA("LOGIN", "ServerGroup", "0", value, sizeof value, g_iniFileName.c_str());
     const long n = std::strtol(value, nullptr, 10);
     // A number from the settings file: only a group of the list is chosen.
     selected_group = (n >= 1 && n <= group_count) ? int(n - 1) : -1;
+    FitServerBar();
     redraw = 1;
 }
 
@@ -188,7 +206,6 @@ MenuServer::~MenuServer() {
     g_hoverButton = nullptr;
     g_hoverTextButton = nullptr;
     ClearEditFocus();
-    if (g_frontEndHooks.set_wheel) g_frontEndHooks.set_wheel(nullptr, nullptr, 0, 0, 0, 0, nullptr);
 }
 
 void MenuServer::Show(bool flag) {
@@ -241,11 +258,31 @@ int MenuServer::GroupPingLevel(int g) const {
     return PingLevel(pings_->Result(g));
 }
 
-void MenuServer::LoadRecentServers() { recent.Load(g_iniFileName.c_str()); }
+void MenuServer::LoadRecentServers() {
+    recent.Load(g_iniFileName.c_str());
+    FitRecentBar();
+}
+
+void MenuServer::FitRecentBar() {
+    recent_bar->SetLineCount(FirstRows(recent.Count(), kRecentRows));
+    recent_last = recent.Count() - 1 - recent_bar->GetLine();
+}
+
+void MenuServer::FitServerBar() {
+    server_bar->SetLineCount(FirstRows(SelectedServerCount(), kServerRows));
+    server_top = server_bar->GetLine();
+}
+
+void MenuServer::OnRecentToggle() {
+    recent_open = !recent_open && recent.Count() > 0;
+    recent_bar->SetVisible(recent_open);
+}
 
 void MenuServer::AddRecentServer(const char* group, const char* name, const char* address, int port) {
     if (!group || !name || !address || !*name || !*address) return;
-    recent.Add(group, name, address, port);
+    // The choice is of a server: it follows its entry to where the entry moved.
+    selected_recent = recent.Add(group, name, address, port, selected_recent);
+    FitRecentBar();
 }
 
 void MenuServer::SaveRecentServers() { recent.Save(g_iniFileName.c_str(), selected_group); }
@@ -310,7 +347,8 @@ void MenuServer::DrawRecentRows(WCanvas* canvas, WFont* font) {
         DrawPlainText(canvas, font, 343, 527 + 18 * k, text, i == selected_recent ? kWhite : kRowColour);
         if (i == selected_recent) DrawImage(canvas, recent_highlight, 334, 526 + 18 * k);
     }
-    DrawImage(canvas, recent_thumb, recent_thumb_x, recent_thumb_y);
+    recent_bar->Draw(canvas);
+    DrawImage(canvas, recent_thumb, kRecentTrackX, kRecentTrackTop + recent_bar->pos_y);
     DrawImage(canvas, list_frame, 332, 522);
 }
 
@@ -321,7 +359,8 @@ void MenuServer::Draw(WCanvas* canvas) {
     WFont* font = ListFont();
     if (list_.groups) {
         DrawServerRows(canvas, font);
-        DrawImage(canvas, server_thumb, 636, server_thumb_y + 1);
+        server_bar->Draw(canvas);
+        DrawImage(canvas, server_thumb, kServerTrackX, kTrackTop + server_bar->pos_y + 1);
         if (selected_recent >= 0 && selected_recent < recent.Count()) {
             char text[48];
             const RecentServer& e = recent.At(selected_recent);
@@ -331,7 +370,8 @@ void MenuServer::Draw(WCanvas* canvas) {
         static constexpr int kLegend[][2] = {{1, 473}, {2, 487}, {3, 502}, {5, 517}};
         for (const auto& l : kLegend) DrawImage(canvas, speed_icons[l[0]], 183, l[1]);
         DrawGroupRows(canvas, font);
-        DrawImage(canvas, group_thumb, group_thumb_x + 1, group_thumb_y + 1);
+        group_bar->Draw(canvas);
+        DrawImage(canvas, group_thumb, kGroupTrackX + 1, kTrackTop + group_bar->pos_y + 1);
         list_dirty = false;
     }
     for (MenuButton* b : button_list)
@@ -343,44 +383,6 @@ void MenuServer::Draw(WCanvas* canvas) {
 
 // --- input ---------------------------------------------------------------------
 
-bool MenuServer::RegisterWheel(Wheel which) {
-    int start = kTrackTop, current = 0, range = 0, count = 0;
-    std::function<void(int)> callback;
-    // Each list's wheel moves its own thumb on from where it stands (dragged
-    // or placed by the track since the last notch).
-    std::function<int()> place;
-    switch (which) {
-        case Wheel::Group:
-            current = group_thumb_y;
-            range = kTrackLength - group_thumb.h;
-            count = group_count;
-            callback = [this](int y) { SetGroupThumb(y); };
-            place = [this] { return group_thumb_y; };
-            break;
-        case Wheel::Server:
-            current = server_thumb_y;
-            range = kTrackLength - server_thumb.h;
-            count = SelectedServerCount();
-            callback = [this](int y) { SetServerThumb(y); };
-            place = [this] { return server_thumb_y; };
-            break;
-        case Wheel::Recent:
-            start = kRecentTrackTop;
-            current = recent_thumb_y;
-            range = kRecentTrackLength - recent_thumb.h;
-            count = recent.Count();
-            callback = [this](int y) { SetRecentThumb(y); };
-            place = [this] { return recent_thumb_y; };
-            break;
-    }
-    if (range < 0) return false;
-    // A thumb exactly as long as its track leaves nothing to scroll: no wheel.
-    if (range > 0 && g_frontEndHooks.set_wheel)
-        g_frontEndHooks.set_wheel(this, std::move(callback), start, current, range, kWheelStep * count / range,
-                                  std::move(place));
-    return true;
-}
-
 int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     const int px = LowX(lParam), py = HighY(lParam);
     // Without a server list nothing can be chosen: only EXIT answers.
@@ -391,40 +393,10 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     for (MenuButton* b : button_list) {
         if (b && b->HitTest(px - x, py - y)) return b->Press(wParam, lParam);
     }
-    if (InThumb(px, py, group_thumb_x, group_thumb_y, group_thumb)) {
-        drag_group = true;
-        drag_offset = group_thumb_y - py;
-        RegisterWheel(Wheel::Group);
-        return 1;
-    }
-    if (px >= 295 && px <= 295 + group_thumb.w && py >= kTrackTop && py <= 436) {
-        SetGroupThumb(py);
-        RegisterWheel(Wheel::Group);
-        return 1;
-    }
-    if (InThumb(px, py, server_thumb_x, server_thumb_y, server_thumb)) {
-        drag_server = true;
-        drag_offset = server_thumb_y - py;
-        RegisterWheel(Wheel::Server);
-        return 1;
-    }
-    if (px >= 636 && px <= 636 + server_thumb.w && py >= kTrackTop && py <= 436) {
-        SetServerThumb(py);
-        RegisterWheel(Wheel::Server);
-        return 1;
-    }
+    // The bars: a press on a thumb drags it, one on the track turns a page.
+    if (group_bar->OnLButtonDown(wParam, lParam) || server_bar->OnLButtonDown(wParam, lParam)) return 1;
     if (recent_open) {
-        if (InThumb(px, py, recent_thumb_x, recent_thumb_y, recent_thumb)) {
-            drag_recent = true;
-            drag_offset = recent_thumb_y - py;
-            RegisterWheel(Wheel::Recent);
-            return 1;
-        }
-        if (px >= 520 && px <= 520 + recent_thumb.w && py >= kRecentTrackTop && py <= 588) {
-            SetRecentThumb(py);
-            RegisterWheel(Wheel::Recent);
-            return 1;
-        }
+        if (recent_bar->OnLButtonDown(wParam, lParam)) return 1;
         if (px >= 338 && px <= 516 && py >= 522) {
             // Only a drawn row can be chosen: below the last one nothing is.
             const int k = (py - 522) / 18;
@@ -438,24 +410,22 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (px >= 115 && px <= 285 && py >= 181 && py <= 460) {
-        if (!RegisterWheel(Wheel::Group)) return 1;
         const int r = (py - 181) / 24;
         const int g = group_top + r;
         if (r < kGroupRows && g >= 0 && g < group_count) {
             // A server index of the group before means nothing in this one.
             if (g != selected_group) {
                 selected_server = -1;
-                server_top = 0;
-                server_thumb_y = kTrackTop;
+                server_bar->SetLine(0);
             }
             selected_group = g;
+            FitServerBar();
             redraw = 1;
         }
         return 1;
     }
     if (px > 338 && px < 590 && py >= 174) {
         if (selected_group < 0) return 0;
-        if (!RegisterWheel(Wheel::Server)) return 1;
         const int r = (py - 174) / 22;
         const int s = server_top + r;
         const ServerGroup& g = list_.groups[selected_group];
@@ -475,7 +445,7 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuServer::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    drag_group = drag_server = drag_recent = false;
+    for (ScrollBar* bar : {group_bar.get(), server_bar.get(), recent_bar.get()}) bar->OnLButtonUp(wParam, lParam);
     const int px = LowX(lParam) - x, py = HighY(lParam) - y;
     for (MenuButton* b : button_list) {
         if (b && b->HitTest(px, py)) {
@@ -487,6 +457,12 @@ int MenuServer::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuServer::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    // A thumb being dragged follows the pointer wherever it goes.
+    for (ScrollBar* bar : {group_bar.get(), server_bar.get(), recent_bar.get()})
+        if (bar->dragging) {
+            bar->OnMouseMove(wParam, lParam);
+            return 1;
+        }
     const int py = HighY(lParam);
     for (MenuButton* b : button_list) {
         if (b && b->HitTest(LowX(lParam) - x, py - y)) {
@@ -494,62 +470,15 @@ int MenuServer::OnMouseMove(WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
-    if (drag_group) {
-        SetGroupThumb(py + drag_offset);
-        return 1;
-    }
-    if (drag_server) {
-        SetServerThumb(py + drag_offset);
-        return 1;
-    }
-    if (drag_recent) {
-        SetRecentThumb(py + drag_offset);
-        return 1;
-    }
     return 0;
 }
 
 // --- scrolling -----------------------------------------------------------------
 
-void MenuServer::SetGroupThumb(int ny) {
-    group_thumb_y = ClampThumb(ny, kTrackTop, kTrackBottom, group_thumb.h);
-    group_top = std::max(0, (group_thumb_y - kTrackTop) * std::max(group_count, 0) / 246);
-    UpdateGroupEnd();
-    redraw = 1;
-}
-
-void MenuServer::SetServerThumb(int ny) {
-    server_thumb_y = ClampThumb(ny, kTrackTop, kTrackBottom, server_thumb.h);
-    server_top = std::max(0, (server_thumb_y - kTrackTop) * SelectedServerCount() / 246);
-    redraw = 1;
-}
-
-void MenuServer::SetRecentThumb(int ny) {
-    recent_thumb_y = ClampThumb(ny, kRecentTrackTop, kRecentTrackBottom, recent_thumb.h);
-    const int n = recent.Count();
-    recent_last = std::min(n - n * (recent_thumb_y - kRecentTrackTop) / 60 - 1, n - 1);
-    redraw = 1;
-}
-
-void MenuServer::OnGroupUp() {
-    group_top = std::max(group_top - 1, 0);
-    UpdateGroupEnd();
-    redraw = 1;
-}
-
-void MenuServer::OnGroupDown() {
-    group_top += 1;
-    if (group_top >= group_count) group_top = std::max(group_count - 1, 0);
-    UpdateGroupEnd();
-    redraw = 1;
-}
-
-void MenuServer::OnServerUp() { server_top = std::max(server_top - 1, 0); }
-
-void MenuServer::OnServerDown() {
-    if (selected_group < 0) return;
-    server_top = std::min(server_top + 1, std::max(SelectedServerCount() - 1, 0));
-}
+void MenuServer::OnGroupUp() { group_bar->ScrollLines(-1); }
+void MenuServer::OnGroupDown() { group_bar->ScrollLines(1); }
+void MenuServer::OnServerUp() { server_bar->ScrollLines(-1); }
+void MenuServer::OnServerDown() { server_bar->ScrollLines(1); }
 
 // --- connecting ------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "ui/TcbImage.h"
 
 class MenuButton;
+class ScrollBar;
 class WFont;
 
 // The server chosen last (the recent list's entry when the login is accepted).
@@ -50,17 +51,14 @@ public:
     // Reads server.lst from the program folder; false when it cannot be opened.
     bool ReadServerList();
 
-    // The scroll thumbs (pointer y) and the scroll buttons.
-    void SetGroupThumb(int y);
-    void SetServerThumb(int y);
-    void SetRecentThumb(int y);
+    // The scroll buttons: a row up or down.
     void OnGroupUp();
     void OnGroupDown();
     void OnServerUp();
     void OnServerDown();
     // Opens or shuts the drop-down of remembered servers; with none remembered
     // there is nothing to drop down and it stays shut.
-    void OnRecentToggle() { recent_open = !recent_open && recent.Count() > 0; }
+    void OnRecentToggle();
     // Connects to the chosen server (or the chosen recent entry).
     void OnLogin();
 
@@ -79,12 +77,13 @@ public:
     int selected_server = -1;
     int selected_recent = -1;
     bool recent_open = false;
-    int group_thumb_x = 295, group_thumb_y = 190;
-    int server_thumb_x = 636, server_thumb_y = 190;
-    int recent_thumb_x = 520, recent_thumb_y = 528;
-    bool drag_group = false, drag_server = false, drag_recent = false;
-    int drag_offset = 0;
     bool list_dirty = false;
+
+    // The lists' scroll bars: one line for each row a page can start at, so
+    // that the end shows a full page; a press on the track turns a page (the
+    // rows shown), the wheel over a list moves its bar (WheelScroll.h). The
+    // thumbs' pictures are drawn by the screen at the bars' places.
+    std::unique_ptr<ScrollBar> group_bar, server_bar, recent_bar;
 
     TcbImage back, list_frame, group_thumb, server_thumb, recent_thumb, group_highlight, server_highlight,
         recent_highlight;
@@ -100,10 +99,10 @@ public:
     void ConnectWithLauncher();
 
 private:
-    enum class Wheel { Group, Server, Recent };
-    // Registers the wheel for a list; false when the thumb leaves the track no
-    // room (a negative range): the press then ends without effect.
-    bool RegisterWheel(Wheel which);
+    // The bars follow the lists' lengths (the chosen group's servers, the
+    // remembered servers), keeping the rows shown where they can.
+    void FitServerBar();
+    void FitRecentBar();
     // Connects to server s of group g, or to the recent entry r (g < 0).
     void ConnectTo(int g, int s, int r);
     void DrawServerRows(WCanvas* canvas, WFont* font);

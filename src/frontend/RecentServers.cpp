@@ -87,7 +87,8 @@ void RecentServers::Load(const char* iniPath) {
     }
 }
 
-void RecentServers::Add(const char* group, const char* name, const char* address, int port) {
+int RecentServers::Add(const char* group, const char* name, const char* address, int port, int follow) {
+    if (follow < 0 || follow >= count_) follow = -1;
     RecentServer fresh;
     CopyField(fresh.group, group, std::strlen(group));
     CopyField(fresh.name, name, std::strlen(name));
@@ -102,14 +103,16 @@ void RecentServers::Add(const char* group, const char* name, const char* address
         fresh.use_count = entries_[i].use_count;
         for (int k = i; k < count_ - 1; ++k) entries_[k] = entries_[k + 1];
         entries_[count_ - 1] = fresh;
-        return;
+        if (follow == i) return count_ - 1;
+        return follow > i ? follow - 1 : follow;
     }
     if (count_ == kMax) {
         for (int k = 0; k < kMax - 1; ++k) entries_[k] = entries_[k + 1];
         entries_[kMax - 1] = fresh;
-        return;
+        return follow - 1 < 0 ? -1 : follow - 1;
     }
     entries_[count_++] = fresh;
+    return follow;
 }
 
 void RecentServers::Save(const char* iniPath, int selectedGroup) const {

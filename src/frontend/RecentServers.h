@@ -28,8 +28,10 @@ public:
     void Load(const char* iniPath);
     // A login to this server was accepted: the entry of the same group and name
     // moves to the end (keeping its use count), a new one is appended (the oldest
-    // dropped when ten are kept).
-    void Add(const char* group, const char* name, const char* address, int port);
+    // dropped when ten are kept). Returns where the entry that stood at `follow`
+    // stands now (-1 when it was dropped, or for a `follow` of no entry), so that
+    // a choice of an entry stays with its server.
+    int Add(const char* group, const char* name, const char* address, int port, int follow = -1);
     // Writes the list, deletes the keys above it, and, when a group is chosen
     // (selectedGroup >= 0), writes [LOGIN] ServerGroup = selectedGroup + 1.
     void Save(const char* iniPath, int selectedGroup) const;

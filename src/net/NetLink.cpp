@@ -682,35 +682,52 @@ bool FramesCleanly(const unsigned char* bytes, int count) {
 
 }  // namespace
 
-bool NetLink::PlainGreetingLeads(int total) const {
-    // Bytes 0-3 of a greeting are never read: whether they happen to frame as
-    // a record says nothing. A greeting is told by its plain flag and by the
-    // records that follow it from byte 7.
+NetLink::FirstBytes NetLink::JudgeFirstBytes(int total) const {
+    if (total < kGreetingSize) return FirstBytes::Undecided;
     const unsigned char* b = Rx();
-    return b[4] == 0 && FramesCleanly(b + kGreetingSize, total - kGreetingSize);
+    const FirstBytes late = total >= kNoGreetingBytes ? FirstBytes::Records : FirstBytes::Undecided;
+    // A greeting that asks for the key exchange comes alone: the server waits
+    // for the reply before it sends more.
+    if (b[4] != 0) return total == kGreetingSize ? FirstBytes::Greeting : late;
+    // A plain greeting: its bytes 0-3 are never read, so seven bytes may read
+    // as a greeting and as the start of records alike. Where only one reading
+    // frames, it holds.
+    const bool asGreeting = FramesCleanly(b + kGreetingSize, total - kGreetingSize);
+    const bool asRecords = FramesCleanly(b, total);
+    if (asGreeting != asRecords) return asGreeting ? FirstBytes::Greeting : FirstBytes::Records;
+    if (!asGreeting) return late;
+    // Both frame: a link's greeting comes right before the session's greeting
+    // record (73, 1); seven bytes followed by any other record are the
+    // server's first record. The server sends on by itself in both cases.
+    int p = kGreetingSize;
+    while (p < total && b[p] == 0) ++p;
+    if (p + 2 >= total) return late;
+    const bool sessionGreeting = b[p] != 0xFF && b[p + 1] == kSessionRecordType && b[p + 2] == kSessionGreeting;
+    return sessionGreeting ? FirstBytes::Greeting : FirstBytes::Records;
 }
 
 void NetLink::ProcessArrival(int n) {
     switch (handshake_state.load(std::memory_order_acquire)) {
         case HandshakeWaitGreeting: {
             const int total = filled_ + n;
-            if (total == kGreetingSize) {
-                ReplyToGreeting();
-                std::memset(Rx(), 0, kGreetingSize);
-                filled_ = ready_ = 0;
-            } else if (total > kGreetingSize && PlainGreetingLeads(total)) {
-                // A plain greeting and the first records in one arrival: the
-                // greeting is taken by its own length, the records stay.
-                ReplyToGreeting();
-                filled_ = ready_ = total - kGreetingSize;
-                std::memmove(Rx(), Rx() + kGreetingSize, size_t(filled_));
-                std::memset(Rx() + filled_, 0, kGreetingSize);
-            } else if (total >= kNoGreetingBytes) {
-                handshake_state.store(HandshakePlain, std::memory_order_release);
-                filled_ = ready_ = total;
-            } else {
-                filled_ = total;
-                ready_ = 0;
+            switch (JudgeFirstBytes(total)) {
+                case FirstBytes::Greeting:
+                    // The greeting is taken by its own length; records behind it
+                    // (a plain link's) stay.
+                    ReplyToGreeting();
+                    filled_ = total - kGreetingSize;
+                    std::memmove(Rx(), Rx() + kGreetingSize, size_t(filled_));
+                    std::memset(Rx() + filled_, 0, kGreetingSize);
+                    ready_ = handshake_state.load(std::memory_order_acquire) == HandshakePlain ? filled_ : 0;
+                    break;
+                case FirstBytes::Records:
+                    handshake_state.store(HandshakePlain, std::memory_order_release);
+                    filled_ = ready_ = total;
+                    break;
+                case FirstBytes::Undecided:
+                    filled_ = total;
+                    ready_ = 0;
+                    break;
             }
             break;
         }

@@ -54,6 +54,9 @@ enum NetStatusCode : uint8_t {
 
 // The server record type of status records.
 inline constexpr uint8_t kStatusRecordType = 255;
+// The session record and its greeting, the first record of every connection.
+inline constexpr uint8_t kSessionRecordType = 73;
+inline constexpr uint8_t kSessionGreeting = 1;
 
 enum HandshakeState : int8_t {
     HandshakeWaitGreeting = 0,
@@ -360,10 +363,10 @@ private:
     void FailLink();
     void ProcessArrival(int n);
     void ReplyToGreeting();
-    // Whether the `total` bytes waiting for the greeting are a plain greeting with
-    // records behind it (and not records that came without a greeting): byte 4
-    // is the plain flag and the bytes from 7 frame as records.
-    bool PlainGreetingLeads(int total) const;
+    // What the `total` bytes that wait for the greeting begin with: the server's
+    // greeting, its first records (it sent no greeting), or not known yet.
+    enum class FirstBytes { Greeting, Records, Undecided };
+    FirstBytes JudgeFirstBytes(int total) const;
     void AcceptKeyBlock(int total);
     // Frames the ready bytes into the queue. When the queue lacks room the
     // framing stops there (backlog_): the bytes wait in the receive buffer and

@@ -354,6 +354,26 @@ void SwitchToCharacterList() {
     if (g_menuAgreement) g_menuAgreement->Show(false);
 }
 
+// The greeting's answer: the login line of the screen the player sees.
+void SendChosenLoginLine(LoginSender sender) {
+    switch (sender) {
+        case LoginSender::SlotLogin:
+            if (g_menuSelPerson) g_menuSelPerson->SendSlotLogin();
+            break;
+        case LoginSender::CreateLine:
+            if (g_menuNewLogin) g_menuNewLogin->SendCreateLine();
+            break;
+        case LoginSender::AccountLogin:
+            EnsureLoginScreen();
+            SendLoginLine();
+            break;
+        case LoginSender::LauncherLogin:
+            if (g_menuServer) g_menuServer->SendLauncherLogin();
+            break;
+        case LoginSender::None: break;
+    }
+}
+
 void TakeGreeting(RecordView rec) {
     // Shorter than its key and clock: dropped whole, nothing stored or sent.
     if (rec.N() < kGreetingMinN || !rec.Has(0, kGreetingMinN)) return;
@@ -369,21 +389,17 @@ void TakeGreeting(RecordView rec) {
     // The key is not left in the record, where the traffic echo would show it.
     if (uint8_t* d = rec.MutableData()) std::memset(d + kKeyOffset, 0, LoginSession::kKeySize);
 
-    switch (ChooseLoginSender()) {
-        case LoginSender::SlotLogin:
-            if (g_menuSelPerson) g_menuSelPerson->SendSlotLogin();
-            break;
-        case LoginSender::CreateLine:
-            if (g_menuNewLogin) g_menuNewLogin->SendCreateLine();
-            break;
-        case LoginSender::AccountLogin:
-            EnsureLoginScreen();
-            SendLoginLine();
-            break;
-        case LoginSender::LauncherLogin:
-            if (g_menuServer) g_menuServer->SendLauncherLogin();
-            break;
-        case LoginSender::None: break;
+    const LoginSender sender = ChooseLoginSender();
+    const bool lineHasPassword =
+        sender == LoginSender::SlotLogin || sender == LoginSender::CreateLine || sender == LoginSender::AccountLogin;
+    if (lineHasPassword && LoginLineCarriesPassword() && !PasswordMayTravel()) {
+        // The password is not sent in the clear: the step ends now, the link is
+        // given up, and the player reads why on the screen he waited on.
+        LogLinkEnd("the server offers no cipher: the password was not sent");
+        if (g_screenShell) g_screenShell->WipeLoginKey();
+        EndPlay(true, GetTextLineOr(kPlainLinkLine, kPlainLinkDefault), false);
+    } else {
+        SendChosenLoginLine(sender);
     }
     // A login line sent wiped the shell's copy of the key: the session's goes too.
     if (g_screenShell && std::all_of(std::begin(g_screenShell->login_key), std::end(g_screenShell->login_key),

@@ -66,6 +66,14 @@ void ScrollBar::SetThumbLength(int a) {
     travel = std::max(len - thumb_len, 0);
 }
 
+void ScrollBar::SetDrawnThumb(int length) {
+    const int len = Length();
+    thumb_by_lines = 0;
+    thumb_len = std::clamp(length, 0, std::max(len, 0));
+    travel = std::max(len - thumb_len, 0);
+    PlaceThumb(OffsetOfLine());
+}
+
 int ScrollBar::OffsetOfLine() const {
     if (line_count <= 1 || travel <= 0 || line <= 0) return 0;
     // The smallest offset whose line (offset x (count - 1) / travel) is `line`.

@@ -61,6 +61,10 @@ public:
     virtual void SetLineCount(int n);
     // Sets the thumb length in pixels (whole cells, at least three cells).
     virtual void SetThumbLength(int a);
+    // A bar whose window draws the thumb's picture itself (kStyleHidden): the
+    // thumb is `length` pixels long whatever the lines, and travels the rest
+    // of the bar.
+    void SetDrawnThumb(int length);
     // Places the thumb at the pointer's coordinate along the bar (x for a
     // horizontal bar, y for a vertical one). 1 when the thumb was placed.
     virtual int ScrollTo(WPARAM wParam, int x, int y);

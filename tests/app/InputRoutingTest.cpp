@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ClientObjects.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
@@ -291,6 +292,28 @@ TEST_F(InputRoutingTest, WheelPositionStaysWithinStartAndRange) {
     SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
     EXPECT_EQ(app->SendMessage(WM_MOUSEWHEEL, Wheel(120), 0), 0);
     EXPECT_TRUE(seen.empty());
+}
+
+// Before the world only the screen in front takes the wheel: a receiver left
+// shown behind it (the server list under the login or creation screen) gets
+// no step, and takes the wheel again once it is in front.
+TEST_F(InputRoutingTest, ARegisteredReceiverBehindTheScreenInFrontTakesNoWheel) {
+    MakeScreens();
+    MenuWindow* behind = g_menuServer;
+    int steps = 0;
+    SetWheelHandler(
+        behind, [&](int) { ++steps; }, 0, 0, 100, 10);
+    for (const char* front : {"newlogin", "login"}) {
+        SCOPED_TRACE(front);
+        ASSERT_NE(FrontScreen(), behind);
+        app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), Point(400, 300));
+        EXPECT_EQ(steps, 0) << "the screen behind took the wheel";
+        Hide(front);
+    }
+    ASSERT_EQ(FrontScreen(), behind);
+    app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), Point(400, 300));
+    EXPECT_EQ(steps, 1);
+    SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
 }
 
 TEST_F(InputRoutingTest, WheelWithoutReceiverGoesToTheGame) {

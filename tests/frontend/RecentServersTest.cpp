@@ -89,6 +89,35 @@ TEST_F(RecentServersTest, EarlierEntryMovesToTheEndKeepingItsUseCount) {
     EXPECT_EQ(Key("3"), "East A 10.0.0.9 7100 5");
 }
 
+// An entry chosen before a login was accepted is found where it moved: the
+// server used moves to the newest place, the ones after it move up, and a
+// full list drops its oldest.
+TEST_F(RecentServersTest, AChosenEntryIsFollowedWhereItMoves) {
+    struct Case {
+        const char* what;
+        int count;         // entries s0.. before the login
+        const char* used;  // the server logged in to
+        int follow, now;   // the chosen entry before and after
+    };
+    const Case cases[] = {
+        {"the chosen one used", 4, "s1", 1, 3},   {"an earlier one used", 4, "s1", 2, 1},
+        {"a later one used", 4, "s2", 1, 1},      {"the newest used", 4, "s3", 3, 3},
+        {"a new one appended", 4, "new", 2, 2},   {"a full list's oldest dropped", 10, "new", 0, -1},
+        {"a full list shifted", 10, "new", 5, 4}, {"none chosen", 4, "s1", -1, -1},
+        {"a choice of no entry", 4, "s1", 7, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecentServers r;
+        for (int i = 0; i < c.count; ++i) r.Add("G", ("s" + std::to_string(i)).c_str(), "1.1.1.1", 7000 + i);
+        const std::string before = c.follow >= 0 && c.follow < c.count ? r.At(c.follow).name : "";
+        EXPECT_EQ(r.Add("G", c.used, "1.1.1.1", 7000, c.follow), c.now);
+        if (c.now >= 0) {
+            EXPECT_EQ(r.At(c.now).name, before);
+        }
+    }
+}
+
 TEST_F(RecentServersTest, EleventhServerDropsTheOldest) {
     RecentServers r;
     for (int i = 1; i <= 11; ++i) r.Add("G", ("s" + std::to_string(i)).c_str(), "1.1.1.1", 7000 + i);

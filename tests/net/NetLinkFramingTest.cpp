@@ -638,6 +638,64 @@ TEST_F(NetLinkFeed, APlainGreetingIsToldByItsOwnFieldsWhateverItsFirstBytes) {
     }
 }
 
+// Seven first bytes that frame as a record and carry a 0 at byte 4 read as a
+// plain greeting too: what follows tells them apart. A link greeting comes
+// right before the server's session greeting (record 73, 1); a server without
+// one starts with its records, and every one of them arrives, the first too,
+// whether the bytes come at once, record by record or byte by byte.
+TEST_F(NetLinkFeed, SevenBytesThatFrameAsARecordAreToldFromAGreetingByWhatFollows) {
+    ByteVec session(39, 0x11);
+    session[0] = 1;
+    const ByteVec first = TestServer::ShortRecord(40, {1, 0, 0, 5});  // 6 40 1 0 0 5 0: byte 4 is 0
+    ASSERT_EQ(first.size(), 7u);
+    ASSERT_EQ(first[4], 0);
+    const std::vector<ByteVec> five = {TestServer::ShortRecord(34, ByteVec(12, 'a')), TestServer::ShortRecord(41, {9}),
+                                       TestServer::LongRecord(62, ByteVec(60, 'l')),
+                                       TestServer::ShortRecord(73, session), TestServer::ShortRecord(35, {1, 2, 3})};
+    const ByteVec greetingLike = {6, 0, 0, 0, 0, 0, 0};  // a plain greeting that frames as a record of type 0
+    struct Case {
+        const char* what;
+        ByteVec lead;
+        std::vector<ByteVec> records;  // what follows the lead
+        bool lead_is_record;
+    };
+    std::vector<ByteVec> afterGreeting = five;
+    std::rotate(afterGreeting.begin(), afterGreeting.begin() + 3, afterGreeting.begin() + 4);  // 73/1 first
+    const Case cases[] = {
+        {"no greeting: six records, the first of seven bytes", first, five, true},
+        {"a plain greeting that frames as a record, then the session's greeting", greetingLike, afterGreeting, false},
+        {"a plain greeting of the same bytes as that first record, then the session's greeting", first, afterGreeting,
+         false},
+    };
+    for (const Case& c : cases) {
+        ByteVec stream = c.lead;
+        for (const ByteVec& r : c.records) stream.insert(stream.end(), r.begin(), r.end());
+        std::vector<ByteVec> want;
+        if (c.lead_is_record) want.push_back(c.lead);
+        want.insert(want.end(), c.records.begin(), c.records.end());
+        for (const char* split : {"at once", "record by record", "byte by byte"}) {
+            SCOPED_TRACE(testing::Message() << c.what << "; " << split);
+            NetLink fresh;
+            fresh.resync_pause_ms = 0;
+            std::vector<ByteVec> got;
+            auto feed = [&](const ByteVec& bytes) {
+                ASSERT_EQ(fresh.Feed(bytes.data(), int(bytes.size())), int(bytes.size()));
+                for (ByteVec& r : DrainRecords(fresh)) got.push_back(std::move(r));
+            };
+            if (split[0] == 'a') {
+                feed(stream);
+            } else if (split[0] == 'r') {
+                feed(c.lead);
+                for (const ByteVec& r : c.records) feed(r);
+            } else {
+                for (uint8_t b : stream) feed({b});
+            }
+            EXPECT_EQ(fresh.State(), HandshakePlain);
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 TEST_F(NetLinkFeed, GreetingGetsTheNinetyByteReply) {
     Feed(kGreetingAes);
     EXPECT_EQ(link.State(), HandshakeWaitKeyBlock);

@@ -22,12 +22,14 @@
 #include "frontend/FrontEndHooks.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuLogin.h"
+#include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
 #include "frontend/ScriptedServerFixture.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "records/HandleServerMsg.h"
+#include "scene/GameCursor.h"
 #include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
@@ -166,38 +168,27 @@ TEST_F(LoginOnTheWireTest, LaunchModeZeroSendsTheAccountLine) {
     EXPECT_EQ(std::string(g_loginPassword), "");
 }
 
-// A greeting that chose plain traffic gets no password field: the player is
-// told why in a message box, unless [LOGIN] AllowPlainPassword=1 lets it go.
+// A greeting that chose plain traffic gets no password field (the greeting's
+// handler tells the player why and ends the step), unless [LOGIN]
+// AllowPlainPassword=1 lets it go.
 TEST_F(LoginOnTheWireTest, PlainTrafficSendsNoPasswordUnlessThePlayerAllowsIt) {
-    std::vector<std::string> boxes;
-    SetMessageBoxHeadless(false);
-    SetMessageBoxDisplay(
-        [&boxes](const char* text, const char*, uint32_t, const std::vector<MessageBoxButton>&, size_t) {
-            boxes.emplace_back(text);
-            return IDOK;
-        });
     SetLaunch(0, "");
-    // The warning is worded by the data's display-text table.
-    const std::string table = "xx\r\n\n此服务器不提供加密\tthis server offers no encryption\r\n";
-    LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
     Greet(0);
     EXPECT_EQ(g_net->State(), HandshakePlain);
+    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
     EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 0);
     EXPECT_EQ(SendSlotLoginLine(0), 0);
     EXPECT_FALSE(server_.WaitLines(1, 300));
-    // One box for each attempt: the greeting's own and the two above.
-    EXPECT_EQ(boxes, std::vector<std::string>(3, "this server offers no encryption"));
-    FreeTextTable();
+    server_.CloseClient();
 
-    boxes.clear();
+    // Allowed: the greeting's own line goes out with the login screen's boxes.
     WritePrivateProfileStringA("LOGIN", "AllowPlainPassword", "1", g_iniFileName.c_str());
-    std::memcpy(g_screenShell->login_key, key_.data(), key_.size());
-    EXPECT_EQ(SendAccountLogin("wanderer", "pa55word"), 1);
+    EnsureLoginScreen();
+    g_menuLogin->account_box->SetText("wanderer");
+    g_menuLogin->password_box->SetText("pa55word");
+    Greet(0);
     ASSERT_TRUE(server_.WaitLines(1, kLinesWait));
     EXPECT_EQ(Lines(1)[0].rfind("LOGIN wanderer ", 0), 0u);
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxDisplay(nullptr);
-    SetMessageBoxHeadless(true);
 }
 
 }  // namespace
@@ -312,4 +303,76 @@ TEST_F(LoginTimeLimitTest, OnlyTheAnswerTheLoginWaitsForEndsTheWait) {
     g_fakeNow += NetLink::kAnswerTimeLimitMs;
     EXPECT_TRUE(Pump());
     ExpectBackAtTheServerList();
+}
+
+// A server whose greeting leaves the link without a cipher gets no password:
+// the login step it would answer ends at once, not at the time limit. The
+// screen the player waited on takes input again (the wait pointer gone, the
+// button usable, the login screen's boxes kept) and tells the reason, a line
+// of the display-text table; the link is given up and no line goes out.
+TEST_F(LoginTimeLimitTest, APlainLinkEndsTheLoginAtOnceWithTheReason) {
+    struct Case {
+        const char* what;
+        bool selection;  // else the login screen's Login
+    };
+    const Case cases[] = {{"the login screen's Login", false}, {"the selection screen's Enter", true}};
+    // The table's bytes: two skipped, then CR LF lines from line 0.
+    std::string table = "xx";
+    for (int i = 0; i < kPlainLinkLine; ++i) table += "\r\n";
+    table += "No cipher here: your password stays home.\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(server_.Listen());
+        const std::string address = server_.Address();
+        std::snprintf(g_serverHost, sizeof g_serverHost, "%s", address.substr(0, address.rfind(':')).c_str());
+        g_serverPort = server_.Port();
+        for (const bool withLine : {false, true}) {
+            SCOPED_TRACE(withLine ? "the data's line" : "the built-in text");
+            if (withLine) LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+            g_game->notice_banner->text.clear();
+            if (c.selection) {
+                Bytes list = {9, 1, 0xE9, 3, 0, 0, 0, 0, 0, 0, 0, 'A', 'y', 'l', 'a'};
+                list.resize(29, 0);
+                const Bytes slot = TestServer::ShortRecord(73, list);
+                HandleServerMsg(const_cast<uint8_t*>(slot.data()), slot.size());
+                ASSERT_TRUE(g_menuSelPerson && g_menuSelPerson->IsShown());
+                g_menuSelPerson->OnEnterGame();
+                ASSERT_EQ(g_menuSelPerson->busy, 1);
+            } else {
+                g_menuServer->Show(false);
+                g_menuLogin->Show(true);
+                g_menuLogin->account_box->SetText("wanderer");
+                g_menuLogin->password_box->SetText("pa55word");
+                g_menuLogin->OnLoginButton();
+            }
+            ASSERT_EQ(g_game->cursor->CursorMode(), 49);
+            ASSERT_TRUE(server_.Accept(kLinesWait));
+            ASSERT_TRUE(server_.SendGreeting(0));
+            ASSERT_TRUE(WaitFor([] { return g_net->State() == HandshakePlain; }, kLinesWait));
+            server_.StartReader();
+            frontend_test::SendLoginGreeting(server_, key_.data());
+            // At once: no time has passed on the client's clock.
+            EXPECT_NE(g_game->cursor->CursorMode(), 49) << "the wait pointer stays";
+            EXPECT_FALSE(g_net->AwaitingAnswer());
+            EXPECT_EQ(g_net->stop.load(), 1) << "the link is kept";
+            EXPECT_EQ(g_game->notice_banner->text,
+                      withLine ? "No cipher here: your password stays home." : kPlainLinkDefault);
+            if (c.selection) {
+                EXPECT_TRUE(g_menuSelPerson->IsShown());
+                EXPECT_EQ(g_menuSelPerson->busy, 0);
+                EXPECT_EQ(g_menuSelPerson->login_button->state, 1);
+            } else {
+                EXPECT_TRUE(g_menuLogin->IsShown());
+                EXPECT_EQ(FrontScreen(), g_menuLogin);
+                EXPECT_EQ(g_menuLogin->login_button->state, 1);
+                EXPECT_STREQ(g_menuLogin->account_box->text, "wanderer");
+            }
+            g_fakeNow += NetLink::kAnswerTimeLimitMs;
+            EXPECT_FALSE(Pump()) << "the server is said not to answer";
+            EXPECT_FALSE(server_.WaitLines(1, 100)) << "a line went out";
+            server_.CloseClient();
+            FreeTextTable();
+        }
+        Objects().menu_sel_person.Reset();
+    }
 }

@@ -27,6 +27,7 @@
 #include "engine/WEngine.h"
 #include "engine/WPixel.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/FrontEndScreens.h"
 #include "frontend/MenuAgreement.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/ScriptedServerFixture.h"
@@ -43,6 +44,8 @@
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "ui/MenuButton.h"
+#include "ui/ScrollBar.h"
+#include "ui/WheelScroll.h"
 
 namespace {
 
@@ -151,7 +154,6 @@ TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
 
     EXPECT_EQ(Press(200, GroupRowY(0)), 1);
     EXPECT_EQ(S().selected_group, 0);
-    EXPECT_EQ(g_wheel.window, g_menuServer);  // the group list takes the wheel
     EXPECT_EQ(Press(400, ServerRowY(0)), 1);
     EXPECT_EQ(S().selected_server, 0);
     EXPECT_EQ(S().selected_recent, -1);
@@ -378,30 +380,28 @@ TEST_F(MenuServerTest, ThumbsAndScrollButtons) {
     for (int i = 0; i < 40; ++i) list += "[g" + std::to_string(i) + "]\nh\nx 1.1.1.1 1 0 1\n";
     Make(list + "[END]\n", "[LOGIN]\nServerGroup=9\n");
     ASSERT_EQ(S().group_count, 40);
-    // 246 pixels of track for 40 groups.
-    S().SetGroupThumb(190 + 123);
-    EXPECT_EQ(S().group_top, 20);
-    S().SetGroupThumb(1000);
-    EXPECT_EQ(S().group_thumb_y, 435 - 40);
-    S().SetGroupThumb(0);
-    EXPECT_EQ(S().group_thumb_y, 190);
-    EXPECT_EQ(S().group_top, 0);
-
+    ScrollBar& bar = *S().group_bar;
+    // One line for each group a page of ten can start at.
+    EXPECT_EQ(bar.GetLineCount(), 31);
+    EXPECT_EQ(bar.travel, 245 - 40);
     for (int i = 0; i < 50; ++i) S().OnGroupDown();
-    EXPECT_EQ(S().group_top, 39);
+    EXPECT_EQ(S().group_top, 30);
+    EXPECT_EQ(bar.pos_y, bar.travel);
     S().OnGroupUp();
-    EXPECT_EQ(S().group_top, 38);
+    EXPECT_EQ(S().group_top, 29);
     S().OnServerDown();
     S().OnServerDown();
     EXPECT_EQ(S().server_top, 0);  // a single server: it stays in the first row
 
-    // Dragging the group thumb.
-    EXPECT_EQ(S().OnLButtonDown(0, Point(300, S().group_thumb_y + 5)), 1);
-    EXPECT_TRUE(S().drag_group);
-    EXPECT_EQ(S().OnMouseMove(0, Point(300, 300)), 1);
-    EXPECT_EQ(S().group_thumb_y, 295);
+    // Dragging the group thumb from the top: the rows follow the thumb.
+    bar.SetLine(0);
+    EXPECT_EQ(S().OnLButtonDown(MK_LBUTTON, Point(300, 190 + 5)), 1);
+    EXPECT_EQ(bar.dragging, 1);
+    EXPECT_EQ(S().OnMouseMove(MK_LBUTTON, Point(300, 190 + 5 + 41)), 1);
+    EXPECT_EQ(bar.pos_y, 41);
+    EXPECT_EQ(S().group_top, 41 * 30 / bar.travel);
     S().OnLButtonUp(0, Point(300, 300));
-    EXPECT_FALSE(S().drag_group);
+    EXPECT_EQ(bar.dragging, 0);
 }
 
 // Lists of more than a screen: 40 groups of 20 servers each, ten recent servers.
@@ -412,16 +412,17 @@ protected:
         if (HasFatalFailure()) return;
         SetLaunch(0);
         InstallFakeClock(100000);
-        std::string list, ini = "[LOGIN]\nFirstLogin=0\n[DEFAULT SERVER]\n";
+        ini_ = "[LOGIN]\nFirstLogin=0\n[DEFAULT SERVER]\n";
         for (int g = 0; g < 40; ++g) {
-            list += "[g" + std::to_string(g) + "]\nh\n";
+            list_ += "[g" + std::to_string(g) + "]\nh\n";
             for (int s = 0; s < 20; ++s)
-                list += "s" + std::to_string(s) + " 10.0.0." + std::to_string(g) + " " + std::to_string(7000 + s) +
-                        " 0 1\n";
+                list_ += "s" + std::to_string(s) + " 10.0.0." + std::to_string(g) + " " + std::to_string(7000 + s) +
+                         " 0 1\n";
         }
+        list_ += "[END]\n";
         for (int r = 1; r <= 10; ++r)
-            ini += std::to_string(r) + "=r" + std::to_string(r) + " old 10.1.0." + std::to_string(r) + " 7000 1\n";
-        Make(list + "[END]\n", ini);
+            ini_ += std::to_string(r) + "=r" + std::to_string(r) + " old 10.1.0." + std::to_string(r) + " 7000 1\n";
+        Make(list_, ini_);
         app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
     }
     void TearDown() override {
@@ -453,8 +454,17 @@ protected:
         app->SendMessage(WM_MOUSEWHEEL, WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16), Point(px, py));
     }
     static constexpr int kGroupX = 200, kServerX = 400, kGroupBarX = 302, kServerBarX = 642;
+    struct At {
+        int x, y;
+    };
+    // The top of thumb k (0 groups, 1 servers, 2 recent servers) on the screen.
+    int ThumbY(int k) {
+        const ScrollBar& bar = k == 0 ? *S().group_bar : k == 1 ? *S().server_bar : *S().recent_bar;
+        return (k == 2 ? 528 : 190) + bar.pos_y;
+    }
 
     MainApp* app = nullptr;
+    std::string list_, ini_;
 };
 
 // Scrolling shows other rows; it never changes what the player chose, so the
@@ -472,12 +482,11 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
     auto groupMoved = [this] { return S().group_top > 0; };
     auto serverMoved = [this] { return S().server_top > 0; };
     auto home = [this] {
-        S().SetGroupThumb(0);
-        S().SetServerThumb(0);
-        S().group_top = S().server_top = 0;
+        S().group_bar->SetLine(0);
+        S().server_bar->SetLine(0);
     };
     const Step steps[] = {
-        {"the group thumb dragged down", [&] { Drag(kGroupBarX, S().group_thumb_y + 5, 400); }, groupMoved},
+        {"the group thumb dragged down", [&] { Drag(kGroupBarX, ThumbY(0) + 5, 400); }, groupMoved},
         {"the group track pressed", [&] { Click(kGroupBarX, 420); }, groupMoved},
         {"the group down arrow",
          [&] {
@@ -486,11 +495,11 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
          groupMoved},
         {"the group wheel",
          [&] {
-             Click(kGroupBarX, S().group_thumb_y + 5);  // a press on the thumb gives the list the wheel
+             Click(kGroupBarX, ThumbY(0) + 5);  // a press on the thumb gives the list the wheel
              for (int i = 0; i < 6; ++i) WheelNotch(-120, kGroupX, GroupRowY(5));
          },
          groupMoved},
-        {"the server thumb dragged down", [&] { Drag(kServerBarX, S().server_thumb_y + 5, 400); }, serverMoved},
+        {"the server thumb dragged down", [&] { Drag(kServerBarX, ThumbY(1) + 5, 400); }, serverMoved},
         {"the server track pressed", [&] { Click(kServerBarX, 420); }, serverMoved},
         {"the server down arrow",
          [&] {
@@ -499,7 +508,7 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
          serverMoved},
         {"the server wheel",
          [&] {
-             Click(kServerBarX, S().server_thumb_y + 5);
+             Click(kServerBarX, ThumbY(1) + 5);
              for (int i = 0; i < 6; ++i) WheelNotch(-120, kServerX, ServerRowY(5));
          },
          serverMoved},
@@ -517,6 +526,157 @@ TEST_F(MenuServerScrollTest, ScrollingLeavesTheChoice) {
     ASSERT_NE(g_menuLogin, nullptr);
     EXPECT_STREQ(g_serverGroupName, "g2");
     EXPECT_STREQ(g_serverName, "s3");
+}
+
+// The recent server the player chose stays chosen when the accepted login
+// moves it to the newest place: back on the list, the box names it and Login
+// connects to it.
+TEST_F(MenuServerScrollTest, TheChosenRecentServerFollowsItsEntry) {
+    for (const int row : {2, 0}) {  // the drop-down row chosen (0: the newest)
+        SCOPED_TRACE(row);
+        Objects().menu_server.Reset();
+        Objects().menu_login.Reset();
+        Make(list_, ini_);
+        Click(S().recent_toggle->geom.x + 5, S().recent_toggle->geom.y + 5);
+        ASSERT_TRUE(S().recent_open);
+        Click(400, 522 + 18 * row + 9);
+        ASSERT_FALSE(S().recent_open);
+        const std::string chosen = S().Recent().At(S().selected_recent).group;
+        MenuButton* login = S().login.get();
+        Click(login->geom.x + 10, login->geom.y + 10);
+        ASSERT_EQ(g_serverGroupName, chosen);
+        ASSERT_NE(g_menuLogin, nullptr);
+        std::vector<uint8_t> accepted = RecordBuilder::Short(73).U8(2).Buffer(16);
+        HandleServerMsg(accepted.data(), accepted.size());
+        g_menuLogin->OnReturnButton();
+        ASSERT_TRUE(S().IsShown());
+        ASSERT_EQ(S().selected_recent, S().Recent().Count() - 1) << "the server used is not the newest";
+        EXPECT_EQ(S().Recent().At(S().selected_recent).group, chosen) << "the box names another server";
+        g_serverGroupName[0] = 0;
+        Click(login->geom.x + 10, login->geom.y + 10);
+        EXPECT_EQ(g_serverGroupName, chosen) << "Login connects to another server";
+    }
+}
+
+// Each list of the screen (groups, servers, recent servers) scrolls as every
+// other view does, through the main window's routing: its end shows a whole
+// page of its last rows whatever the input (arrows, thumb, wheel, track,
+// PageDown), a press on the track turns a page (the rows shown), a wheel
+// notch moves three rows, and the arrows one.
+TEST_F(MenuServerScrollTest, EveryListEndsOnAFullPageAndPagesByTheRowsItShows) {
+    Click(kGroupX, GroupRowY(0));  // a group of 20 servers
+    struct List {
+        const char* what;
+        int rows, count;
+        std::function<int()> first;  // the index of the first row shown
+        int bar_x, track_top, track_len;
+        std::function<int()> thumb_y;
+        std::function<At()> down_arrow;  // {0, 0}: none
+        std::function<At()> over_rows;
+    };
+    const List lists[] = {
+        {"groups", MenuServer::kGroupRows, 40, [this] { return S().group_top; }, kGroupBarX, 190, 245,
+         [this] { return ThumbY(0); },
+         [this] {
+             return At{S().group_down->geom.x + 8, 446};
+         },
+         [] {
+             return At{kGroupX, GroupRowY(4)};
+         }},
+        {"servers", MenuServer::kServerRows, 20, [this] { return S().server_top; }, kServerBarX, 190, 245,
+         [this] { return ThumbY(1); },
+         [this] {
+             return At{S().server_down->geom.x + 8, 446};
+         },
+         [] {
+             return At{kServerX, ServerRowY(4)};
+         }},
+        {"recent servers", MenuServer::kRecentRows, 10, [this] { return S().Recent().Count() - 1 - S().recent_last; },
+         524, 528, 59, [this] { return ThumbY(2); },
+         [] {
+             return At{0, 0};
+         },
+         [] {
+             return At{400, 540};
+         }},
+    };
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.what);
+        const int end = l.count - l.rows;
+        auto home = [&] {
+            for (int i = 0; i < 20; ++i) WheelNotch(120, l.over_rows().x, l.over_rows().y);
+            ASSERT_EQ(l.first(), 0);
+        };
+        if (l.rows == MenuServer::kRecentRows && !S().recent_open) Click(S().recent_toggle->geom.x + 5, 505);
+        home();
+        // A notch moves three rows; a press below the thumb a page, above it back.
+        WheelNotch(-120, l.over_rows().x, l.over_rows().y);
+        EXPECT_EQ(l.first(), kWheelLines);
+        home();
+        Click(l.bar_x, l.track_top + l.track_len - 2);
+        EXPECT_EQ(l.first(), std::min(l.rows, end)) << "a press on the track does not turn a page";
+        Click(l.bar_x, l.track_top + 1);
+        EXPECT_EQ(l.first(), 0);
+        // Each way to the end ends on a full page.
+        struct Way {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Way ways[] = {
+            {"the down arrow",
+             [&] {
+                 for (int i = 0; i < 60 && l.down_arrow().x; ++i) Click(l.down_arrow().x, l.down_arrow().y);
+             }},
+            {"the thumb dragged to the track's end", [&] { Drag(l.bar_x, l.thumb_y() + 3, l.track_top + 400); }},
+            {"the wheel",
+             [&] {
+                 for (int i = 0; i < 30; ++i) WheelNotch(-120, l.over_rows().x, l.over_rows().y);
+             }},
+            {"the track",
+             [&] {
+                 for (int i = 0; i < 30; ++i) Click(l.bar_x, l.track_top + l.track_len - 2);
+             }},
+            {"PageDown",
+             [&] {
+                 app->SendMessage(WM_MOUSEMOVE, 0, Point(l.over_rows().x, l.over_rows().y));
+                 for (int i = 0; i < 10; ++i) app->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+             }},
+        };
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.what);
+            if (!l.down_arrow().x && w.what[4] == 'd') continue;  // the drop-down has no arrows
+            home();
+            w.act();
+            EXPECT_EQ(l.first(), end) << "its end shows " << l.count - l.first() << " of " << l.rows << " rows";
+        }
+    }
+    // VD_WRITE_PICTURES=folder: the screen with every list at its end, to look at.
+    if (const char* folder = std::getenv("VD_WRITE_PICTURES")) {
+        WCanvas canvas(800, 600);
+        S().Draw(&canvas);
+        PngWriteFile(std::string(folder) + "/server_list_ends.png", golden::FromCanvas(canvas), nullptr);
+    }
+}
+
+// Only the screen in front takes the wheel: the lists of the server list left
+// shown behind the login screen (or behind the creation screen) stay still.
+TEST_F(MenuServerScrollTest, TheWheelLeavesTheListBehindTheScreenInFront) {
+    Click(kGroupX, GroupRowY(0));
+    Click(kServerX, ServerRowY(0));
+    Click(kGroupBarX, ThumbY(0) + 5);  // the group list took the wheel last
+    MenuButton* login = S().login.get();
+    Click(login->geom.x + 10, login->geom.y + 10);
+    ASSERT_NE(g_menuLogin, nullptr);
+    ASSERT_EQ(FrontScreen(), g_menuLogin);
+    ASSERT_TRUE(S().IsShown()) << "the list is no longer behind the login screen";
+    const int groupTop = S().group_top, serverTop = S().server_top, thumb = ThumbY(0);
+    for (int i = 0; i < 3; ++i) {
+        WheelNotch(-120, kGroupX, GroupRowY(4));
+        WheelNotch(-120, kServerX, ServerRowY(4));
+    }
+    EXPECT_EQ(S().group_top, groupTop);
+    EXPECT_EQ(ThumbY(0), thumb);
+    EXPECT_EQ(S().server_top, serverTop);
 }
 
 // Only a drawn row can be chosen: a press (or a double click) below the last
@@ -552,48 +712,48 @@ TEST_F(MenuServerScrollTest, APressBelowTheLastDrawnRowChoosesNothing) {
 }
 
 // The wheel turns each list as it turns every other view (towards the player:
-// on down the list) and moves its thumb on from where the thumb stands, which
-// is each list's own.
-TEST_F(MenuServerScrollTest, TheWheelMovesTheListsThumbFromItsPlace) {
+// on down the list) and moves the list under the pointer on from where it
+// stands, which is each list's own.
+TEST_F(MenuServerScrollTest, TheWheelMovesTheListUnderThePointerFromItsPlace) {
     Click(kGroupX, GroupRowY(0));
-    const int start = S().group_thumb_y;
     WheelNotch(-120, kGroupX, GroupRowY(4));
-    const int step = S().group_thumb_y - start;
-    EXPECT_GT(step, 0) << "the wheel towards the player did not move the list on";
-    EXPECT_GT(S().group_top, 0);
+    EXPECT_EQ(S().group_top, kWheelLines) << "the wheel towards the player did not move the list on";
     WheelNotch(120, kGroupX, GroupRowY(4));
-    EXPECT_EQ(S().group_thumb_y, start);
     EXPECT_EQ(S().group_top, 0);
 
     // The thumb dragged since: the wheel goes on from where it was left.
-    Drag(kGroupBarX, S().group_thumb_y + 5, 300);
-    const int dragged = S().group_thumb_y;
+    Drag(kGroupBarX, ThumbY(0) + 5, 300);
+    const int dragged = S().group_top;
+    ASSERT_GT(dragged, 0);
     WheelNotch(-120, kGroupX, GroupRowY(4));
-    EXPECT_EQ(S().group_thumb_y, dragged + step);
+    EXPECT_EQ(S().group_top, dragged + kWheelLines);
 
-    // The server list has a wheel of its own, from its own thumb's place.
-    Click(kServerX, ServerRowY(0));
-    ASSERT_EQ(S().server_thumb_y, 190);
+    // Over the servers the wheel moves their list, from its own place.
     WheelNotch(-120, kServerX, ServerRowY(4));
-    EXPECT_GT(S().server_thumb_y, 190);
-    EXPECT_LT(S().server_thumb_y, 250) << "the server list's wheel went on from the group list's place";
-    EXPECT_EQ(S().group_thumb_y, dragged + step);
+    EXPECT_EQ(S().server_top, kWheelLines);
+    EXPECT_EQ(S().group_top, dragged + kWheelLines);
 
     // The recent drop-down (its newest entry on top): the wheel towards the
     // player shows older entries.
     S().OnRecentToggle();
     const int newest = S().recent_last;
-    Click(S().recent_thumb_x + 3, S().recent_thumb_y + 3);
     WheelNotch(-120, 400, 540);
-    EXPECT_LT(S().recent_last, newest);
+    EXPECT_EQ(S().recent_last, newest - kWheelLines);
+    EXPECT_EQ(S().server_top, kWheelLines);
 }
 
-// A thumb as long as its track leaves no range: no wheel, no division by zero.
-TEST_F(MenuServerTest, ThumbAsLongAsTheTrackRegistersNoWheel) {
-    Make(List(), "", 245);
+// A thumb as long as its track leaves it no room: nothing scrolls, no
+// division by zero, and the rows are still chosen.
+TEST_F(MenuServerTest, ThumbAsLongAsTheTrackLeavesNothingToScroll) {
+    std::string list;
+    for (int i = 0; i < 40; ++i) list += "[g" + std::to_string(i) + "]\nh\nx 1.1.1.1 1 0 1\n";
+    Make(list + "[END]\n", "", 245);
+    EXPECT_EQ(S().group_bar->travel, 0);
     EXPECT_EQ(Press(200, GroupRowY(0)), 1);
     EXPECT_EQ(S().selected_group, 0);
-    EXPECT_EQ(g_wheel.window, nullptr);
+    S().OnGroupDown();
+    EXPECT_EQ(S().group_top, 0);
+    EXPECT_TRUE(WheelScrollablesOf(g_menuServer).empty());
 }
 
 TEST_F(MenuServerTest, GoldenPicture) {

@@ -387,6 +387,36 @@ TEST_F(MenuSelPersonTest, TheListAfterACreationSelectsTheNewCharacter) {
     EXPECT_EQ(s.selected, 0);
 }
 
+// A list whose records come in another order than the slots': the chosen slot
+// is filled by a later record, and its Enter button is usable then, its figure
+// moves, and a press on the button enters with that character. A record that
+// fills the chosen slot again keeps it so.
+TEST_F(MenuSelPersonTest, ARecordThatFillsTheChosenSlotMakesEnterUsable) {
+    for (const int order : {0, 1}) {
+        SCOPED_TRACE(order ? "slot 1 filled twice" : "slot 3 before slot 1");
+        Objects().menu_sel_person.Reset();
+        SlotRecord first, later;
+        first.slot = order ? 1 : 3;
+        first.id = order ? 100 : 300;
+        first.name = "Birch";
+        later.slot = 1;
+        later.id = 100;
+        later.name = "Alder";
+        Deliver(FullRecord(first));
+        Deliver(FullRecord(later));
+        ASSERT_NE(g_menuSelPerson, nullptr);
+        MenuSelPerson& s = *g_menuSelPerson;
+        ASSERT_EQ(s.selected, 0);
+        ASSERT_TRUE(s.IsFilled(0));
+        EXPECT_EQ(s.login_button->state, 1) << "the chosen character's Enter is grey";
+        EXPECT_EQ(s.figures[0]->is_trans, -1) << "the chosen figure stands still";
+        const MenuButton& enter = *s.login_button;
+        Click(s, enter.geom.x + 10, enter.geom.y + 10);
+        EXPECT_EQ(s.busy, 1);
+        EXPECT_EQ(s.entered_id, 100);
+    }
+}
+
 TEST_F(MenuSelPersonTest, EnterKey) {
     MenuSelPerson& s = TwoCharacters();
     EXPECT_EQ(s.OnChar('a', 0), 1);  // other characters are taken, nothing runs
