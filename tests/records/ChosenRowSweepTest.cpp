@@ -866,8 +866,6 @@ const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
      "goes, it uses another skill or none"},
     {"pet bar: the companion chosen, Wait",
      "pet bar: the chosen companion is an index; when an earlier one leaves, commands go to the next one"},
-    {"server list: recent servers, Login (the drop-down's choice)",
-     "recent servers: \"login accepted\" moves the used entry to the newest place under the choice"},
 };
 
 TEST_F(ChosenRowSweepTest, AnActionOnTheChosenRowNeverReachesAnotherEntry) {

@@ -27,6 +27,7 @@
 #include "frontend/ScriptedServerFixture.h"
 #include "frontend/SelectionFixtures.h"
 #include "net/NetLink.h"
+#include "platform/Clock.h"
 #include "records/HandleServerMsg.h"
 #include "records/RecordFeed.h"
 #include "scene/GameCursor.h"
@@ -43,6 +44,8 @@
 #include "support/TempDir.h"
 #include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
+#include "windows/GameWindows.h"
+#include "windows/trade/MenuArk.h"
 
 namespace {
 
@@ -258,6 +261,36 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
                     Walker::kWalkInterval + Walker::kPendingTimeout + 1,
                     walkAnswer,
                     nullptr});
+    // The box ring: the server shows it with its eight prizes and starts the
+    // spin (145, 4); its result (145, 5) names the prize the ring stops on.
+    const auto box = [](uint8_t sub) { return RecordBuilder::Short(145).U8(sub); };
+    rows.push_back({"the box ring's spin, until the server names the prize",
+                    {"windows/trade/MenuArkRing.h:spinning"},
+                    [box] {
+                        Deliver(box(1).U8(4).U8(0).U8(0).U8(0).U8(1).Build());
+                        for (int i = 0; i < 8; ++i)
+                            Deliver(box(2)
+                                        .U8(uint8_t(i + 1))
+                                        .I32(300 + i)
+                                        .U16(512)
+                                        .I16(0)
+                                        .U8(0)
+                                        .U8(1)
+                                        .U8(0)
+                                        .U8(0)
+                                        .Text("Gem", 19)
+                                        .Build());
+                        Deliver(box(4).Build());
+                    },
+                    [] {
+                        MenuArk* ring = g_game->windows->ark.get();
+                        if (!ring) return false;
+                        ring->StepSpin(timeGetTime());
+                        return ring->IsShown() && ring->spinning == 1 && !ring->result;
+                    },
+                    PrizeRingWindow::kResultLimitMs,
+                    [box] { Deliver(box(5).U8(3).Build()); },
+                    PrizeRingWindow::kNoResultText});
     return rows;
 }
 
@@ -354,17 +387,10 @@ const std::map<std::string, std::string> kNoWait = {
      "the marker's use by the bars' tooltips, which ShowDescription calls"},
 };
 
-// Waits whose rows other work writes now (issue 88), with what they mend.
-const std::map<std::string, std::string> kBeingMendedElsewhere = {
-    {"windows/trade/MenuArkRing.h:spinning",
-     "prize and box rings: a spin the server starts and never ends gets a time limit, a notice and closes"},
-};
-
 TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
     std::set<std::string> rows;
     for (const WaitRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
     std::map<std::string, std::string> reasons = kNoWait;
-    reasons.insert(kBeingMendedElsewhere.begin(), kBeingMendedElsewhere.end());
     const std::vector<std::string> problems = sweep::Unaccounted(WaitPlaces(sweep::SourceRoot()), rows, reasons);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
