@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScrollingViewPlaces.h"
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/WheelHandler.h"
@@ -805,6 +806,12 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
     };
+    // Each place the table holds as a row names one of these rows.
+    for (const auto& [place, row] : scrolling_views::kRowOf) {
+        const bool named = row == std::string(scrolling_views::kAgreementRow) ||
+                           std::any_of(std::begin(rows), std::end(rows), [&](const Row& r) { return row == r.name; });
+        EXPECT_TRUE(named) << place << " names the row \"" << row << "\", which the table does not hold";
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         // Every row says what its view shows, and either how the player
@@ -963,4 +970,53 @@ TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRout
     }
     EXPECT_EQ(a.agree_button->state, 1) << "the end was reached";
     Objects().menu_agreement.Reset();
+}
+
+// The table finds its own rows: every place in the client's sources that makes
+// a control that scrolls or a view that may hold more than it shows is a row
+// above or has a reason, even one only a record the demo never sends opens.
+TEST(ScrollingViewSweep, EveryScrollingViewIsARowOrHasAReason) {
+    const std::vector<sweep::Place> found = scrolling_views::Found(sweep::SourceRoot());
+    ASSERT_GT(found.size(), 50u) << "the sources were not read";
+    for (const std::string& problem :
+         sweep::Unaccounted(found, scrolling_views::RowKeys(), scrolling_views::AllReasons()))
+        ADD_FAILURE() << problem;
+}
+
+// A scroll bar, a list and a new kind of scrolling control nobody listed, and a
+// list that registers the wheel handler, planted in a source tree: the sweep
+// names each of them, and each row the tree no longer makes.
+TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
+    const sweep::PlantedTree tree({
+        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
+        {"ui/Dial.h", "class Dial : public ScrollBar {};\n"},
+        {"windows/MenuPlanted.h",
+         "class MenuPlanted : public MenuWindow {\n"
+         "    std::unique_ptr<ScrollBar> planted_bar, second_bar;\n"
+         "    std::unique_ptr<ListCtrl> planted_list;\n"
+         "    Dial dial;\n"
+         "    ScrollBar* borrowed = nullptr;  // makes nothing\n"
+         "};\n"},
+        {"windows/MenuPlanted.cpp",
+         "#include \"windows/MenuPlanted.h\"\n"
+         "MenuPlanted::MenuPlanted() {\n"
+         "    planted_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4);  // the header's place\n"
+         "    // std::unique_ptr<ScrollBar> in_a_comment;\n"
+         "}\n"
+         "void MenuPlanted::OnRecord() { auto popup_bar = std::make_unique<ScrollBar>(this); }\n"},
+        {"frontend/MenuServer.cpp", "void MenuServer::Up() { RegisterWheel(Wheel::Planted); }\n"},
+    });
+    const std::vector<std::string> problems = sweep::Unaccounted(
+        scrolling_views::Found(tree.Root()), {"windows/MenuPlanted.h:second_bar"}, {{"windows/Gone.h:bar", "gone"}});
+    auto names = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    for (const char* planted : {"windows/MenuPlanted.h:planted_bar (line 2)", "windows/MenuPlanted.h:planted_list",
+                                "windows/MenuPlanted.h:dial", "windows/MenuPlanted.cpp:popup_bar",
+                                "frontend/MenuServer.cpp:Planted", "windows/Gone.h:bar has a reason, but no place"})
+        EXPECT_TRUE(names(planted)) << "the sweep does not name " << planted;
+    for (const char* not_a_place : {"borrowed", "in_a_comment", "second_bar", "MenuPlanted.cpp:planted_bar"})
+        EXPECT_FALSE(names(not_a_place)) << not_a_place << " is named";
+    EXPECT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
 }
