@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "support/RecordBuilder.h"
+#include "ui/ChatBox.h"
 #include "ui/ControlGeom.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -155,6 +158,16 @@ public:
     void Record(const RecordBuilder& r) {
         std::vector<uint8_t> bytes = r.Buffer();
         HandleServerMsg(bytes.data(), bytes.size());
+    }
+    // An NPC's dialogue, its portrait above it, as the server sends it: a
+    // spoken text longer than the window's box, then its options.
+    void LongNpcTalk() {
+        std::string spoken = "Garrick: Steel and mending.";
+        for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
+        Record(RecordBuilder::Short(kNpcTalkRecord)
+                   .U8(kTalkWithPortrait)
+                   .U16(54)
+                   .Raw(spoken + "\n\x1b" + "Sharpen my sword\ntalk bba# sharpen\n\x1b" + "Goodbye\nCLOSE\n"));
     }
     // A press on the middle of a button placed at `g` in window `w`.
     void Press(const MenuWindow& w, const ControlGeom& g) { Click(w.x + g.x + g.w / 2, w.y + g.y + g.h / 2); }
@@ -396,16 +409,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                              .Text("Second", 12));
         };
     };
-    // An NPC's dialogue, its portrait above it, as the server sends it: a
-    // spoken text longer than the window's box, then its options.
-    auto npc_talk = [](EveryScrollingWindowTest& t) {
-        std::string spoken = "Garrick: Steel and mending.";
-        for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
-        t.Record(RecordBuilder::Short(kNpcTalkRecord)
-                     .U8(kTalkWithPortrait)
-                     .U16(54)
-                     .Raw(spoken + "\n\x1b" + "Sharpen my sword\ntalk bba# sharpen\n\x1b" + "Goodbye\nCLOSE\n"));
-    };
+    auto npc_talk = [](EveryScrollingWindowTest& t) { t.LongNpcTalk(); };
     // A teacher's "Teach me" line: the learning window opens, then the offers.
     constexpr uint32_t kTeacher = 0xbba;
     auto learn_open = [](EveryScrollingWindowTest& t) {
@@ -1019,4 +1023,154 @@ TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
     for (const char* not_a_place : {"borrowed", "in_a_comment", "second_bar", "MenuPlanted.cpp:planted_bar"})
         EXPECT_FALSE(names(not_a_place)) << not_a_place << " is named";
     EXPECT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
+}
+
+namespace {
+
+// The wheel receivers the client's sources name: what the main window's wheel
+// routing hands the wheel to (each call of its own functions in the routing),
+// every window that registers the wheel handler, and every control the wheel
+// scrolls (the scrolling table's kinds). The routing's calls are rows of the
+// table below or hold a reason; the controls are the scrolling table's, each
+// wheeled by its row there or holding its reason there.
+std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
+    std::vector<sweep::Place> found = sweep::CallsIn("app/MainAppInput.cpp", "MainApp::OnMouseWheel", root);
+    for (sweep::Place& p :
+         sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
+        found.push_back(p);
+    for (sweep::Place& p : scrolling_views::Found(root)) found.push_back(p);
+    return found;
+}
+
+// The wheel table's rows (a test below each) and reasons.
+constexpr const char* kTalkInFront = "NPC talk in front: the wheel anywhere scrolls its text";
+constexpr const char* kChatBox = "the chat box: the wheel over the world scrolls its lines";
+const std::map<std::string, std::string> kWheelRowOf = {
+    {"app/MainAppInput.cpp:ScrollText", kTalkInFront},
+    {"app/MainAppInput.cpp:ScrollChat", kChatBox},
+};
+const std::map<std::string, std::string> kWheelReasons = {
+    {"app/MainAppInput.cpp:WheelScrollWindow",
+     "hands the wheel to the scrolling controls of the window under the pointer: their places, each wheeled by "
+     "its row of the scrolling table through this routing"},
+    {"app/MainAppInput.cpp:RouteWheelToHandler",
+     "hands the wheel to the window that registered the wheel handler: the registrations' own places "
+     "(InputRoutingTest's wheel cases check the hand-over)"},
+    {"app/MainAppInput.cpp:OfferToScreens",
+     "hands the wheel to the screen in front through the call inside it (WheelScrollWindow)"},
+    {"app/MainAppInput.cpp:ScreenInFront", "asks which screen is in front: delivers nothing"},
+    {"app/MainAppInput.cpp:GameShown", "asks whether the game screen shows: delivers nothing"},
+    {"app/MainAppInput.cpp:IsShown", "asks whether a window shows: delivers nothing"},
+    {"app/MainAppInput.cpp:HitTest", "asks whether a window lies under the pointer: delivers nothing"},
+    {"frontend/MenuServer.cpp:this",
+     "being mended elsewhere: the server list's wheel ends short and reaches the list behind the login or "
+     "creation screen"},
+};
+
+// The table's rows and reasons, with the scrolling table's for its controls.
+std::set<std::string> WheelRowKeys() {
+    std::set<std::string> keys = scrolling_views::RowKeys();
+    for (const auto& [key, row] : kWheelRowOf) keys.insert(key);
+    return keys;
+}
+std::map<std::string, std::string> WheelReasons() {
+    std::map<std::string, std::string> all = scrolling_views::AllReasons();
+    all.insert(kWheelReasons.begin(), kWheelReasons.end());
+    return all;
+}
+
+}  // namespace
+
+// Each receiver the wheel routing reaches directly: the wheel sent to the main
+// window where the player turns it moves what the receiver shows, and the
+// turn back moves it back.
+TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRouting) {
+    struct Receiver {
+        const char* name;
+        std::function<void(EveryScrollingWindowTest&)> open;
+        At at;                                                // where the wheel turns
+        std::function<int(EveryScrollingWindowTest&)> shown;  // what the receiver shows first
+        int turn;                                             // the wheel's turn that moves it first (positive: back)
+    };
+    constexpr int kScrolledBack = 1 << 20;
+    const Receiver receivers[] = {
+        {kTalkInFront,
+         [](EveryScrollingWindowTest& t) { t.LongNpcTalk(); },
+         {60, 560},
+         [](EveryScrollingWindowTest& t) { return t.W().talk->scroll_bar->GetLine(); },
+         -120},
+        {kChatBox,
+         [](EveryScrollingWindowTest& t) {
+             for (int i = 0; i < 30; ++i) t.G().chat_box->AddMessage(("Chat line " + std::to_string(i)).c_str(), 0);
+         },
+         {400, 250},
+         [](EveryScrollingWindowTest& t) {
+             // The newest lines, or the scroll-back pane's view.
+             const ChatBox& box = *t.G().chat_box;
+             return box.scrolled_back ? kScrolledBack + box.back_view : box.view;
+         },
+         120},
+    };
+    for (const auto& [place, row] : kWheelRowOf)
+        EXPECT_TRUE(
+            std::any_of(std::begin(receivers), std::end(receivers), [&](const Receiver& r) { return row == r.name; }))
+            << place << " names the row \"" << row << "\", which the table does not hold";
+    for (const Receiver& r : receivers) {
+        SCOPED_TRACE(r.name);
+        r.open(*this);
+        Frame(G());
+        const int first = r.shown(*this);
+        app->SendMessage(WM_MOUSEWHEEL, Wheel(r.turn), Point(r.at.x, r.at.y));
+        Frame(G());
+        EXPECT_NE(r.shown(*this), first) << "the wheel did not reach it; first " << first;
+        for (int i = 0; i < 100 && r.shown(*this) != first; ++i)
+            app->SendMessage(WM_MOUSEWHEEL, Wheel(-r.turn), Point(r.at.x, r.at.y));
+        EXPECT_EQ(r.shown(*this), first) << "the turn back did not bring it back";
+        if (W().talk) W().talk->Show(false);
+    }
+}
+
+// The wheel table finds its own rows: every receiver the routing names, every
+// registration of the wheel handler and every scrolling control is a row or
+// has a reason.
+TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
+    const std::vector<sweep::Place> found = WheelReceivers(sweep::SourceRoot());
+    ASSERT_GT(found.size(), 40u) << "the sources were not read";
+    for (const std::string& problem : sweep::Unaccounted(found, WheelRowKeys(), WheelReasons())) {
+        // (a stale key of the scrolling table's is that table's to report)
+        if (problem.find("but no place") != std::string::npos &&
+            !kWheelRowOf.count(problem.substr(0, problem.find(' '))) &&
+            !kWheelReasons.count(problem.substr(0, problem.find(' '))))
+            continue;
+        ADD_FAILURE() << problem;
+    }
+}
+
+// A receiver nobody listed, planted in a source tree (a new call in the
+// routing, a window registering the wheel handler, a scroll bar): each named.
+TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
+    const sweep::PlantedTree tree({
+        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
+        {"app/MainAppInput.cpp",
+         "int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {\n"
+         "    if (RouteWheelToHandler(wParam)) return 0;\n"
+         "    const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));\n"
+         "    if (g_game->minimap->ZoomByWheel(delta)) return 0;\n"
+         "    return g_game->ScrollChat(std::min(delta, 1));\n"
+         "}\n"
+         "int MainApp::OnMButtonUp(WPARAM, LPARAM) { return PastePlanted(); }\n"},
+        {"windows/MenuPlanted.cpp",
+         "void MenuPlanted::OnPress() { g_frontEndHooks.set_wheel(this, [](int) {}, 0, 0, 9, 1, nullptr); }\n"
+         "void MenuPlanted::OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0, nullptr); }\n"},
+        {"windows/MenuPlanted.h", "class MenuPlanted { std::unique_ptr<ScrollBar> planted_bar; };\n"},
+    });
+    const std::vector<std::string> problems =
+        sweep::Unaccounted(WheelReceivers(tree.Root()),
+                           {"app/MainAppInput.cpp:RouteWheelToHandler", "app/MainAppInput.cpp:ScrollChat"}, {});
+    const std::vector<std::string> expected = {
+        "app/MainAppInput.cpp:ZoomByWheel (line 4) is neither a row nor a reason",
+        "windows/MenuPlanted.cpp:this (line 1) is neither a row nor a reason",
+        "windows/MenuPlanted.h:planted_bar (line 1) is neither a row nor a reason",
+    };
+    EXPECT_EQ(problems, expected);
 }

@@ -261,6 +261,37 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
     return places;
 }
 
+// The calls in the body of function `function` (a name, or "Class::Name")
+// that `file` defines: each function of the client it calls (CamelCase; not a
+// cast, a keyword or a library call), keyed "file:Called". What a routing
+// function hands its input to.
+inline std::vector<Place> CallsIn(const std::string& file, const std::string& function,
+                                  const std::filesystem::path& root) {
+    std::vector<Place> places;
+    for (const auto& [name, code] : ReadSources(root)) {
+        if (name != file) continue;
+        std::smatch head;
+        const std::regex definition("\\b" + function + "\\s*\\([^)]*\\)[^;{]*\\{");
+        if (!std::regex_search(code, head, definition)) break;
+        const size_t open = size_t(head.position(0) + head.length(0));
+        size_t end = open;
+        for (int depth = 1; end < code.size() && depth > 0; ++end)
+            depth += code[end] == '{' ? 1 : code[end] == '}' ? -1 : 0;
+        const std::string body = code.substr(open, end - open);
+        const std::regex call("(^|[^\\w:])([A-Z]\\w*)\\s*\\(");
+        const int first_line = 1 + int(std::count(code.begin(), code.begin() + std::ptrdiff_t(open), '\n'));
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), call); it != std::sregex_iterator(); ++it)
+            places.push_back({file, first_line + int(std::count(body.begin(), body.begin() + it->position(2), '\n')),
+                              (*it)[2].str()});
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
+    places.erase(
+        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
+        places.end());
+    return places;
+}
+
 // The problems of a table: each place found that the table names neither as a
 // row nor with a reason, and each key the table names that no place has (a row
 // left behind by a rename), one line each, naming the place. Empty: the table
