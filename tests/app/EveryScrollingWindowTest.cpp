@@ -5,12 +5,9 @@
 // main window's message routing. One table row a window; a window with more than a page and nothing
 // that scrolls it fails. Bars of pages behind a tab stay still.
 //
-// Windows with a scroll bar that holds no row here: the character sheet's pet
-// page (its list holds every own pet, four at most, in eleven rows); the skill
-// window's set bar and level gauges (lines that never outgrow the view); the
-// crafting window's materials (a recipe has six at most, and its six boxes show
-// them all); the make window (the crafting window fills it with that recipe's
-// materials, six lines at most in a list room for six, and three slots).
+// The table finds its own rows: every place in the sources that makes a
+// scrolling control or a view (ScrollingViewPlaces.h) is a row here or holds a
+// reason there, and a test below fails naming any other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +95,9 @@ constexpr int kNumberSkill = 4091;
 constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
-constexpr int kGeneralQuests = 1, kQuestTitle = 1;
+constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuestSelect = 5;
+constexpr int kBlacklistRecord = 32;
+constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
 
 WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
@@ -334,9 +333,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             ASSERT_EQ(p.Org()->sub_page, sub);
         };
     };
+    // A friend-window tab (0 friends, 1 strangers, 2 blacklist), as the player presses it.
+    auto friend_tab = [](int tab) {
+        return [tab](EveryScrollingWindowTest& t) {
+            const MenuFriend& f = *t.W().friends;
+            constexpr int kTabLeft = 24, kTabStep = 57, kTabY = 44;
+            t.Click(f.x + kTabLeft + kTabStep * tab + kTabStep / 2, f.y + kTabY);
+            ASSERT_EQ(f.tab, tab);
+        };
+    };
     // The friends window, its search window on top of it.
-    auto search_open = [friends](EveryScrollingWindowTest& t) {
+    auto search_open = [friends, friend_tab](EveryScrollingWindowTest& t) {
         if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+        friend_tab(0)(t);
         friends(t);
         MenuFriend& f = *t.W().friends;
         t.Press(f, f.search_button->geom);
@@ -360,8 +369,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         for (int i = 1; i < 20; ++i) channel(t, i);
     };
     // The friends window, a friend chosen in its list, its Chat button.
-    auto chat_open = [friends](EveryScrollingWindowTest& t) {
+    auto chat_open = [friends, friend_tab](EveryScrollingWindowTest& t) {
         if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+        friend_tab(0)(t);
         friends(t);
         MenuFriend& f = *t.W().friends;
         const ListCtrl& list = *f.friend_list;
@@ -585,6 +595,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const MenuSkill& s = *t.W().skill;
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
+        // (back to the first craft, where an earlier row left the list)
+        for (int i = 0; i < 20 && s.assistant.first > 0; ++i)
+            t.app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(s.x + 100, s.y + 100));
         t.Click(s.x + 30, s.y + 50 + 17 / 2);
         t.W().skill->Show(false);
     };
@@ -637,10 +650,95 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto compete_list = [](GameWindows& w) { return w.compete->list.get(); };
     auto join_list = [](GameWindows& w) { return w.apply_join_org->list.get(); };
     auto visit_list = [](GameWindows& w) { return w.look_org->list.get(); };
+    // Strangers' messages (a sender no friend), then the strangers tab.
+    auto strangers = [friend_tab](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kMailRecord)
+                         .U8(0)
+                         .I32(6000 + i)
+                         .Text("2026-12-16 12:00:00", 19)
+                         .Text("Stranger" + std::to_string(i), 12)
+                         .Raw("Hello number " + std::to_string(i)));
+        friend_tab(1)(t);
+    };
+    // The blacklist, as the server lists it, then its tab.
+    auto blacklist = [friend_tab](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kBlacklistRecord)
+                         .U8(kBlacklistAdded)
+                         .I32(6500 + i)
+                         .Text("Pest" + std::to_string(i), kFriendNameBytes));
+        friend_tab(2)(t);
+    };
+    // A quest with a description longer than its box, chosen as the server
+    // chooses it in the log.
+    auto quest_text = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestTitle).I16(1).Text("Long errand"));
+        std::string text = "Walk the whole town.";
+        for (int i = 1; i <= 24; ++i) text += "\nStop " + std::to_string(i) + ".";
+        t.Record(
+            RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestDescription).I16(1).I16(0).Text(text));
+        t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestSelect).I16(1).I16(0));
+        ASSERT_GT(t.W().quest->desc_box->GetLineCount(), 0) << "no description shown";
+    };
+    // The guild's note, longer than the guild page's box, then its tab.
+    auto guild_note = [](EveryScrollingWindowTest& t) {
+        std::string text = "Rules of the hall.";
+        for (int i = 1; i <= 22; ++i) text += "^NRule " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kOrgNote).Raw(text));
+        const MenuPerson& p = *t.W().person;
+        constexpr int kNoteTabX = 230, kTabY = 293;
+        t.Click(p.x + kNoteTabX, p.y + kTabY);
+        ASSERT_EQ(p.Org()->sub_page, 2);
+    };
+    // The crafts the player knows (the assistant page lists them), then the
+    // skill window's assistant tab.
+    auto crafts = [](EveryScrollingWindowTest& t) {
+        for (int c = 1; c <= 20; ++c)
+            t.Record(RecordBuilder::Short(kCompoundRecord)
+                         .U8(kCraftEntry)
+                         .U16(uint16_t(c))
+                         .U16(3)
+                         .I32(7)
+                         .Raw("Craft of the " + std::to_string(c) + "th bench"));
+        const MenuSkill& s = *t.W().skill;
+        t.Click(s.x + 90, s.y + 40);
+        ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
          list_chosen(friend_list), list_row(friend_list)},
+        {"friends, strangers (PALS, its second tab)", bar(7), window(&GameWindows::friends), strangers,
+         [](GameWindows& w) { return ListView(*w.friends->stranger_list); },
+         [](GameWindows& w) -> WheelScrollable* { return w.friends->stranger_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.friends->friend_bar.get(), w.friends->black_bar.get()};
+         },
+         false, list_chosen([](GameWindows& w) { return static_cast<ListCtrl*>(w.friends->stranger_list.get()); }),
+         list_row([](GameWindows& w) { return static_cast<ListCtrl*>(w.friends->stranger_list.get()); })},
+        {"friends, blacklist (PALS, its third tab)", bar(7), window(&GameWindows::friends), blacklist,
+         [](GameWindows& w) { return ListView(*w.friends->black_list); },
+         [](GameWindows& w) -> WheelScrollable* { return w.friends->black_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.friends->friend_bar.get(), w.friends->stranger_bar.get()};
+         },
+         false, list_chosen([](GameWindows& w) { return w.friends->black_list.get(); }),
+         list_row([](GameWindows& w) { return w.friends->black_list.get(); })},
+        {"quest log, a quest's description (QUEST)", bar(5), window(&GameWindows::quest), quest_text,
+         [](GameWindows& w) { return TextView(*w.quest->desc_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.quest->text_bars[0].get(); }, nullptr, false, nullptr,
+         nullptr, kText},
+        {"guild page, the guild's note (ORG, its third tab)", column(14), sheet, guild_note,
+         [](GameWindows& w) {
+             const MemoEdit& n = *w.person->Org()->note;
+             return View{n.first_line, n.visible_lines, n.used_lines};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->note_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.person->Org()->member_bar.get(), w.person->Org()->join_bar.get()};
+         },
+         false, nullptr, nullptr, "a text to read (the guild window's notes page is where it is written)"},
         {"quest log (QUEST)", bar(5), window(&GameWindows::quest), quests,
          [quest_list](GameWindows& w) { return ListView(*quest_list(w)); }, nullptr, nullptr, false,
          list_chosen(quest_list), list_row(quest_list)},
@@ -659,6 +757,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) -> WheelScrollable* { return w.skill->sect_bar.get(); },
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }, false,
          [](GameWindows& w) { return w.skill->sect.selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
+        {"skills, the assistant page (SKILL, its second tab)", bar(3), window(&GameWindows::skill), crafts,
+         [](GameWindows& w) {
+             return View{w.skill->assistant.first, MenuSkill::kVisibleRows, Filled(w.skill->assistant.groups)};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.skill->assistant_bar.get(); },
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->sect_bar.get()}; }, false,
+         [](GameWindows& w) { return w.skill->assistant.selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
         {"guild page, members (ORG)", column(14), sheet, guild(0),
          [](GameWindows& w) {
@@ -754,15 +860,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 76, MenuOrg::kRowHeight, k); }},
         {"guilds taking members (the clerk's line)", choice_start(kJoinChoice), window(&GameWindows::apply_join_org),
          choice_rows(kJoinChoice),
-         [join_list](GameWindows& w) {
-             return View{join_list(w)->first_row, join_list(w)->visible_rows, w.apply_join_org->count};
-         },
+         [join_list](
+             GameWindows&
+                 w) { return View{join_list(w)->first_row, join_list(w)->visible_rows, w.apply_join_org->count}; },
          nullptr, nullptr, false, list_chosen(join_list), list_row(join_list)},
         {"guilds to visit (the clerk's line)", choice_start(kVisitChoice), window(&GameWindows::look_org),
          choice_rows(kVisitChoice),
-         [visit_list](GameWindows& w) {
-             return View{visit_list(w)->first_row, visit_list(w)->visible_rows, w.look_org->count};
-         },
+         [visit_list](
+             GameWindows& w) { return View{visit_list(w)->first_row, visit_list(w)->visible_rows, w.look_org->count}; },
          nullptr, nullptr, false, list_chosen(visit_list), list_row(visit_list)},
         {"guild ledger, skills (its Skills tab)", ledger_skills_page, window(&GameWindows::org), ledger_skills,
          [](GameWindows& w) {

@@ -120,6 +120,15 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuOrgListBase.h:bar", "guild list (the clerk's Guild list line)"},
     {"windows/social/MenuSysMsn.h:bars", "system messages (chat side, L)"},
     {"windows/social/MenuSysMsn.h:boxes", "system messages (chat side, L)"},
+    {"windows/character/MenuSkill.h:assistant_bar", "skills, the assistant page (SKILL, its second tab)"},
+    {"windows/character/OrgPages.h:note", "guild page, the guild's note (ORG, its third tab)"},
+    {"windows/character/OrgPages.h:note_bar", "guild page, the guild's note (ORG, its third tab)"},
+    {"windows/info/MenuQuest.h:desc_box", "quest log, a quest's description (QUEST)"},
+    {"windows/info/MenuQuest.h:text_bars", "quest log, a quest's description (QUEST)"},
+    {"windows/social/MenuFriend.h:stranger_list", "friends, strangers (PALS, its second tab)"},
+    {"windows/social/MenuFriend.h:stranger_bar", "friends, strangers (PALS, its second tab)"},
+    {"windows/social/MenuFriend.h:black_list", "friends, blacklist (PALS, its third tab)"},
+    {"windows/social/MenuFriend.h:black_bar", "friends, blacklist (PALS, its third tab)"},
 };
 
 // Places that hold no view a row could move, each with the reason.
@@ -166,22 +175,13 @@ inline const std::map<std::string, std::string> kBeingMendedElsewhere = {
 // shows, to be given a row (and mended where the row fails).
 inline const std::map<std::string, std::string> kRowsStillToWrite = {
     {"windows/character/MenuPetCompound.h:lists", "fusion's two lists: three rows, scrolled by arrows only"},
-    {"windows/character/MenuSkill.h:assistant_bar", "the skill window's assistant page"},
-    {"windows/character/OrgPages.h:note", "the character sheet's guild note (read only)"},
-    {"windows/character/OrgPages.h:note_bar", "the character sheet's guild note (read only)"},
     {"windows/info/MenuBfList.h:text_box", "the battle list's text (no bar)"},
     {"windows/info/MenuCompete.h:statement", "the election's statement"},
-    {"windows/info/MenuQuest.h:desc_box", "the quest log's description"},
-    {"windows/info/MenuQuest.h:text_bars", "the quest log's description"},
     {"windows/info/MenuTips.h:text_box", "a tip's text (no bar, up to 4,096 bytes in 96 pixels)"},
     {"windows/social/MenuAuto.h:answer_list", "the automatic replies (a slider, no wheel)"},
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written"},
     {"windows/social/MenuChatWnd.h:input", "the private chat's message being written"},
     {"windows/social/MenuChatWnd.h:input_bar", "the private chat's message being written"},
-    {"windows/social/MenuFriend.h:stranger_list", "the friend window's strangers tab"},
-    {"windows/social/MenuFriend.h:stranger_bar", "the friend window's strangers tab"},
-    {"windows/social/MenuFriend.h:black_list", "the friend window's blacklist tab"},
-    {"windows/social/MenuFriend.h:black_bar", "the friend window's blacklist tab"},
     {"windows/social/MenuOrg.h:info_box", "the guild ledger's information text (no bar)"},
     {"windows/trade/MenuDistribute.h:list", "the team's share list: twelve members (no bar)"},
     {"windows/trade/MenuExchange.h:own_list", "the trade's own pets: ten in 48 pixels (no bar)"},
