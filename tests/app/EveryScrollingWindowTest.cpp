@@ -398,6 +398,15 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
+    // A message typed into the private chat's field, longer than the field shows.
+    auto long_message = [](EveryScrollingWindowTest& t) {
+        const MenuChatWnd& c = *t.W().chat_wnd;
+        t.Click(c.x + c.input->geom.x + 10, c.y + c.input->geom.y + 8);
+        for (int i = 0; i < 12; ++i)
+            for (char ch : "word" + std::to_string(i) + " and more ")
+                t.app->SendMessage(WM_CHAR, WPARAM(uint8_t(ch)), 0);
+        ASSERT_GT(c.input->used_lines, c.input->visible_lines) << "the message fits its field";
+    };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
@@ -798,6 +807,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return TextView(*w.chat_wnd->current_box); },
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true, nullptr,
          nullptr, kText},
+        {"private chat, the message being written (PALS, a friend, Chat)", chat_open, window(&GameWindows::chat_wnd),
+         long_message,
+         [](GameWindows& w) {
+             const MemoEdit& m = *w.chat_wnd->input;
+             return View{m.first_line, m.visible_lines, m.used_lines};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->input_bar.get(); }, nullptr, true, nullptr,
+         nullptr, "a text being written: a press places the caret, not a choice"},
         {"level book (as the server sends a level's page)", book_page, window(&GameWindows::book),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.book->text_box); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
@@ -827,9 +844,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
         {"guild standings (the clerk's Guild standings line)", org_list_start(kGuildStandingEntry),
          window(&GameWindows::org_list_sl), guild_standings,
-         [](GameWindows& w) {
-             return View{w.org_list_sl->first_row, MenuOrgListBase::kPageRows, w.org_list_sl->RowCount()};
-         },
+         [](GameWindows&
+                w) { return View{w.org_list_sl->first_row, MenuOrgListBase::kPageRows, w.org_list_sl->RowCount()}; },
          nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
         {"election (the clerk's election line)", candidates(0, 1), window(&GameWindows::compete), candidates(1, 20),
          [compete_list](GameWindows& w) {
