@@ -30,6 +30,7 @@
 #include "frontend/MenuAgreement.h"
 #include "platform/MessageBox.h"
 #include "records/HandleServerMsg.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
@@ -74,6 +75,7 @@
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/MenuDistribute.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
 constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuestSelect = 5;
-constexpr int kBlacklistRecord = 32;
+constexpr int kBlacklistRecord = 32, kTeamRecord = 84;
 constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
 
@@ -406,6 +408,20 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             for (char ch : "word" + std::to_string(i) + " and more ")
                 t.app->SendMessage(WM_CHAR, WPARAM(uint8_t(ch)), 0);
         ASSERT_GT(c.input->used_lines, c.input->visible_lines) << "the message fits its field";
+    };
+    // A team of twelve (the player and eleven who joined), then an item the
+    // team's loot game shares among all of them: the loot window opens.
+    auto loot_open = [](EveryScrollingWindowTest& t) {
+        for (int i = 1; i < TeamModel::kMembers; ++i)
+            t.Record(RecordBuilder::Short(kTeamRecord)
+                         .U8(TeamModel::kAdded)
+                         .I32(9100 + i)
+                         .I32(1)
+                         .U8(12)
+                         .Text("Mate" + std::to_string(i), 19));
+        RecordBuilder loot = RecordBuilder::Short(kTeamRecord).U8(TeamModel::kLoot).I32(TeamModel::kMembers - 1);
+        for (int i = 1; i < TeamModel::kMembers; ++i) loot.I32(9100 + i);
+        t.Record(loot.I32(0x51).I32(512).Text("Axe", 19));
     };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
@@ -815,6 +831,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->input_bar.get(); }, nullptr, true, nullptr,
          nullptr, "a text being written: a press places the caret, not a choice"},
+        {"loot of a team of twelve (as the server shares an item)", loot_open, window(&GameWindows::distribute),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return ListView(*w.distribute->list); }, nullptr,
+         nullptr, false, [](GameWindows& w) { return w.distribute->selected_row; },
+         list_row([](GameWindows& w) { return w.distribute->list.get(); })},
         {"level book (as the server sends a level's page)", book_page, window(&GameWindows::book),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.book->text_box); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
@@ -838,9 +858,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          nullptr, false, nullptr, nullptr, kText},
         {"guild list (the clerk's Guild list line)", org_list_start(kGuildListEntry), window(&GameWindows::org_list_zz),
          guild_list,
-         [](GameWindows& w) {
-             return View{w.org_list_zz->first_row, MenuOrgListBase::kPageRows, w.org_list_zz->RowCount()};
-         },
+         [](GameWindows&
+                w) { return View{w.org_list_zz->first_row, MenuOrgListBase::kPageRows, w.org_list_zz->RowCount()}; },
          nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
         {"guild standings (the clerk's Guild standings line)", org_list_start(kGuildStandingEntry),
          window(&GameWindows::org_list_sl), guild_standings,

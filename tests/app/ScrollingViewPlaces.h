@@ -120,6 +120,7 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuOrgListBase.h:bar", "guild list (the clerk's Guild list line)"},
     {"windows/social/MenuSysMsn.h:bars", "system messages (chat side, L)"},
     {"windows/social/MenuSysMsn.h:boxes", "system messages (chat side, L)"},
+    {"windows/trade/MenuDistribute.h:list", "loot of a team of twelve (as the server shares an item)"},
     {"windows/social/MenuChatWnd.h:input", "private chat, the message being written (PALS, a friend, Chat)"},
     {"windows/social/MenuChatWnd.h:input_bar", "private chat, the message being written (PALS, a friend, Chat)"},
     {"windows/character/MenuSkill.h:assistant_bar", "skills, the assistant page (SKILL, its second tab)"},
@@ -183,7 +184,6 @@ inline const std::map<std::string, std::string> kRowsStillToWrite = {
     {"windows/social/MenuAuto.h:answer_list", "the automatic replies (a slider, no wheel)"},
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written"},
     {"windows/social/MenuOrg.h:info_box", "the guild ledger's information text (no bar)"},
-    {"windows/trade/MenuDistribute.h:list", "the team's share list: twelve members (no bar)"},
     {"windows/trade/MenuExchange.h:own_list", "the trade's own pets: ten in 48 pixels (no bar)"},
     {"windows/trade/MenuExchange.h:partner_list", "the trade's partner's pets: ten in 48 pixels (no bar)"},
 };
