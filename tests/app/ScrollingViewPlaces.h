@@ -121,6 +121,7 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuSysMsn.h:bars", "system messages (chat side, L)"},
     {"windows/social/MenuSysMsn.h:boxes", "system messages (chat side, L)"},
     {"windows/trade/MenuDistribute.h:list", "loot of a team of twelve (as the server shares an item)"},
+    {"windows/trade/MenuDistribute.h:bar", "loot of a team of twelve (as the server shares an item)"},
     {"windows/social/MenuChatWnd.h:input", "private chat, the message being written (PALS, a friend, Chat)"},
     {"windows/social/MenuChatWnd.h:input_bar", "private chat, the message being written (PALS, a friend, Chat)"},
     {"windows/character/MenuSkill.h:assistant_bar", "skills, the assistant page (SKILL, its second tab)"},

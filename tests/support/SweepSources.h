@@ -218,7 +218,8 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
             size_t at = size_t(it->position(1) + it->length(1));
             if (code.compare(at, 1, "(") == 0 || code.compare(at, 1, ")") == 0) continue;
             std::smatch m;
-            while (std::regex_search(code.begin() + std::ptrdiff_t(at), code.end(), m, further)) {
+            while (std::regex_search(code.begin() + std::ptrdiff_t(at), code.end(), m, further,
+                                     std::regex_constants::match_continuous)) {
                 const size_t name = at + size_t(m.position(1));
                 add(m[1].str(), name);
                 at = name + size_t(m.length(1));
