@@ -1202,9 +1202,13 @@ const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:GameShown", "asks whether the game screen shows: delivers nothing"},
     {"app/MainAppInput.cpp:IsShown", "asks whether a window shows: delivers nothing"},
     {"app/MainAppInput.cpp:HitTest", "asks whether a window lies under the pointer: delivers nothing"},
+};
+
+// Receivers whose rows another change mends now (the item that fixes
+// them): named, and their rows wait for that change.
+const std::map<std::string, std::string> kWheelBeingMendedElsewhere = {
     {"frontend/MenuServer.cpp:this",
-     "being mended elsewhere: the server list's wheel ends short and reaches the list behind the login or "
-     "creation screen"},
+     "the server list's wheel ends short and reaches the list behind the login or creation screen"},
 };
 
 // The table's rows and reasons, with the scrolling table's for its controls.
@@ -1216,6 +1220,7 @@ std::set<std::string> WheelRowKeys() {
 std::map<std::string, std::string> WheelReasons() {
     std::map<std::string, std::string> all = scrolling_views::AllReasons();
     all.insert(kWheelReasons.begin(), kWheelReasons.end());
+    for (const auto& [key, why] : kWheelBeingMendedElsewhere) all.emplace(key, "being mended elsewhere: " + why);
     return all;
 }
 
@@ -1278,9 +1283,9 @@ TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
     ASSERT_GT(found.size(), 40u) << "the sources were not read";
     for (const std::string& problem : sweep::Unaccounted(found, WheelRowKeys(), WheelReasons())) {
         // (a stale key of the scrolling table's is that table's to report)
+        const std::string key = problem.substr(0, problem.find(' '));
         if (problem.find("but no place") != std::string::npos &&
-            !kWheelRowOf.count(problem.substr(0, problem.find(' '))) &&
-            !kWheelReasons.count(problem.substr(0, problem.find(' '))))
+            (scrolling_views::RowKeys().count(key) || scrolling_views::AllReasons().count(key)))
             continue;
         ADD_FAILURE() << problem;
     }
