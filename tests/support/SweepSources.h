@@ -1,12 +1,16 @@
 // The places in the client's sources that make an object of a kind, for the
 // sweep tables: a table finds its own rows by reading every place that makes
-// one (a member or variable of the kind's type, or an object of it made with
-// make_unique or new), so an object made only by a record that the demo never
-// sends is found as well as the ones a test opens. Each place is keyed by its
-// file under src/ and the name it is held by ("ui/UiComboBox.h:bar"), which
-// stays put as lines move. The table names each key as a row or a reason, and
-// `Unaccounted` lists the places it names neither way (and the keys it names
-// that no longer exist), so the test fails naming them.
+// one (a member or variable of the kind's type, a smart pointer or container
+// of it, or an object of it made with make_unique or new), so an object made
+// only by a record that the demo never sends is found as well as the ones a
+// test opens. Each place is keyed by its file under src/ and the name it is
+// held by ("ui/UiComboBox.h:bar"; a member a source fills is its header's
+// place), which stays put as lines move. The table names each key as a row or
+// a reason, and `Unaccounted` lists the places it names neither way (and the
+// keys it names that no longer exist), so the test fails naming them.
+// `CallsIn` lists what a routing function hands its input to, and
+// `PlantedTree` writes a source tree in which a test plants a place to show
+// that its table names it.
 //
 // A test program compiled with VD_SOURCE_DIR reads its checkout's src/.
 #pragma once
