@@ -82,6 +82,7 @@ namespace {
 using input_test::Point;
 
 constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
+constexpr uint8_t kElectionStatement = 2;
 constexpr int kElectionRecord = 160, kNpcTalkRecord = 58, kLearnOfferRecord = 115, kTaskOfferRecord = 87;
 constexpr uint8_t kTalkWithPortrait = 3;
 constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77, kLevelBookRecord = 166;
@@ -422,6 +423,22 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         RecordBuilder loot = RecordBuilder::Short(kTeamRecord).U8(TeamModel::kLoot).I32(TeamModel::kMembers - 1);
         for (int i = 1; i < TeamModel::kMembers; ++i) loot.I32(9100 + i);
         t.Record(loot.I32(0x51).I32(512).Text("Axe", 19));
+    };
+    // The first shown candidate chosen, and the statement the server sends
+    // for it, longer than its box.
+    auto statement = [](EveryScrollingWindowTest& t) {
+        MenuCompete& c = *t.W().compete;
+        const At first = ShownListRow(*c.list, 0);
+        t.Click(first.x, first.y);
+        ASSERT_GE(c.list->selected_row, 0);
+        std::string text = "Vote for me.";
+        for (int i = 1; i <= 12; ++i) text += "^NPromise " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kElectionRecord)
+                     .U8(kElectionStatement)
+                     .I32(c.entries[size_t(c.list->selected_row)].id)
+                     .I32(0)
+                     .Raw(text));
+        ASSERT_GT(c.statement->used_lines, c.statement->visible_lines) << "the statement fits its box";
     };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
@@ -871,6 +888,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
              return View{compete_list(w)->first_row, compete_list(w)->visible_rows, int(w.compete->entries.size())};
          },
          nullptr, nullptr, false, list_chosen(compete_list), list_row(compete_list)},
+        {"election, a candidate's statement (the clerk's election line, a candidate)", candidates(0, 1),
+         window(&GameWindows::compete), statement,
+         [](GameWindows& w) {
+             const MemoEdit& m = *w.compete->statement;
+             return View{m.first_line, m.visible_lines, m.used_lines};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.compete->statement_bar.get(); }, nullptr, false, nullptr,
+         nullptr, "a text to read: its lines are read, not chosen"},
         {"guild ledger, members (the innkeeper's guild line)", ledger_header(kLedgerMembers), window(&GameWindows::org),
          ledger_members,
          [](GameWindows& w) {

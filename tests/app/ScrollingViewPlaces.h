@@ -120,6 +120,10 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuOrgListBase.h:bar", "guild list (the clerk's Guild list line)"},
     {"windows/social/MenuSysMsn.h:bars", "system messages (chat side, L)"},
     {"windows/social/MenuSysMsn.h:boxes", "system messages (chat side, L)"},
+    {"windows/info/MenuCompete.h:statement",
+     "election, a candidate's statement (the clerk's election line, a candidate)"},
+    {"windows/info/MenuCompete.h:statement_bar",
+     "election, a candidate's statement (the clerk's election line, a candidate)"},
     {"windows/trade/MenuDistribute.h:list", "loot of a team of twelve (as the server shares an item)"},
     {"windows/trade/MenuDistribute.h:bar", "loot of a team of twelve (as the server shares an item)"},
     {"windows/social/MenuChatWnd.h:input", "private chat, the message being written (PALS, a friend, Chat)"},
@@ -180,7 +184,6 @@ inline const std::map<std::string, std::string> kBeingMendedElsewhere = {
 inline const std::map<std::string, std::string> kRowsStillToWrite = {
     {"windows/character/MenuPetCompound.h:lists", "fusion's two lists: three rows, scrolled by arrows only"},
     {"windows/info/MenuBfList.h:text_box", "the battle list's text (no bar)"},
-    {"windows/info/MenuCompete.h:statement", "the election's statement"},
     {"windows/info/MenuTips.h:text_box", "a tip's text (no bar, up to 4,096 bytes in 96 pixels)"},
     {"windows/social/MenuAuto.h:answer_list", "the automatic replies (a slider, no wheel)"},
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written"},
