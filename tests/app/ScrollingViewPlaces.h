@@ -160,6 +160,8 @@ inline const std::map<std::string, std::string> kReasons = {
      "the maker of the friend window's three list bars (friend_bar, stranger_bar, black_bar: their own places)"},
     {"windows/trade/MenuSell.h:pet_list",
      "the own stall offers three pets at most, and its list shows eight rows (128 pixels of 15)"},
+    {"windows/info/MenuBfList.h:text_box",
+     "its box (280 x 300, seventeen rows) holds the whole result text: 399 bytes at most, about ten wrapped lines"},
     {"scene/WinGame.h:text_box",
      "the system lines above the world: it keeps the last four lines only, each for a while, all shown"},
 };
@@ -182,14 +184,19 @@ inline const std::map<std::string, std::string> kBeingMendedElsewhere = {
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).
 inline const std::map<std::string, std::string> kRowsStillToWrite = {
-    {"windows/character/MenuPetCompound.h:lists", "fusion's two lists: three rows, scrolled by arrows only"},
-    {"windows/info/MenuBfList.h:text_box", "the battle list's text (no bar)"},
-    {"windows/info/MenuTips.h:text_box", "a tip's text (no bar, up to 4,096 bytes in 96 pixels)"},
-    {"windows/social/MenuAuto.h:answer_list", "the automatic replies (a slider, no wheel)"},
-    {"windows/social/MenuAuto.h:editor", "the automatic reply being written"},
-    {"windows/social/MenuOrg.h:info_box", "the guild ledger's information text (no bar)"},
-    {"windows/trade/MenuExchange.h:own_list", "the trade's own pets: ten in 48 pixels (no bar)"},
-    {"windows/trade/MenuExchange.h:partner_list", "the trade's partner's pets: ten in 48 pixels (no bar)"},
+    {"windows/character/MenuPetCompound.h:lists",
+     "fusion's two lists: three rows, moved by their arrow buttons only (no wheel, no keys)"},
+    {"windows/info/MenuTips.h:text_box",
+     "a tip's text: up to 4,096 bytes in five rows, and the hint never takes the pointer (it fades by itself)"},
+    {"windows/social/MenuAuto.h:answer_list",
+     "the automatic replies' ten slots in three rows, moved by a slider only (no wheel, no keys)"},
+    {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
+    {"windows/social/MenuOrg.h:info_box",
+     "the guild ledger's war information (no bar): its box reaches below the window's bottom edge"},
+    {"windows/trade/MenuExchange.h:own_list",
+     "the trade's own pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
+    {"windows/trade/MenuExchange.h:partner_list",
+     "the trade's partner's pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
 };
 
 // The reasons a table accepts: its own, the places mended elsewhere and the
