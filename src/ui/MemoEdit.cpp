@@ -17,6 +17,7 @@
 #include "ui/GlyphEdge.h"
 #include "ui/GlyphWalker.h"
 #include "ui/KeptDraw.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/WordWrap.h"
 
@@ -304,8 +305,14 @@ int MemoEdit::OnKeyDown(int key, LPARAM) {
             Backspace();
             Rewrap(0);
             break;
-        case kKeyPageUp: PageUp(); break;
-        case kKeyPageDown: PageDown(); break;
+        // A memo with a bar leaves its page keys to the window's scrolling
+        // keys, which page what lies beside the pointer (its bar among them).
+        case kKeyPageUp:
+            if (!paged_by_bar_) PageUp();
+            break;
+        case kKeyPageDown:
+            if (!paged_by_bar_) PageDown();
+            break;
         case kKeyEnd: CaretEnd(); break;
         case kKeyHome: CaretHome(); break;
         case kKeyLeft: CaretLeft(); break;
@@ -423,4 +430,17 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
     blink = (blink + 1) % kBlinkPhases;
     if (before == 0 && canvas->all_change == 0) canvas->change = 0;
     return 1;
+}
+
+void MemoEdit::FollowWith(ScrollBar& bar) {
+    const int first = first_line;
+    bar.page = std::max(visible_lines, 1);
+    bar.SetLineCount(used_lines - visible_lines + 1);
+    if (bar.GetLine() != first) bar.SetLine(first);
+    first_line = first;
+}
+
+void MemoEdit::ScrollsWith(ScrollBar& bar) {
+    paged_by_bar_ = true;
+    bar.SetChangeCallback([this](int line, int) { first_line = std::max(0, line); });
 }

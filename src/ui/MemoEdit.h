@@ -19,6 +19,7 @@
 #include "ui/TypedChar.h"
 
 class MenuWindow;
+class ScrollBar;
 class WCanvas;
 class WFont;
 
@@ -55,6 +56,15 @@ public:
 
     // Text, caret and view cleared; one empty line.
     void Clear();
+    // Puts `bar` on the memo's view before a frame: its lines are the views
+    // the memo can show, its page the lines shown, its place the view's
+    // (typing and the memo's own keys move the view, the bar follows). The
+    // bar's change callback moves the view: ScrollsWith.
+    void FollowWith(ScrollBar& bar);
+    // Makes `bar` move the memo's view when the player moves it; the page
+    // keys then page the memo through the bar (the window's scrolling keys),
+    // not twice.
+    void ScrollsWith(ScrollBar& bar);
     // Replaces the text ("^N" becomes a line feed; at most 1,279 bytes and 128
     // lines kept); the caret goes to the end and the last lines show.
     void SetText(const char* value);
@@ -126,4 +136,5 @@ private:
     void RemoveBytes(int at, int n);
 
     TypedChar typed_;  // a character still being typed
+    bool paged_by_bar_ = false;
 };

@@ -5,20 +5,20 @@
 // main window's message routing. One table row a window; a window with more than a page and nothing
 // that scrolls it fails. Bars of pages behind a tab stay still.
 //
-// Windows with a scroll bar that holds no row here: the character sheet's pet
-// page (its list holds every own pet, four at most, in eleven rows); the skill
-// window's set bar and level gauges (lines that never outgrow the view); the
-// crafting window's materials (a recipe has six at most, and its six boxes show
-// them all); the make window (the crafting window fills it with that recipe's
-// materials, six lines at most in a list room for six, and three slots).
+// The table finds its own rows: every place in the sources that makes a
+// scrolling control or a view (ScrollingViewPlaces.h) is a row here or holds a
+// reason there, and a test below fails naming any other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ScrollingViewPlaces.h"
 #include "app/ClientObjects.h"
 #include "app/MainApp.h"
 #include "app/WheelHandler.h"
@@ -30,12 +30,14 @@
 #include "frontend/MenuAgreement.h"
 #include "platform/MessageBox.h"
 #include "records/HandleServerMsg.h"
+#include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "support/RecordBuilder.h"
+#include "ui/ChatBox.h"
 #include "ui/ControlGeom.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -73,12 +75,14 @@
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/MenuDistribute.h"
 
 namespace {
 
 using input_test::Point;
 
 constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
+constexpr uint8_t kElectionStatement = 2;
 constexpr int kElectionRecord = 160, kNpcTalkRecord = 58, kLearnOfferRecord = 115, kTaskOfferRecord = 87;
 constexpr uint8_t kTalkWithPortrait = 3;
 constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77, kLevelBookRecord = 166;
@@ -94,7 +98,9 @@ constexpr int kNumberSkill = 4091;
 constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
-constexpr int kGeneralQuests = 1, kQuestTitle = 1;
+constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuestSelect = 5;
+constexpr int kBlacklistRecord = 32, kTeamRecord = 84;
+constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
 
 WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
@@ -154,6 +160,16 @@ public:
     void Record(const RecordBuilder& r) {
         std::vector<uint8_t> bytes = r.Buffer();
         HandleServerMsg(bytes.data(), bytes.size());
+    }
+    // An NPC's dialogue, its portrait above it, as the server sends it: a
+    // spoken text longer than the window's box, then its options.
+    void LongNpcTalk() {
+        std::string spoken = "Garrick: Steel and mending.";
+        for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
+        Record(RecordBuilder::Short(kNpcTalkRecord)
+                   .U8(kTalkWithPortrait)
+                   .U16(54)
+                   .Raw(spoken + "\n\x1b" + "Sharpen my sword\ntalk bba# sharpen\n\x1b" + "Goodbye\nCLOSE\n"));
     }
     // A press on the middle of a button placed at `g` in window `w`.
     void Press(const MenuWindow& w, const ControlGeom& g) { Click(w.x + g.x + g.w / 2, w.y + g.y + g.h / 2); }
@@ -320,9 +336,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             ASSERT_EQ(p.Org()->sub_page, sub);
         };
     };
+    // A friend-window tab (0 friends, 1 strangers, 2 blacklist), as the player presses it.
+    auto friend_tab = [](int tab) {
+        return [tab](EveryScrollingWindowTest& t) {
+            const MenuFriend& f = *t.W().friends;
+            constexpr int kTabLeft = 24, kTabStep = 57, kTabY = 44;
+            t.Click(f.x + kTabLeft + kTabStep * tab + kTabStep / 2, f.y + kTabY);
+            ASSERT_EQ(f.tab, tab);
+        };
+    };
     // The friends window, its search window on top of it.
-    auto search_open = [friends](EveryScrollingWindowTest& t) {
+    auto search_open = [friends, friend_tab](EveryScrollingWindowTest& t) {
         if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+        friend_tab(0)(t);
         friends(t);
         MenuFriend& f = *t.W().friends;
         t.Press(f, f.search_button->geom);
@@ -346,8 +372,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         for (int i = 1; i < 20; ++i) channel(t, i);
     };
     // The friends window, a friend chosen in its list, its Chat button.
-    auto chat_open = [friends](EveryScrollingWindowTest& t) {
+    auto chat_open = [friends, friend_tab](EveryScrollingWindowTest& t) {
         if (!t.W().friends || !t.W().friends->IsShown()) t.PressBar(7);
+        friend_tab(0)(t);
         friends(t);
         MenuFriend& f = *t.W().friends;
         const ListCtrl& list = *f.friend_list;
@@ -374,6 +401,45 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Friend", 12)
                          .Raw("Message number " + std::to_string(i)));
     };
+    // A message typed into the private chat's field, longer than the field shows.
+    auto long_message = [](EveryScrollingWindowTest& t) {
+        const MenuChatWnd& c = *t.W().chat_wnd;
+        t.Click(c.x + c.input->geom.x + 10, c.y + c.input->geom.y + 8);
+        for (int i = 0; i < 12; ++i)
+            for (char ch : "word" + std::to_string(i) + " and more ")
+                t.app->SendMessage(WM_CHAR, WPARAM(uint8_t(ch)), 0);
+        ASSERT_GT(c.input->used_lines, c.input->visible_lines) << "the message fits its field";
+    };
+    // A team of twelve (the player and eleven who joined), then an item the
+    // team's loot game shares among all of them: the loot window opens.
+    auto loot_open = [](EveryScrollingWindowTest& t) {
+        for (int i = 1; i < TeamModel::kMembers; ++i)
+            t.Record(RecordBuilder::Short(kTeamRecord)
+                         .U8(TeamModel::kAdded)
+                         .I32(9100 + i)
+                         .I32(1)
+                         .U8(12)
+                         .Text("Mate" + std::to_string(i), 19));
+        RecordBuilder loot = RecordBuilder::Short(kTeamRecord).U8(TeamModel::kLoot).I32(TeamModel::kMembers - 1);
+        for (int i = 1; i < TeamModel::kMembers; ++i) loot.I32(9100 + i);
+        t.Record(loot.I32(0x51).I32(512).Text("Axe", 19));
+    };
+    // The first shown candidate chosen, and the statement the server sends
+    // for it, longer than its box.
+    auto statement = [](EveryScrollingWindowTest& t) {
+        MenuCompete& c = *t.W().compete;
+        const At first = ShownListRow(*c.list, 0);
+        t.Click(first.x, first.y);
+        ASSERT_GE(c.list->selected_row, 0);
+        std::string text = "Vote for me.";
+        for (int i = 1; i <= 12; ++i) text += "^NPromise " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kElectionRecord)
+                     .U8(kElectionStatement)
+                     .I32(c.entries[size_t(c.list->selected_row)].id)
+                     .I32(0)
+                     .Raw(text));
+        ASSERT_GT(c.statement->used_lines, c.statement->visible_lines) << "the statement fits its box";
+    };
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
@@ -395,16 +461,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                              .Text("Second", 12));
         };
     };
-    // An NPC's dialogue, its portrait above it, as the server sends it: a
-    // spoken text longer than the window's box, then its options.
-    auto npc_talk = [](EveryScrollingWindowTest& t) {
-        std::string spoken = "Garrick: Steel and mending.";
-        for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
-        t.Record(RecordBuilder::Short(kNpcTalkRecord)
-                     .U8(kTalkWithPortrait)
-                     .U16(54)
-                     .Raw(spoken + "\n\x1b" + "Sharpen my sword\ntalk bba# sharpen\n\x1b" + "Goodbye\nCLOSE\n"));
-    };
+    auto npc_talk = [](EveryScrollingWindowTest& t) { t.LongNpcTalk(); };
     // A teacher's "Teach me" line: the learning window opens, then the offers.
     constexpr uint32_t kTeacher = 0xbba;
     auto learn_open = [](EveryScrollingWindowTest& t) {
@@ -580,6 +637,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const MenuSkill& s = *t.W().skill;
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
+        // (back to the first craft, where an earlier row left the list)
+        for (int i = 0; i < 20 && s.assistant.first > 0; ++i)
+            t.app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(s.x + 100, s.y + 100));
         t.Click(s.x + 30, s.y + 50 + 17 / 2);
         t.W().skill->Show(false);
     };
@@ -632,10 +692,95 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto compete_list = [](GameWindows& w) { return w.compete->list.get(); };
     auto join_list = [](GameWindows& w) { return w.apply_join_org->list.get(); };
     auto visit_list = [](GameWindows& w) { return w.look_org->list.get(); };
+    // Strangers' messages (a sender no friend), then the strangers tab.
+    auto strangers = [friend_tab](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kMailRecord)
+                         .U8(0)
+                         .I32(6000 + i)
+                         .Text("2026-12-16 12:00:00", 19)
+                         .Text("Stranger" + std::to_string(i), 12)
+                         .Raw("Hello number " + std::to_string(i)));
+        friend_tab(1)(t);
+    };
+    // The blacklist, as the server lists it, then its tab.
+    auto blacklist = [friend_tab](EveryScrollingWindowTest& t) {
+        for (int i = 0; i < 30; ++i)
+            t.Record(RecordBuilder::Short(kBlacklistRecord)
+                         .U8(kBlacklistAdded)
+                         .I32(6500 + i)
+                         .Text("Pest" + std::to_string(i), kFriendNameBytes));
+        friend_tab(2)(t);
+    };
+    // A quest with a description longer than its box, chosen as the server
+    // chooses it in the log.
+    auto quest_text = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestTitle).I16(1).Text("Long errand"));
+        std::string text = "Walk the whole town.";
+        for (int i = 1; i <= 24; ++i) text += "\nStop " + std::to_string(i) + ".";
+        t.Record(
+            RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestDescription).I16(1).I16(0).Text(text));
+        t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestSelect).I16(1).I16(0));
+        ASSERT_GT(t.W().quest->desc_box->GetLineCount(), 0) << "no description shown";
+    };
+    // The guild's note, longer than the guild page's box, then its tab.
+    auto guild_note = [](EveryScrollingWindowTest& t) {
+        std::string text = "Rules of the hall.";
+        for (int i = 1; i <= 22; ++i) text += "^NRule " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kOrgNote).Raw(text));
+        const MenuPerson& p = *t.W().person;
+        constexpr int kNoteTabX = 230, kTabY = 293;
+        t.Click(p.x + kNoteTabX, p.y + kTabY);
+        ASSERT_EQ(p.Org()->sub_page, 2);
+    };
+    // The crafts the player knows (the assistant page lists them), then the
+    // skill window's assistant tab.
+    auto crafts = [](EveryScrollingWindowTest& t) {
+        for (int c = 1; c <= 20; ++c)
+            t.Record(RecordBuilder::Short(kCompoundRecord)
+                         .U8(kCraftEntry)
+                         .U16(uint16_t(c))
+                         .U16(3)
+                         .I32(7)
+                         .Raw("Craft of the " + std::to_string(c) + "th bench"));
+        const MenuSkill& s = *t.W().skill;
+        t.Click(s.x + 90, s.y + 40);
+        ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
+    };
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
          list_chosen(friend_list), list_row(friend_list)},
+        {"friends, strangers (PALS, its second tab)", bar(7), window(&GameWindows::friends), strangers,
+         [](GameWindows& w) { return ListView(*w.friends->stranger_list); },
+         [](GameWindows& w) -> WheelScrollable* { return w.friends->stranger_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.friends->friend_bar.get(), w.friends->black_bar.get()};
+         },
+         false, list_chosen([](GameWindows& w) { return static_cast<ListCtrl*>(w.friends->stranger_list.get()); }),
+         list_row([](GameWindows& w) { return static_cast<ListCtrl*>(w.friends->stranger_list.get()); })},
+        {"friends, blacklist (PALS, its third tab)", bar(7), window(&GameWindows::friends), blacklist,
+         [](GameWindows& w) { return ListView(*w.friends->black_list); },
+         [](GameWindows& w) -> WheelScrollable* { return w.friends->black_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.friends->friend_bar.get(), w.friends->stranger_bar.get()};
+         },
+         false, list_chosen([](GameWindows& w) { return w.friends->black_list.get(); }),
+         list_row([](GameWindows& w) { return w.friends->black_list.get(); })},
+        {"quest log, a quest's description (QUEST)", bar(5), window(&GameWindows::quest), quest_text,
+         [](GameWindows& w) { return TextView(*w.quest->desc_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.quest->text_bars[0].get(); }, nullptr, false, nullptr,
+         nullptr, kText},
+        {"guild page, the guild's note (ORG, its third tab)", column(14), sheet, guild_note,
+         [](GameWindows& w) {
+             const MemoEdit& n = *w.person->Org()->note;
+             return View{n.first_line, n.visible_lines, n.used_lines};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.person->Org()->note_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.person->Org()->member_bar.get(), w.person->Org()->join_bar.get()};
+         },
+         false, nullptr, nullptr, "a text to read (the guild window's notes page is where it is written)"},
         {"quest log (QUEST)", bar(5), window(&GameWindows::quest), quests,
          [quest_list](GameWindows& w) { return ListView(*quest_list(w)); }, nullptr, nullptr, false,
          list_chosen(quest_list), list_row(quest_list)},
@@ -654,6 +799,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) -> WheelScrollable* { return w.skill->sect_bar.get(); },
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }, false,
          [](GameWindows& w) { return w.skill->sect.selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
+        {"skills, the assistant page (SKILL, its second tab)", bar(3), window(&GameWindows::skill), crafts,
+         [](GameWindows& w) {
+             return View{w.skill->assistant.first, MenuSkill::kVisibleRows, Filled(w.skill->assistant.groups)};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.skill->assistant_bar.get(); },
+         [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->sect_bar.get()}; }, false,
+         [](GameWindows& w) { return w.skill->assistant.selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
         {"guild page, members (ORG)", column(14), sheet, guild(0),
          [](GameWindows& w) {
@@ -687,6 +840,18 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return TextView(*w.chat_wnd->current_box); },
          [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->current_bar.get(); }, nullptr, true, nullptr,
          nullptr, kText},
+        {"private chat, the message being written (PALS, a friend, Chat)", chat_open, window(&GameWindows::chat_wnd),
+         long_message,
+         [](GameWindows& w) {
+             const MemoEdit& m = *w.chat_wnd->input;
+             return View{m.first_line, m.visible_lines, m.used_lines};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.chat_wnd->input_bar.get(); }, nullptr, true, nullptr,
+         nullptr, "a text being written: a press places the caret, not a choice"},
+        {"loot of a team of twelve (as the server shares an item)", loot_open, window(&GameWindows::distribute),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return ListView(*w.distribute->list); }, nullptr,
+         nullptr, false, [](GameWindows& w) { return w.distribute->selected_row; },
+         list_row([](GameWindows& w) { return w.distribute->list.get(); })},
         {"level book (as the server sends a level's page)", book_page, window(&GameWindows::book),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.book->text_box); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
@@ -710,21 +875,27 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          nullptr, false, nullptr, nullptr, kText},
         {"guild list (the clerk's Guild list line)", org_list_start(kGuildListEntry), window(&GameWindows::org_list_zz),
          guild_list,
-         [](GameWindows& w) {
-             return View{w.org_list_zz->first_row, MenuOrgListBase::kPageRows, w.org_list_zz->RowCount()};
-         },
+         [](GameWindows&
+                w) { return View{w.org_list_zz->first_row, MenuOrgListBase::kPageRows, w.org_list_zz->RowCount()}; },
          nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
         {"guild standings (the clerk's Guild standings line)", org_list_start(kGuildStandingEntry),
          window(&GameWindows::org_list_sl), guild_standings,
-         [](GameWindows& w) {
-             return View{w.org_list_sl->first_row, MenuOrgListBase::kPageRows, w.org_list_sl->RowCount()};
-         },
+         [](GameWindows&
+                w) { return View{w.org_list_sl->first_row, MenuOrgListBase::kPageRows, w.org_list_sl->RowCount()}; },
          nullptr, nullptr, false, nullptr, nullptr, "a list to read: its rows are not chosen"},
         {"election (the clerk's election line)", candidates(0, 1), window(&GameWindows::compete), candidates(1, 20),
          [compete_list](GameWindows& w) {
              return View{compete_list(w)->first_row, compete_list(w)->visible_rows, int(w.compete->entries.size())};
          },
          nullptr, nullptr, false, list_chosen(compete_list), list_row(compete_list)},
+        {"election, a candidate's statement (the clerk's election line, a candidate)", candidates(0, 1),
+         window(&GameWindows::compete), statement,
+         [](GameWindows& w) {
+             const MemoEdit& m = *w.compete->statement;
+             return View{m.first_line, m.visible_lines, m.used_lines};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.compete->statement_bar.get(); }, nullptr, false, nullptr,
+         nullptr, "a text to read: its lines are read, not chosen"},
         {"guild ledger, members (the innkeeper's guild line)", ledger_header(kLedgerMembers), window(&GameWindows::org),
          ledger_members,
          [](GameWindows& w) {
@@ -749,15 +920,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 76, MenuOrg::kRowHeight, k); }},
         {"guilds taking members (the clerk's line)", choice_start(kJoinChoice), window(&GameWindows::apply_join_org),
          choice_rows(kJoinChoice),
-         [join_list](GameWindows& w) {
-             return View{join_list(w)->first_row, join_list(w)->visible_rows, w.apply_join_org->count};
-         },
+         [join_list](
+             GameWindows&
+                 w) { return View{join_list(w)->first_row, join_list(w)->visible_rows, w.apply_join_org->count}; },
          nullptr, nullptr, false, list_chosen(join_list), list_row(join_list)},
         {"guilds to visit (the clerk's line)", choice_start(kVisitChoice), window(&GameWindows::look_org),
          choice_rows(kVisitChoice),
-         [visit_list](GameWindows& w) {
-             return View{visit_list(w)->first_row, visit_list(w)->visible_rows, w.look_org->count};
-         },
+         [visit_list](
+             GameWindows& w) { return View{visit_list(w)->first_row, visit_list(w)->visible_rows, w.look_org->count}; },
          nullptr, nullptr, false, list_chosen(visit_list), list_row(visit_list)},
         {"guild ledger, skills (its Skills tab)", ledger_skills_page, window(&GameWindows::org), ledger_skills,
          [](GameWindows& w) {
@@ -805,6 +975,12 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
     };
+    // Each place the table holds as a row names one of these rows.
+    for (const auto& [place, row] : scrolling_views::kRowOf) {
+        const bool named = row == std::string(scrolling_views::kAgreementRow) ||
+                           std::any_of(std::begin(rows), std::end(rows), [&](const Row& r) { return row == r.name; });
+        EXPECT_TRUE(named) << place << " names the row \"" << row << "\", which the table does not hold";
+    }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         // Every row says what its view shows, and either how the player
@@ -963,4 +1139,208 @@ TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRout
     }
     EXPECT_EQ(a.agree_button->state, 1) << "the end was reached";
     Objects().menu_agreement.Reset();
+}
+
+// The table finds its own rows: every place in the client's sources that makes
+// a control that scrolls or a view that may hold more than it shows is a row
+// above or has a reason, even one only a record the demo never sends opens.
+TEST(ScrollingViewSweep, EveryScrollingViewIsARowOrHasAReason) {
+    const std::vector<sweep::Place> found = scrolling_views::Found(sweep::SourceRoot());
+    ASSERT_GT(found.size(), 50u) << "the sources were not read";
+    for (const std::string& problem :
+         sweep::Unaccounted(found, scrolling_views::RowKeys(), scrolling_views::AllReasons()))
+        ADD_FAILURE() << problem;
+}
+
+// A scroll bar, a list and a new kind of scrolling control nobody listed, and a
+// list that registers the wheel handler, planted in a source tree: the sweep
+// names each of them, and each row the tree no longer makes.
+TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
+    const sweep::PlantedTree tree({
+        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
+        {"ui/Dial.h", "class Dial : public ScrollBar {};\n"},
+        {"windows/MenuPlanted.h",
+         "class MenuPlanted : public MenuWindow {\n"
+         "    std::unique_ptr<ScrollBar> planted_bar, second_bar;\n"
+         "    std::unique_ptr<ListCtrl> planted_list;\n"
+         "    Dial dial;\n"
+         "    ScrollBar* borrowed = nullptr;  // makes nothing\n"
+         "};\n"},
+        {"windows/MenuPlanted.cpp",
+         "#include \"windows/MenuPlanted.h\"\n"
+         "MenuPlanted::MenuPlanted() {\n"
+         "    planted_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4);  // the header's place\n"
+         "    // std::unique_ptr<ScrollBar> in_a_comment;\n"
+         "}\n"
+         "void MenuPlanted::OnRecord() { auto popup_bar = std::make_unique<ScrollBar>(this); }\n"},
+        {"frontend/MenuServer.cpp", "void MenuServer::Up() { RegisterWheel(Wheel::Planted); }\n"},
+    });
+    const std::vector<std::string> problems = sweep::Unaccounted(
+        scrolling_views::Found(tree.Root()), {"windows/MenuPlanted.h:second_bar"}, {{"windows/Gone.h:bar", "gone"}});
+    auto names = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    for (const char* planted : {"windows/MenuPlanted.h:planted_bar (line 2)", "windows/MenuPlanted.h:planted_list",
+                                "windows/MenuPlanted.h:dial", "windows/MenuPlanted.cpp:popup_bar",
+                                "frontend/MenuServer.cpp:Planted", "windows/Gone.h:bar has a reason, but no place"})
+        EXPECT_TRUE(names(planted)) << "the sweep does not name " << planted;
+    for (const char* not_a_place : {"borrowed", "in_a_comment", "second_bar", "MenuPlanted.cpp:planted_bar"})
+        EXPECT_FALSE(names(not_a_place)) << not_a_place << " is named";
+    EXPECT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
+}
+
+namespace {
+
+// The wheel receivers the client's sources name: what the main window's wheel
+// routing hands the wheel to (each call of its own functions in the routing),
+// every window that registers the wheel handler, and every control the wheel
+// scrolls (the scrolling table's kinds). The routing's calls are rows of the
+// table below or hold a reason; the controls are the scrolling table's, each
+// wheeled by its row there or holding its reason there.
+std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
+    std::vector<sweep::Place> found = sweep::CallsIn("app/MainAppInput.cpp", "MainApp::OnMouseWheel", root);
+    for (sweep::Place& p :
+         sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
+        found.push_back(p);
+    for (sweep::Place& p : scrolling_views::Found(root)) found.push_back(p);
+    return found;
+}
+
+// The wheel table's rows (a test below each) and reasons.
+constexpr const char* kTalkInFront = "NPC talk in front: the wheel anywhere scrolls its text";
+constexpr const char* kChatBox = "the chat box: the wheel over the world scrolls its lines";
+const std::map<std::string, std::string> kWheelRowOf = {
+    {"app/MainAppInput.cpp:ScrollText", kTalkInFront},
+    {"app/MainAppInput.cpp:ScrollChat", kChatBox},
+};
+const std::map<std::string, std::string> kWheelReasons = {
+    {"app/MainAppInput.cpp:WheelScrollWindow",
+     "hands the wheel to the scrolling controls of the window under the pointer: their places, each wheeled by "
+     "its row of the scrolling table through this routing"},
+    {"app/MainAppInput.cpp:RouteWheelToHandler",
+     "hands the wheel to the window that registered the wheel handler: the registrations' own places "
+     "(InputRoutingTest's wheel cases check the hand-over)"},
+    {"app/MainAppInput.cpp:OfferToScreens",
+     "hands the wheel to the screen in front through the call inside it (WheelScrollWindow)"},
+    {"app/MainAppInput.cpp:ScreenInFront", "asks which screen is in front: delivers nothing"},
+    {"app/MainAppInput.cpp:GameShown", "asks whether the game screen shows: delivers nothing"},
+    {"app/MainAppInput.cpp:IsShown", "asks whether a window shows: delivers nothing"},
+    {"app/MainAppInput.cpp:HitTest", "asks whether a window lies under the pointer: delivers nothing"},
+};
+
+// Receivers whose rows another change mends now (the item that fixes
+// them): named, and their rows wait for that change.
+const std::map<std::string, std::string> kWheelBeingMendedElsewhere = {
+    {"frontend/MenuServer.cpp:this",
+     "the server list's wheel ends short and reaches the list behind the login or creation screen"},
+};
+
+// The table's rows and reasons, with the scrolling table's for its controls.
+std::set<std::string> WheelRowKeys() {
+    std::set<std::string> keys = scrolling_views::RowKeys();
+    for (const auto& [key, row] : kWheelRowOf) keys.insert(key);
+    return keys;
+}
+std::map<std::string, std::string> WheelReasons() {
+    std::map<std::string, std::string> all = scrolling_views::AllReasons();
+    all.insert(kWheelReasons.begin(), kWheelReasons.end());
+    for (const auto& [key, why] : kWheelBeingMendedElsewhere) all.emplace(key, "being mended elsewhere: " + why);
+    return all;
+}
+
+}  // namespace
+
+// Each receiver the wheel routing reaches directly: the wheel sent to the main
+// window where the player turns it moves what the receiver shows, and the
+// turn back moves it back.
+TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRouting) {
+    struct Receiver {
+        const char* name;
+        std::function<void(EveryScrollingWindowTest&)> open;
+        At at;                                                // where the wheel turns
+        std::function<int(EveryScrollingWindowTest&)> shown;  // what the receiver shows first
+        int turn;                                             // the wheel's turn that moves it first (positive: back)
+    };
+    constexpr int kScrolledBack = 1 << 20;
+    const Receiver receivers[] = {
+        {kTalkInFront,
+         [](EveryScrollingWindowTest& t) { t.LongNpcTalk(); },
+         {60, 560},
+         [](EveryScrollingWindowTest& t) { return t.W().talk->scroll_bar->GetLine(); },
+         -120},
+        {kChatBox,
+         [](EveryScrollingWindowTest& t) {
+             for (int i = 0; i < 30; ++i) t.G().chat_box->AddMessage(("Chat line " + std::to_string(i)).c_str(), 0);
+         },
+         {400, 250},
+         [](EveryScrollingWindowTest& t) {
+             // The newest lines, or the scroll-back pane's view.
+             const ChatBox& box = *t.G().chat_box;
+             return box.scrolled_back ? kScrolledBack + box.back_view : box.view;
+         },
+         120},
+    };
+    for (const auto& [place, row] : kWheelRowOf)
+        EXPECT_TRUE(
+            std::any_of(std::begin(receivers), std::end(receivers), [&](const Receiver& r) { return row == r.name; }))
+            << place << " names the row \"" << row << "\", which the table does not hold";
+    for (const Receiver& r : receivers) {
+        SCOPED_TRACE(r.name);
+        r.open(*this);
+        Frame(G());
+        const int first = r.shown(*this);
+        app->SendMessage(WM_MOUSEWHEEL, Wheel(r.turn), Point(r.at.x, r.at.y));
+        Frame(G());
+        EXPECT_NE(r.shown(*this), first) << "the wheel did not reach it; first " << first;
+        for (int i = 0; i < 100 && r.shown(*this) != first; ++i)
+            app->SendMessage(WM_MOUSEWHEEL, Wheel(-r.turn), Point(r.at.x, r.at.y));
+        EXPECT_EQ(r.shown(*this), first) << "the turn back did not bring it back";
+        if (W().talk) W().talk->Show(false);
+    }
+}
+
+// The wheel table finds its own rows: every receiver the routing names, every
+// registration of the wheel handler and every scrolling control is a row or
+// has a reason.
+TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
+    const std::vector<sweep::Place> found = WheelReceivers(sweep::SourceRoot());
+    ASSERT_GT(found.size(), 40u) << "the sources were not read";
+    for (const std::string& problem : sweep::Unaccounted(found, WheelRowKeys(), WheelReasons())) {
+        // (a stale key of the scrolling table's is that table's to report)
+        const std::string key = problem.substr(0, problem.find(' '));
+        if (problem.find("but no place") != std::string::npos &&
+            (scrolling_views::RowKeys().count(key) || scrolling_views::AllReasons().count(key)))
+            continue;
+        ADD_FAILURE() << problem;
+    }
+}
+
+// A receiver nobody listed, planted in a source tree (a new call in the
+// routing, a window registering the wheel handler, a scroll bar): each named.
+TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
+    const sweep::PlantedTree tree({
+        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
+        {"app/MainAppInput.cpp",
+         "int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {\n"
+         "    if (RouteWheelToHandler(wParam)) return 0;\n"
+         "    const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));\n"
+         "    if (g_game->minimap->ZoomByWheel(delta)) return 0;\n"
+         "    return g_game->ScrollChat(std::min(delta, 1));\n"
+         "}\n"
+         "int MainApp::OnMButtonUp(WPARAM, LPARAM) { return PastePlanted(); }\n"},
+        {"windows/MenuPlanted.cpp",
+         "void MenuPlanted::OnPress() { g_frontEndHooks.set_wheel(this, [](int) {}, 0, 0, 9, 1, nullptr); }\n"
+         "void MenuPlanted::OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0, nullptr); }\n"},
+        {"windows/MenuPlanted.h", "class MenuPlanted { std::unique_ptr<ScrollBar> planted_bar; };\n"},
+    });
+    const std::vector<std::string> problems =
+        sweep::Unaccounted(WheelReceivers(tree.Root()),
+                           {"app/MainAppInput.cpp:RouteWheelToHandler", "app/MainAppInput.cpp:ScrollChat"}, {});
+    const std::vector<std::string> expected = {
+        "app/MainAppInput.cpp:ZoomByWheel (line 4) is neither a row nor a reason",
+        "windows/MenuPlanted.cpp:this (line 1) is neither a row nor a reason",
+        "windows/MenuPlanted.h:planted_bar (line 1) is neither a row nor a reason",
+    };
+    EXPECT_EQ(problems, expected);
 }

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
+#include "support/SweepSources.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
@@ -84,6 +87,66 @@ Field OfDrawnMemo(MemoEdit& memo) {
 }
 Field OfWindowBox(MenuWindow& w, EditBox& box) { return OfBox(box, w.x, w.y); }
 Field OfWindowMemo(MenuWindow& w, MemoEdit& memo) { return OfMemo(memo, w.x, w.y); }
+
+// The text fields the client's sources make: each place that holds or makes
+// an edit control (what derives from EditControl), the chat line or a text
+// field of the newer controls (a box under a control, a text field, a spin
+// box: the places of these are the instances, not the parts they hold). Each
+// is a row of the table below (its name) or holds a reason.
+std::vector<sweep::Place> TextFieldPlaces(const std::filesystem::path& root) {
+    std::vector<std::string> kinds = {"ChatInput", "EditBoxElement", "UiTextField", "UiSpinBox"};
+    for (const sweep::Place& p :
+         sweep::PlacesMatching("\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:[^{;]*\\bEditControl\\b", root, "EditControl"))
+        kinds.push_back(p.name);
+    return sweep::PlacesMaking(kinds, root);
+}
+
+const std::map<std::string, std::string> kRowOf = {
+    {"frontend/MenuLogin.h:account_box", "login, account"},
+    {"frontend/MenuLogin.h:password_box", "login, password"},
+    {"frontend/MenuNewLogin.h:name_box", "new hero, name"},
+    {"scene/WinGame.h:chat_input", "chat line"},
+    {"ui/MenuInputCount.h:amount_edit", "amount dialog (Old Mira: storage, Deposit)"},
+    {"ui/TradeGoodsList.h:count_box", "shop, the goods list's count boxes"},
+    {"windows/character/MenuLearn.h:amount_box", "skill learning, amount"},
+    {"windows/character/MenuPerson.h:rename_box", "pet page, name (Old Mira: adopt a pet; the main bar's Pets)"},
+    {"windows/character/OrgPages.h:note", "character sheet, guild note"},
+    {"windows/info/MenuAnswer.h:edit", "question (Garrick: shoes)"},
+    {"windows/info/MenuBook.h:level_input", "level book, level (Edda: the level book)"},
+    {"windows/info/MenuCompete.h:statement", "election, own statement (Edda: the election; the player's row, Edit)"},
+    {"windows/info/WorldMap.h:edit_x", "world map, x (Alt+D)"},
+    {"windows/info/WorldMap.h:edit_y", "world map, y (Alt+D)"},
+    {"windows/social/MenuAuto.h:editor", "automatic reply (PALS, Auto)"},
+    {"windows/social/MenuChatWnd.h:input", "private chat (the mail button)"},
+    {"windows/social/MenuFind.h:name_box", "player search, name (PALS, Add)"},
+    {"windows/social/MenuFind.h:id_box", "player search, number (PALS, Add)"},
+    {"windows/social/MenuFindFriend.h:bound_box", "friend search, level bound (PALS, Search)"},
+    {"windows/social/MenuOrg.h:deposit_box", "guild, deposit (Old Mira: guild; the savings page)"},
+    {"windows/social/MenuOrg.h:note", "guild, note (the notes page, Edit)"},
+    {"windows/social/MenuOrg.h:org_name_box", "guild, a guild's name to find (the war page)"},
+    {"windows/social/MenuOrg.h:skill_points", "guild, skill points (the skills page)"},
+    {"windows/trade/MenuBuy.h:count_box", "shop, count of the good picked (Garrick: wares)"},
+    {"windows/trade/MenuDianCard.h:amount_box",
+     "card market, amount on sale (Garrick: at the wheel, point cards, sell a card)"},
+    {"windows/trade/MenuExchange.h:money_box", "trade, money (TRADE, then Tobin)"},
+    {"windows/trade/MenuExchange.h:count_boxes",
+     "trade, count of a stack offered (TRADE, then Tobin; loaves from the bag)"},
+    {"windows/trade/MenuGive.h:money_box", "give, money (GIVE, then Tobin)"},
+    {"windows/trade/MenuGive.h:count_boxes", "give, count of a stack (GIVE, then Tobin; herbs from the bag)"},
+    {"windows/trade/MenuSell.h:name_box", "own stall, name (skills, third page, Stall)"},
+    {"windows/trade/MenuSell.h:price_box", "own stall, price of the item picked"},
+};
+const std::map<std::string, std::string> kReasons = {
+    {"scene/ScreenShell.h:chat_input",
+     "the chat line kept whole while the game screen is made anew (its text, caret and history): the chat "
+     "line's own row"},
+};
+
+std::set<std::string> RowKeys() {
+    std::set<std::string> keys;
+    for (const auto& [key, row] : kRowOf) keys.insert(key);
+    return keys;
+}
 
 class EveryTextFieldTest;
 
@@ -529,5 +592,47 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          [](EveryTextFieldTest& t) { return OfDrawnMemo(*t.W().compete->statement); }, "For the roads",
          [](EveryTextFieldTest& t) { t.ClickButton(*t.W().compete, *t.W().compete->close_button); }},
     };
+    // Each place the table holds as a row names one of these rows.
+    std::set<std::string> names = {creation.name};
+    for (const Row& r : front) names.insert(r.name);
+    for (const Row& r : world) names.insert(r.name);
+    for (const auto& [place, row] : kRowOf)
+        EXPECT_TRUE(names.count(row)) << place << " names the row \"" << row << "\", which the table does not hold";
     for (const Row& r : world) ASSERT_NO_FATAL_FAILURE(Sweep(r));
+}
+
+// The table finds its own rows: every place in the client's sources that makes
+// a text field is a row above or has a reason, even one only a record the
+// demo never sends opens.
+TEST(TextFieldSweep, EveryTextFieldIsARowOrHasAReason) {
+    const std::vector<sweep::Place> found = TextFieldPlaces(sweep::SourceRoot());
+    ASSERT_GT(found.size(), 20u) << "the sources were not read";
+    for (const std::string& problem : sweep::Unaccounted(found, RowKeys(), kReasons)) ADD_FAILURE() << problem;
+}
+
+// Text fields nobody listed, planted in a source tree (an edit box, a new kind
+// of edit control, one made only where a record arrives): the sweep names each.
+TEST(TextFieldSweep, AnUnlistedTextFieldIsNamed) {
+    const sweep::PlantedTree tree({
+        {"ui/EditBox.h", "class EditBox : public EditControl {};\n"},
+        {"ui/SecretBox.h", "class SecretBox final : public EditControl {};\n"},
+        {"windows/MenuPlanted.h",
+         "class MenuPlanted : public MenuWindow {\n"
+         "    std::unique_ptr<EditBox> planted_box;\n"
+         "    SecretBox secret;\n"
+         "    EditBox* focused = nullptr;  // makes nothing\n"
+         "};\n"},
+        {"records/PlantedRecord.cpp",
+         "void OnPlantedRecord(const uint8_t* data) {\n"
+         "    auto prompt = std::make_unique<EditBox>(nullptr, 0, 0, 80, 18, 0);\n"
+         "}\n"},
+    });
+    const std::vector<std::string> problems =
+        sweep::Unaccounted(TextFieldPlaces(tree.Root()), {}, {{"windows/MenuPlanted.h:planted_box", ""}});
+    const std::vector<std::string> expected = {
+        "records/PlantedRecord.cpp:prompt (line 2) is neither a row nor a reason",
+        "windows/MenuPlanted.h:secret (line 3) is neither a row nor a reason",
+        "windows/MenuPlanted.h:planted_box has an empty reason",
+    };
+    EXPECT_EQ(problems, expected);
 }

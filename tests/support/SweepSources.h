@@ -1,12 +1,16 @@
 // The places in the client's sources that make an object of a kind, for the
 // sweep tables: a table finds its own rows by reading every place that makes
-// one (a member or variable of the kind's type, or an object of it made with
-// make_unique or new), so an object made only by a record that the demo never
-// sends is found as well as the ones a test opens. Each place is keyed by its
-// file under src/ and the name it is held by ("ui/UiComboBox.h:bar"), which
-// stays put as lines move. The table names each key as a row or a reason, and
-// `Unaccounted` lists the places it names neither way (and the keys it names
-// that no longer exist), so the test fails naming them.
+// one (a member or variable of the kind's type, a smart pointer or container
+// of it, or an object of it made with make_unique or new), so an object made
+// only by a record that the demo never sends is found as well as the ones a
+// test opens. Each place is keyed by its file under src/ and the name it is
+// held by ("ui/UiComboBox.h:bar"; a member a source fills is its header's
+// place), which stays put as lines move. The table names each key as a row or
+// a reason, and `Unaccounted` lists the places it names neither way (and the
+// keys it names that no longer exist), so the test fails naming them.
+// `CallsIn` lists what a routing function hands its input to, and
+// `PlantedTree` writes a source tree in which a test plants a place to show
+// that its table names it.
 //
 // A test program compiled with VD_SOURCE_DIR reads its checkout's src/.
 #pragma once
@@ -21,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace sweep {
 
 struct Place {
@@ -34,8 +40,16 @@ struct Place {
 inline std::filesystem::path SourceRoot() { return std::filesystem::path(VD_SOURCE_DIR) / "src"; }
 #endif
 
+// Whether position `i` of `text` lies on an `#include` line (its quoted name
+// is kept: it says which header a source's names belong to).
+inline bool IncludeLine(const std::string& text, size_t i) {
+    const size_t start = text.rfind('\n', i) == std::string::npos ? 0 : text.rfind('\n', i) + 1;
+    const size_t hash = text.find_first_not_of(" \t", start);
+    return hash < i && text.compare(hash, 8, "#include") == 0;
+}
+
 // The text of a source with its comments and the insides of its string and
-// character literals blanked (line breaks kept), so a type named in a comment
+// character literals (not an include's name) blanked (line breaks kept), so a type named in a comment
 // or a text is no place.
 inline std::string CodeOnly(const std::string& text) {
     std::string out = text;
@@ -51,15 +65,17 @@ inline std::string CodeOnly(const std::string& text) {
                 } else if (c == '/' && next == '*') {
                     state = kBlock;
                     out[i] = ' ';
-                } else if (c == '"') {
+                } else if (c == '"' && !IncludeLine(out, i)) {
                     state = kString;
                 } else if (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(out[i - 1])))) {
                     state = kChar;  // (not a digit separator)
                 }
                 break;
             case kLine:
-                if (c == '\n') state = kCode;
-                else out[i] = ' ';
+                if (c == '\n')
+                    state = kCode;
+                else
+                    out[i] = ' ';
                 break;
             case kBlock:
                 if (c == '*' && next == '/') {
@@ -87,9 +103,13 @@ inline std::string CodeOnly(const std::string& text) {
     return out;
 }
 
-// Every .h and .cpp under `root`, sorted, with its path relative to it.
-inline std::vector<std::pair<std::string, std::string>> ReadSources(const std::filesystem::path& root) {
-    std::vector<std::pair<std::string, std::string>> files;
+// Every .h and .cpp under `root`, sorted, with its path relative to it, its
+// code only. Read once a root: the sources do not change while tests run.
+inline const std::vector<std::pair<std::string, std::string>>& ReadSources(const std::filesystem::path& root) {
+    static std::map<std::string, std::vector<std::pair<std::string, std::string>>> cache;
+    auto [it, fresh] = cache.try_emplace(root.lexically_normal().generic_string());
+    std::vector<std::pair<std::string, std::string>>& files = it->second;
+    if (!fresh) return files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         const std::string ext = entry.path().extension().string();
@@ -103,12 +123,43 @@ inline std::vector<std::pair<std::string, std::string>> ReadSources(const std::f
     return files;
 }
 
+// A source tree written to a fresh folder under the system's temporary one
+// (file under the root -> its text) and removed with the object: a test
+// plants a place there and shows that its table names it.
+class PlantedTree {
+public:
+    explicit PlantedTree(const std::map<std::string, std::string>& files) {
+        static int serial = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("sweep-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        for (const auto& [file, text] : files) {
+            const std::filesystem::path path = root_ / file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << text;
+        }
+    }
+    ~PlantedTree() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    PlantedTree(const PlantedTree&) = delete;
+    PlantedTree& operator=(const PlantedTree&) = delete;
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
 // The places whose code matches `pattern`; the name is the pattern's first
 // group that matched (a pattern without one names the place by its line).
-inline std::vector<Place> PlacesMatching(const std::string& pattern, const std::filesystem::path& root) {
+// Given `contains`, only sources whose code holds that text are searched (the
+// pattern is slow over every source).
+inline std::vector<Place> PlacesMatching(const std::string& pattern, const std::filesystem::path& root,
+                                         const std::string& contains = "") {
     const std::regex re(pattern);
     std::vector<Place> places;
     for (const auto& [file, code] : ReadSources(root)) {
+        if (!contains.empty() && code.find(contains) == std::string::npos) continue;
         for (auto it = std::sregex_iterator(code.begin(), code.end(), re); it != std::sregex_iterator(); ++it) {
             const std::smatch& m = *it;
             Place p;
@@ -124,37 +175,125 @@ inline std::vector<Place> PlacesMatching(const std::string& pattern, const std::
 }
 
 // The places that hold or make an object of one of `types` (class names, no
-// namespace): a member or variable of the type, a pointer or a smart pointer
-// to it, a container of it, and `make_unique<T>` or `new T` assigned to a name.
-// A reference is no place (it makes nothing), nor is a function returning the
-// type (the client's functions are named in CamelCase, its objects in
-// snake_case), nor the type's own files (its header and source).
+// namespace): a member or variable of the type, a smart pointer to it or a
+// container of it (each name of a declaration that names several), and
+// `make_unique<T>` or `new T` assigned to a name. A reference or a plain
+// pointer is no place (it makes nothing), nor is a function returning the type
+// (the client's functions are named in CamelCase, its objects in snake_case),
+// nor the type's own files (its header and source). An object a source makes
+// under a name its header declares (`bar = std::make_unique<T>(...)` for the
+// member `bar`) is the header's place.
 inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, const std::filesystem::path& root) {
     std::string alt;
     for (const std::string& t : types) alt += (alt.empty() ? "" : "|") + t;
     const std::string type = "(?:" + alt + ")";
-    // held: `T name;` `T* name` `std::unique_ptr<T> name` `std::vector<T> name` ... (not `T name(` : a function)
-    const std::string held = "\\b(?:[A-Za-z_:]+<\\s*)*" + type +
-                             "\\s*(?:>\\s*|,[^;>]*>\\s*)*\\*?\\s*\\b([a-z_]\\w*)\\s*(?:[;{=\\[,)]|\\((?!\\s*\\)\\s*(?:const\\s*)?[;{]))";
+    // held: `T name;` `std::unique_ptr<T> name` `std::vector<T> a, b;` ... (not `T name(` : a function)
+    const std::regex held(
+        "\\b(?:[A-Za-z_:]+<\\s*)*" + type +
+        "\\s*(?:>\\s*|,[^;>]*>\\s*)*\\b([a-z_]\\w*)\\s*(?:[;{=\\[,)]|\\((?!\\s*\\)\\s*(?:const\\s*)?[;{]))");
+    // the further names of a declaration: `, name` up to its `;`
+    const std::regex further(
+        "^\\s*(?:\\[[^\\]]*\\]\\s*)?(?:\\{[^;{}]*\\}\\s*|=[^,;{}]*)?,\\s*([a-z_]\\w*)(?=\\s*[;,=\\[{])");
     // made: `name = std::make_unique<T>(` `name = new T(` `name.reset(new T(` `name.emplace_back(...T(`
-    const std::string made = "([A-Za-z_]\\w*)\\s*(?:=|\\.reset\\(|\\.emplace_back\\(|\\.push_back\\()\\s*(?:std::)?(?:make_unique<\\s*" +
-                             type + "\\b|new\\s+" + type + "\\b)";
-    std::vector<Place> places;
+    const std::regex made(
+        "([A-Za-z_]\\w*)\\s*(?:=|\\.reset\\(|\\.emplace_back\\(|\\.push_back\\()\\s*(?:std::)?(?:make_unique<\\s*" +
+        type + "\\b|new\\s+" + type + "\\b)");
     std::set<std::string> own;
     for (const std::string& t : types) {
         own.insert(t + ".h");
         own.insert(t + ".cpp");
     }
-    for (const std::string& pattern : {held, made})
-        for (Place& p : PlacesMatching(pattern, root)) {
-            const std::string base = std::filesystem::path(p.file).filename().string();
-            if (own.count(base)) continue;
-            if (p.name == "const" || p.name == "override" || p.name == "operator") continue;
-            places.push_back(std::move(p));
+    auto lineAt = [](const std::string& code, size_t at) {
+        return 1 + int(std::count(code.begin(), code.begin() + std::ptrdiff_t(at), '\n'));
+    };
+    std::vector<Place> places;
+    for (const auto& [file, code] : ReadSources(root)) {
+        if (own.count(std::filesystem::path(file).filename().string())) continue;
+        if (std::none_of(types.begin(), types.end(),
+                         [&](const std::string& t) { return code.find(t) != std::string::npos; }))
+            continue;  // (the patterns are slow; most sources name no such type)
+        auto add = [&](const std::string& name, size_t at) {
+            if (name == "const" || name == "override" || name == "operator") return;
+            places.push_back({file, lineAt(code, at), name});
+        };
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), held); it != std::sregex_iterator(); ++it) {
+            add((*it)[1].str(), size_t(it->position(0)));
+            // `T a, b;`: the names after the first (not a parameter list's next one)
+            size_t at = size_t(it->position(1) + it->length(1));
+            if (code.compare(at, 1, "(") == 0 || code.compare(at, 1, ")") == 0) continue;
+            std::smatch m;
+            while (std::regex_search(code.begin() + std::ptrdiff_t(at), code.end(), m, further,
+                                     std::regex_constants::match_continuous)) {
+                const size_t name = at + size_t(m.position(1));
+                add(m[1].str(), name);
+                at = name + size_t(m.length(1));
+            }
         }
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() < b.Key(); });
-    places.erase(std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
-                 places.end());
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), made); it != std::sregex_iterator(); ++it)
+            add((*it)[1].str(), size_t(it->position(0)));
+    }
+    // A source's place under a name that its own header, or a header it
+    // includes, holds is the header's.
+    std::map<std::string, int> header_lines;
+    for (const Place& p : places)
+        if (std::filesystem::path(p.file).extension() == ".h") header_lines.emplace(p.Key(), p.line);
+    std::map<std::string, std::vector<std::string>> includes;
+    for (const auto& [file, code] : ReadSources(root)) {
+        const std::filesystem::path path(file);
+        if (path.extension() != ".cpp") continue;
+        std::vector<std::string>& own_first = includes[file];
+        own_first.push_back((path.parent_path() / (path.stem().string() + ".h")).generic_string());
+        for (size_t at = code.find("#include \""); at != std::string::npos; at = code.find("#include \"", at + 1)) {
+            const size_t start = at + 10, end = code.find('"', start);
+            if (end != std::string::npos) own_first.push_back(code.substr(start, end - start));
+        }
+    }
+    for (Place& p : places) {
+        if (std::filesystem::path(p.file).extension() != ".cpp") continue;
+        for (const std::string& header : includes[p.file]) {
+            const auto held = header_lines.find(header + ":" + p.name);
+            if (held == header_lines.end()) continue;
+            p.file = header;
+            p.line = held->second;
+            break;
+        }
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
+    places.erase(
+        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
+        places.end());
+    return places;
+}
+
+// The calls in the body of function `function` (a name, or "Class::Name")
+// that `file` defines: each function of the client it calls (CamelCase; not a
+// cast, a keyword or a library call), keyed "file:Called". What a routing
+// function hands its input to.
+inline std::vector<Place> CallsIn(const std::string& file, const std::string& function,
+                                  const std::filesystem::path& root) {
+    std::vector<Place> places;
+    for (const auto& [name, code] : ReadSources(root)) {
+        if (name != file) continue;
+        std::smatch head;
+        const std::regex definition("\\b" + function + "\\s*\\([^)]*\\)[^;{]*\\{");
+        if (!std::regex_search(code, head, definition)) break;
+        const size_t open = size_t(head.position(0) + head.length(0));
+        size_t end = open;
+        for (int depth = 1; end < code.size() && depth > 0; ++end)
+            depth += code[end] == '{' ? 1 : code[end] == '}' ? -1 : 0;
+        const std::string body = code.substr(open, end - open);
+        const std::regex call("(^|[^\\w:])([A-Z]\\w*)\\s*\\(");
+        const int first_line = 1 + int(std::count(code.begin(), code.begin() + std::ptrdiff_t(open), '\n'));
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), call); it != std::sregex_iterator(); ++it)
+            places.push_back({file, first_line + int(std::count(body.begin(), body.begin() + it->position(2), '\n')),
+                              (*it)[2].str()});
+    }
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
+    places.erase(
+        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
+        places.end());
     return places;
 }
 

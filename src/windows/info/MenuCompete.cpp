@@ -62,6 +62,9 @@ MenuCompete::MenuCompete(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
         if (g_game && g_game->notice_banner)
             g_game->notice_banner->Show(GetTextLineOr(kStatementFullLine, kStatementFullDefault));
     };
+    statement_bar =
+        std::make_unique<ScrollBar>(this, 213, 224, 10, 76, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
+    statement->ScrollsWith(*statement_bar);
     SetOwnEntryButtons(false);
     Open(0);
 }
@@ -160,6 +163,7 @@ void MenuCompete::UpdateEntry(RecordView record) {
         GbkToDisplayInPlace(text);
         statement->Clear();
         statement->SetText(text);
+        statement->first_line = 0;  // a statement is read from its start
         redraw = 1;
     }
 }
@@ -200,6 +204,7 @@ int MenuCompete::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         statement->focused = 1;
         return 1;
     }
+    if (statement_bar->OnLButtonDown(wParam, lParam)) return 1;
     if (!list->ClickAt(wParam, lParam)) {
         if (!list_bar->OnLButtonDown(wParam, lParam)) g_dragWindow = this;
         return 1;
@@ -221,16 +226,16 @@ int MenuCompete::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 int MenuCompete::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (MenuButton* b = ButtonAt(active, active_count, PointX(lParam) - x, PointY(lParam) - y))
         b->OnLButtonUp(wParam, lParam);
-    else if (!list->OnLButtonUp(wParam, lParam))
-        list_bar->OnLButtonUp(wParam, lParam);
+    else if (!list->OnLButtonUp(wParam, lParam) && !list_bar->OnLButtonUp(wParam, lParam))
+        statement_bar->OnLButtonUp(wParam, lParam);
     return 1;
 }
 
 int MenuCompete::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     LeaveCursorUnlessBusy();
     if (!HoverButtons(active, active_count, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) &&
-        !list->OnMouseMove(wParam, lParam))
-        list_bar->OnMouseMove(wParam, lParam);
+        !list->OnMouseMove(wParam, lParam) && !list_bar->OnMouseMove(wParam, lParam))
+        statement_bar->OnMouseMove(wParam, lParam);
     return 1;
 }
 
@@ -249,6 +254,8 @@ void MenuCompete::Draw(WCanvas* canvas) {
     const int ox = x, oy = y;                  // the game screen draws the window at its place (DrawOffset)
     list->Render(canvas, 0, 255);
     list_bar->Draw(canvas);
+    statement->FollowWith(*statement_bar);
+    statement_bar->Draw(canvas);
     statement->Draw(canvas, o.x, o.y);
     DrawLabel(canvas, ox + 27, oy + 36, GetTextLine(54), 0x000000);
     DrawLabel(canvas, ox + 100, oy + 36, GetTextLine(55), 0x000000);

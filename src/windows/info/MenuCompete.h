@@ -69,6 +69,8 @@ public:
     std::unique_ptr<ListCtrl> list;
     std::unique_ptr<ScrollBar> list_bar;
     std::unique_ptr<MemoEdit> statement;
+    // Beside the statement: a candidate's statement runs longer than its box.
+    std::unique_ptr<ScrollBar> statement_bar;
 
 private:
     void RebuildList();

@@ -145,6 +145,7 @@ MenuChatWnd::MenuChatWnd(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, 
     history_bar = std::make_unique<ScrollBar>(this, kBarX, backH + 16, 10, 131, kScroll, ScrollBar::kStyleVertical);
     current_bar->SetChangeCallback([this](int line, int) { current_box->ScrollToLine(line); });
     history_bar->SetChangeCallback([this](int line, int) { history_box->ScrollToLine(line); });
+    input->ScrollsWith(*input_bar);
     current_bar->page = std::max(current_box->page_rows, 1);
     history_bar->page = std::max(history_box->page_rows, 1);
     Open(0);
@@ -562,6 +563,7 @@ void MenuChatWnd::Draw(WCanvas* canvas) {
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 51, oy + 17, title, 0xFFFFFF);
     current_bar->Render(canvas, 0, 255);
+    input->FollowWith(*input_bar);
     input_bar->Render(canvas, 0, 255);
     if (history_shown) history_bar->Render(canvas, 0, 255);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);

@@ -123,7 +123,6 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     skill_bar->SetChangeCallback([this](int line, int) { skill_first = std::max(0, line); });
     war_bar->SetChangeCallback([this](int line, int) { war_first = std::max(0, line); });
     savings_bar->SetChangeCallback([this](int line, int) { savings_box->ScrollToLine(std::max(0, line)); });
-    note_bar->SetChangeCallback([this](int line, int) { note->first_line = std::max(0, line); });
     // A page is the rows a list shows.
     member_bar->page = kMemberRows;
     applicant_bar->page = kApplicantRows;
@@ -138,6 +137,7 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     skill_points->SetMaxValue(999999);
     note = std::make_unique<MemoEdit>(this, 18, 68, 240, 220);
     note->colour = 0x0000FF;
+    note->ScrollsWith(*note_bar);
     org_name_box = std::make_unique<EditBox>(this, 255, 198, 100, 18, 0);
     info_box = std::make_unique<TextBox>(this, 35, 307, 189, 223, nullptr);
     info_box->SetCapacity(300, 300);
@@ -774,11 +774,7 @@ void MenuOrg::DrawSavingsPage(WCanvas* canvas) {
 }
 
 void MenuOrg::DrawNotesPage(WCanvas* canvas) {
-    // Typing and the memo's own keys move its view: the bar follows it.
-    const int first = note->first_line;
-    note_bar->SetLineCount(note->used_lines - note->visible_lines + 1);
-    if (note_bar->GetLine() != first) note_bar->SetLine(first);
-    note->first_line = first;
+    note->FollowWith(*note_bar);
     note_bar->Draw(canvas);
     note->Draw(canvas, x, y);
 }

@@ -10,6 +10,7 @@
 #include "scene/WinGame.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
@@ -32,10 +33,13 @@ MenuDistribute::MenuDistribute(HINSTANCE, int x, int y, int w, int h) : GameWind
         back.Load("menu/distribute/back.tcb");
         SizeAndCentre(*this, back);
         give_button = MakeButton(this, 30, 168, "menu/share/share_button.tca", 0, 0, [this] { Give(); });
+        bar = std::make_unique<ScrollBar>(this, 114, 48, 10, 108, "menu/share/scroll.tca", ScrollBar::kStyleVertical);
     }
     list = std::make_unique<ListCtrl>(this, 7, 48, 103, 108);
     list->SetShown(true);
     list->SetColumnAlign(ListCtrl::kAlignCentre, 0);
+    bar->SetChangeCallback([this](int line, int) { list->ScrollTo(std::max(line, 0)); });
+    bar->page = std::max(list->visible_rows, 1);
     list->on_event.Set([this](int event, int row) {
         if (event == ListCtrl::kEventClick) selected_row = row;
     });
@@ -52,6 +56,7 @@ int MenuDistribute::Open(int arg) {
     for (Member& m : members) m = Member{};
     row_count = 0;
     if (list) list->Clear();
+    if (bar) bar->SetLineCount(0);
     subject_id = 0;
     icon_number = 0;
     item_name[0] = 0;
@@ -93,6 +98,9 @@ void MenuDistribute::ShowItem(RecordView p) {
         }
     }
     list->SetColumnAlign(ListCtrl::kAlignCentre, 0);
+    // One bar line per row a page can start at: the end shows a full page.
+    bar->SetLineCount(row_count - list->visible_rows + 1);
+    bar->SetLine(0);
 }
 
 void MenuDistribute::Give() {
@@ -104,6 +112,7 @@ void MenuDistribute::Give() {
 // ---- input ----
 
 int MenuDistribute::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+    if (bar->OnLButtonDown(wParam, lParam)) return 1;
     if (list->ClickAt(wParam, lParam)) return 1;
     MenuButton* b[1] = {give_button.get()};
     if (MenuButton* hit = ButtonAt(b, 1, PointX(lParam) - x, PointY(lParam) - y)) {
@@ -114,9 +123,13 @@ int MenuDistribute::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-int MenuDistribute::OnLButtonUp(WPARAM, LPARAM) { return 1; }
+int MenuDistribute::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    bar->OnLButtonUp(wParam, lParam);
+    return 1;
+}
 
 int MenuDistribute::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    if (bar->OnMouseMove(wParam, lParam)) return 1;
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
     MenuButton* b[1] = {give_button.get()};
     if (HoverButtons(b, 1, rx, ry, wParam, lParam)) return 1;
@@ -145,6 +158,7 @@ bool MenuDistribute::DescribeSlot(int slot, DescPopup::Description& out) {
 void MenuDistribute::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
+    bar->Draw(canvas);
     list->Render(canvas, 0, 255);
     if (item_name[0]) DrawText(canvas, g_hudText.label, ox + 45, oy + 10, item_name, 0x000000, 0);
     if (icon.HasPicture()) DrawPicture(canvas, icon, ox + 26, oy + 26);

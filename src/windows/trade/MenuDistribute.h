@@ -13,6 +13,7 @@
 
 class ListCtrl;
 class MenuButton;
+class ScrollBar;
 
 class MenuDistribute : public GameWindow {
 public:
@@ -55,4 +56,6 @@ public:
     TcbImage back, icon;
     std::unique_ptr<MenuButton> give_button;
     std::unique_ptr<ListCtrl> list;
+    // Beside the list: a team of twelve has more members than it shows.
+    std::unique_ptr<ScrollBar> bar;
 };

@@ -1,0 +1,217 @@
+// The scrolling views the client's sources make, for the sweep tables of
+// scrolling views and of wheel receivers: every place that holds or makes a
+// control that scrolls (the kinds the wheel reaches, found by what derives from
+// WheelScrollable) or a list, tree or text that a view shows (its bar or its
+// own rows), and every list the server list screen scrolls by the wheel
+// handler. Each place is a row of the scrolling table (the row's name) or
+// holds a reason why no row applies.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/SweepSources.h"
+
+namespace scrolling_views {
+
+// The kinds of control that scroll a view: what derives from WheelScrollable
+// (directly or through another such kind), read from the sources.
+inline std::vector<std::string> ScrollingKinds(const std::filesystem::path& root) {
+    // Each class the sources declare with bases, and its bases.
+    std::vector<std::pair<std::string, std::string>> classes;
+    const std::regex derived("\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:([^{;]*)\\{");
+    for (const auto& [file, code] : sweep::ReadSources(root))
+        if (code.find("Scroll") != std::string::npos)  // (a kind's bases name one that scrolls)
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), derived); it != std::sregex_iterator(); ++it)
+                classes.emplace_back((*it)[1].str(), (*it)[2].str());
+    std::set<std::string> kinds{"WheelScrollable"};
+    const std::regex word("\\w+");
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, bases] : classes) {
+            if (kinds.count(name)) continue;
+            for (auto it = std::sregex_iterator(bases.begin(), bases.end(), word); it != std::sregex_iterator(); ++it)
+                if (kinds.count(it->str())) {
+                    kinds.insert(name);
+                    grew = true;
+                    break;
+                }
+        }
+    }
+    kinds.erase("WheelScrollable");
+    return {kinds.begin(), kinds.end()};
+}
+
+// The views a window shows that may hold more than they show.
+inline const std::vector<std::string> kViewKinds = {"ListCtrl", "IconListCtrl", "TreeCtrl", "TextBox",
+                                                    "MemoEdit", "UiComboBox",   "ChatBox"};
+
+// Every scrolling place of the sources under `root`.
+inline std::vector<sweep::Place> Found(const std::filesystem::path& root) {
+    std::vector<std::string> kinds = ScrollingKinds(root);
+    kinds.insert(kinds.end(), kViewKinds.begin(), kViewKinds.end());
+    std::vector<sweep::Place> found = sweep::PlacesMaking(kinds, root);
+    // The server list screen's lists, scrolled by the wheel handler it
+    // registers for each ("frontend/MenuServer.cpp:Group").
+    for (sweep::Place& p :
+         sweep::PlacesMatching("\\bRegisterWheel\\s*\\(\\s*Wheel::(\\w+)\\s*\\)", root, "RegisterWheel")) {
+        const bool seen =
+            std::any_of(found.begin(), found.end(), [&](const sweep::Place& q) { return q.Key() == p.Key(); });
+        if (!seen) found.push_back(p);
+    }
+    return found;
+}
+
+}  // namespace scrolling_views
+
+namespace scrolling_views {
+
+// The user agreement's row: a test of its own (the agreement is a screen
+// before the world, not a window of the game screen).
+constexpr const char* kAgreementRow = "user agreement (before the first login)";
+
+// Each place that a row of the scrolling table exercises: the row's name.
+inline const std::map<std::string, std::string> kRowOf = {
+    {"frontend/MenuAgreement.h:scroll_thumb", kAgreementRow},
+    {"frontend/MenuAgreement.h:text_box", kAgreementRow},
+    {"windows/character/MenuCompoundWnd.h:tree", "crafting (the skill window's assistant page, a craft)"},
+    {"windows/character/MenuLearn.h:scroll_bar", "learning (a teacher's Teach me line)"},
+    {"windows/character/MenuSkill.h:sect_bar", "skills, the sect page (SKILL)"},
+    {"windows/character/OrgPages.h:member_bar", "guild page, members (ORG)"},
+    {"windows/character/OrgPages.h:join_bar", "guild page, applications (ORG, its second tab)"},
+    {"windows/info/MenuAnswer.h:list", "earlier answers of the number dialog (a number skill's key, the list's arrow)"},
+    {"windows/info/MenuAnswer.h:list_scroll",
+     "earlier answers of the number dialog (a number skill's key, the list's arrow)"},
+    {"windows/info/MenuBook.h:scroll_bar", "level book (as the server sends a level's page)"},
+    {"windows/info/MenuBook.h:text_box", "level book (as the server sends a level's page)"},
+    {"windows/info/MenuCompete.h:list", "election (the clerk's election line)"},
+    {"windows/info/MenuCompete.h:list_bar", "election (the clerk's election line)"},
+    {"windows/info/MenuHelp.h:text_bar", "help"},
+    {"windows/info/MenuQuest.h:lists", "quest log (QUEST)"},
+    {"windows/info/MenuQuest.h:list_bars", "quest log (QUEST)"},
+    {"windows/info/MenuTakeTask.h:scroll_bar", "task offer (a giver's Any work line)"},
+    {"windows/info/MenuTakeTask.h:text_box", "task offer (a giver's Any work line)"},
+    {"windows/info/MenuTalk.h:scroll_bar", "NPC talk (as the server sends a dialogue)"},
+    {"windows/info/MenuTalk.h:text_box", "NPC talk (as the server sends a dialogue)"},
+    {"windows/social/MenuChatWnd.h:current_bar", "private chat (PALS, a friend, Chat)"},
+    {"windows/social/MenuChatWnd.h:current_box", "private chat (PALS, a friend, Chat)"},
+    {"windows/social/MenuChatWnd.h:history_bar", "private chat's history (its History button)"},
+    {"windows/social/MenuChatWnd.h:history_box", "private chat's history (its History button)"},
+    {"windows/social/MenuCheckOrgState.h:bar", "organisation state check (as the server lists it)"},
+    {"windows/social/MenuFindFriend.h:result_bar", "friend search (PALS, search)"},
+    {"windows/social/MenuFindFriend.h:result_list", "friend search (PALS, search)"},
+    {"windows/social/MenuFriend.h:friend_bar", "friends (PALS)"},
+    {"windows/social/MenuFriend.h:friend_list", "friends (PALS)"},
+    {"windows/social/MenuGourdChannel.h:scroll", "the gourd's channels (as the server lists them)"},
+    {"windows/social/MenuOrg.h:member_bar", "guild ledger, members (the innkeeper's guild line)"},
+    {"windows/social/MenuOrg.h:applicant_bar", "guild ledger, applicants"},
+    {"windows/social/MenuOrg.h:war_bar", "guild ledger, battles"},
+    {"windows/social/MenuOrg.h:skill_bar", "guild ledger, skills (its Skills tab)"},
+    {"windows/social/MenuOrg.h:savings_bar", "guild ledger, savings (its Savings tab)"},
+    {"windows/social/MenuOrg.h:savings_box", "guild ledger, savings (its Savings tab)"},
+    {"windows/social/MenuOrg.h:note", "guild ledger, notes (its Notes tab)"},
+    {"windows/social/MenuOrg.h:note_bar", "guild ledger, notes (its Notes tab)"},
+    {"windows/social/MenuOrgChoice.h:bar", "guilds taking members (the clerk's line)"},
+    {"windows/social/MenuOrgChoice.h:list", "guilds taking members (the clerk's line)"},
+    {"windows/social/MenuOrgListBase.h:bar", "guild list (the clerk's Guild list line)"},
+    {"windows/social/MenuSysMsn.h:bars", "system messages (chat side, L)"},
+    {"windows/social/MenuSysMsn.h:boxes", "system messages (chat side, L)"},
+    {"windows/info/MenuCompete.h:statement",
+     "election, a candidate's statement (the clerk's election line, a candidate)"},
+    {"windows/info/MenuCompete.h:statement_bar",
+     "election, a candidate's statement (the clerk's election line, a candidate)"},
+    {"windows/trade/MenuDistribute.h:list", "loot of a team of twelve (as the server shares an item)"},
+    {"windows/trade/MenuDistribute.h:bar", "loot of a team of twelve (as the server shares an item)"},
+    {"windows/social/MenuChatWnd.h:input", "private chat, the message being written (PALS, a friend, Chat)"},
+    {"windows/social/MenuChatWnd.h:input_bar", "private chat, the message being written (PALS, a friend, Chat)"},
+    {"windows/character/MenuSkill.h:assistant_bar", "skills, the assistant page (SKILL, its second tab)"},
+    {"windows/character/OrgPages.h:note", "guild page, the guild's note (ORG, its third tab)"},
+    {"windows/character/OrgPages.h:note_bar", "guild page, the guild's note (ORG, its third tab)"},
+    {"windows/info/MenuQuest.h:desc_box", "quest log, a quest's description (QUEST)"},
+    {"windows/info/MenuQuest.h:text_bars", "quest log, a quest's description (QUEST)"},
+    {"windows/social/MenuFriend.h:stranger_list", "friends, strangers (PALS, its second tab)"},
+    {"windows/social/MenuFriend.h:stranger_bar", "friends, strangers (PALS, its second tab)"},
+    {"windows/social/MenuFriend.h:black_list", "friends, blacklist (PALS, its third tab)"},
+    {"windows/social/MenuFriend.h:black_bar", "friends, blacklist (PALS, its third tab)"},
+};
+
+// Places that hold no view a row could move, each with the reason.
+inline const std::map<std::string, std::string> kReasons = {
+    {"windows/character/MenuCompoundWnd.h:material_bar",
+     "a recipe has six materials at most, and its six boxes show them all"},
+    {"windows/character/MenuMake.h:scroll_bar",
+     "the crafting window fills the make window with a recipe's materials, six lines at most in a list with "
+     "room for six, and three slots"},
+    {"windows/character/MenuPerson.h:pet_list",
+     "the character sheet's pet page lists every own pet, four at most, in eleven rows"},
+    {"windows/character/MenuLearn.h:level_bar",
+     "a gauge: each offer's row draws its level through it (a bar that takes no input and moves no view)"},
+    {"windows/character/MenuSkill.h:level_bar",
+     "a gauge: each skill's row draws its level through it (a bar that takes no input and moves no view)"},
+    {"windows/social/MenuOrg.h:progress", "a gauge: the guild skills page draws each skill's progress through it"},
+    {"windows/social/MenuOrg.h:research_bar", "a gauge: the guild skills page draws each skill's research through it"},
+    {"windows/character/MenuSkillWindow.cpp:bar",
+     "the maker of the skill window's three list bars (sect_bar, assistant_bar, set_bar: their own places)"},
+    {"windows/social/MenuFriend.cpp:bar",
+     "the maker of the friend window's three list bars (friend_bar, stranger_bar, black_bar: their own places)"},
+    {"windows/trade/MenuSell.h:pet_list",
+     "the own stall offers three pets at most, and its list shows eight rows (128 pixels of 15)"},
+    {"windows/info/MenuBfList.h:text_box",
+     "its box (280 x 300, seventeen rows) holds the whole result text: 399 bytes at most, about ten wrapped lines"},
+    {"scene/WinGame.h:text_box",
+     "the system lines above the world: it keeps the last four lines only, each for a while, all shown"},
+};
+
+// Places whose rows another change mends now (each an item of the issue that
+// fixes them): they are named, and their rows wait for that change.
+inline const std::map<std::string, std::string> kBeingMendedElsewhere = {
+    {"frontend/MenuServer.cpp:Group",
+     "server list ends and pages: the arrows, thumb and wheel stop short, a track press jumps"},
+    {"frontend/MenuServer.cpp:Server",
+     "server list ends and pages: the arrows, thumb and wheel stop short, a track press jumps"},
+    {"frontend/MenuServer.cpp:Recent", "server list ends and pages (the recent servers' drop-down)"},
+    {"windows/info/MenuHelp.h:tree_bar", "help topic tree: its bar ends one row short"},
+    {"windows/trade/MenuBuy.h:pet_list", "another player's stall: three rows show for ten pets, nothing scrolls"},
+    {"windows/info/WorldMap.h:place_list", "the combo box's bar counts every row, so its last lines do not move"},
+    {"windows/character/MenuSkill.h:set_bar", "action sets: the basic page's set bar takes no input"},
+    {"scene/WinGame.h:chat_box", "the chat box pages 10 lines with Shift+PageUp/PageDown while 7 rows show"},
+};
+
+// Places found that have no row yet: each a view that may hold more than it
+// shows, to be given a row (and mended where the row fails).
+inline const std::map<std::string, std::string> kRowsStillToWrite = {
+    {"windows/character/MenuPetCompound.h:lists",
+     "fusion's two lists: three rows, moved by their arrow buttons only (no wheel, no keys)"},
+    {"windows/info/MenuTips.h:text_box",
+     "a tip's text: up to 4,096 bytes in five rows, and the hint never takes the pointer (it fades by itself)"},
+    {"windows/social/MenuAuto.h:answer_list",
+     "the automatic replies' ten slots in three rows, moved by a slider only (no wheel, no keys)"},
+    {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
+    {"windows/social/MenuOrg.h:info_box",
+     "the guild ledger's war information (no bar): its box reaches below the window's bottom edge"},
+    {"windows/trade/MenuExchange.h:own_list",
+     "the trade's own pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
+    {"windows/trade/MenuExchange.h:partner_list",
+     "the trade's partner's pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
+};
+
+// The reasons a table accepts: its own, the places mended elsewhere and the
+// rows still to write (each says which).
+inline std::map<std::string, std::string> AllReasons() {
+    std::map<std::string, std::string> all = kReasons;
+    for (const auto& [key, why] : kBeingMendedElsewhere) all.emplace(key, "being mended elsewhere: " + why);
+    for (const auto& [key, why] : kRowsStillToWrite) all.emplace(key, "no row yet: " + why);
+    return all;
+}
+
+inline std::set<std::string> RowKeys() {
+    std::set<std::string> keys;
+    for (const auto& [key, row] : kRowOf) keys.insert(key);
+    return keys;
+}
+
+}  // namespace scrolling_views
