@@ -132,6 +132,11 @@ private:
     // Removes a group of `list` (table 0 sect, 1 assistant); the later groups,
     // their crafting marks and the key slots bound to them move up with them.
     void RemoveGroup(SkillList& list, int group_id, int table);
-    bool RemoveSkillFrom(SkillList& list, int skill_id);
+    // Removes a skill of `list` (table 0 sect, 1 assistant); the later
+    // skills of its group move up.
+    bool RemoveSkillFrom(SkillList& list, int skill_id, int table);
+    // The key strip and the shortcut bar follow their skills after a removal
+    // (skill < 0: the whole group); the keys of what went are emptied.
+    void FollowRemoval(int table, int group, int skill);
     MenuLearn* Learn() const;
 };
