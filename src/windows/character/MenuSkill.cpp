@@ -459,6 +459,15 @@ void MenuSkill::AddSkillSet(RecordView p) {
     CopyDisplayText(p.Text(at + 1 + size_t(length)), set->desc);
     set_top = std::max(set_top, index);
     UpdateScrollRange(kAssistantList);
+    UpdateSetRange();
+}
+
+void MenuSkill::UpdateSetRange() {
+    // The lines of the set list: its first shown row, up to a full last page.
+    const int rows = HasSets() ? set_top + 1 : 0;
+    const int lines = rows <= kVisibleRows ? 1 : rows - (kVisibleRows - 1);
+    if (set_bar) set_bar->SetLineCount(lines);
+    set_first = std::clamp(set_first, 0, lines - 1);
 }
 
 void MenuSkill::UpdateScrollRange(int list_no) {

@@ -94,6 +94,8 @@ public:
     void SetAssistantGroup(int group_id, const char* name, const char* desc, int level, int value, int craft);
     // The scroll range of list 1 (sect) or 2 (assistant).
     void UpdateScrollRange(int list);
+    // The scroll range of the basic page's set list.
+    void UpdateSetRange();
 
     // --- cooldowns ---
     void StartCooldown(int skill_id);
@@ -118,6 +120,8 @@ public:
 
 private:
     void BuildWindow();
+    // The list bar of the page shown: the one that takes the pointer.
+    ScrollBar* ShownBar() const;
     void ResetWindow();
     void DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assistant_page);
     void DrawBasicPage(WCanvas* canvas);
