@@ -18,6 +18,7 @@
 #include "ui/MenuWindow.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
 
 CompanionHooks g_companionHooks;
 
@@ -114,15 +115,24 @@ void RoleAttr::UpdatePet(RecordView rec) {
             if (j >= 0) {
                 SetSheetCompanion(-1);
                 sheet_pet = -1;
+            } else if (sheet_pet > i) {
+                --sheet_pet;  // the pet bar's entry moved down with its companion
             }
             count = std::max(count - 1, 0);
             pet_count = count;
-            if (selected_pet > count - 1) selected_pet = count - 1;
-            if (selected_pet >= 0) {
+            // The choice follows its companion down the list; "all" stays all
+            // while any is left; a choice that left falls to the entry below.
+            if (selected_pet == MenuPetCmd::kAllCompanions) {
+                if (count == 0) selected_pet = -1;
+            } else {
+                if (selected_pet > i) --selected_pet;
+                if (selected_pet > count - 1) selected_pet = count - 1;
+            }
+            if (selected_pet >= 0 && selected_pet < count) {
                 const int k = OwnPetIndex(pets[selected_pet][companion::kId]);
                 if (k >= 0) {
                     SetSheetCompanion(k);
-                    sheet_pet = count - 1;
+                    sheet_pet = selected_pet;
                 }
             }
             return;

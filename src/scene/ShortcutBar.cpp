@@ -196,7 +196,30 @@ int ShortcutBar::SlotForKey(int vk) const {
 
 skills::SkillEntry* ShortcutBar::SkillRecord(int s) const {
     SkillBook* skills = Skills();
-    return skills ? skills->SkillAt(table[s], row[s], column[s]) : nullptr;
+    skills::SkillEntry* r = skills ? skills->SkillAt(table[s], row[s], column[s]) : nullptr;
+    // A place holding another skill is not this slot's.
+    return r && r->id == id[s] ? r : nullptr;
+}
+
+void ShortcutBar::FollowRemoval(int t, int group, int skill) {
+    for (int s = 0; s < kSlots; ++s) {
+        if (kind[s] != kSkill) continue;
+        if (const auto now = SkillBook::PlaceAfterRemoval({table[s], row[s], column[s]}, t, group, skill)) {
+            row[s] = now->group;
+            column[s] = now->skill;
+        } else {
+            EmptySlot(s);
+        }
+        dirty = 1;
+    }
+}
+
+void ShortcutBar::ForgetAction(int n) {
+    for (int s = 0; s < kSlots; ++s)
+        if (kind[s] == kAction && row[s] == n) {
+            EmptySlot(s);
+            dirty = 1;
+        }
 }
 
 void ShortcutBar::AssignSlot(int slot, int k, int skill_id, int t, int r, int c) {

@@ -66,6 +66,12 @@ public:
     // The server's bindings (they send nothing).
     void BindItemByName(int slot, const char* name);
     void BindById(int slot, int id);
+    // The skill window removed group `group` of `table` (skill < 0) or one
+    // skill of it: skill slots follow their skill up, those of what went are
+    // emptied. Nothing is sent.
+    void FollowRemoval(int table, int group, int skill);
+    // Action entry n was removed: the slots that used it are emptied.
+    void ForgetAction(int n);
     // The bag: a name's total (0 empties its slot), two bag slots exchanged.
     void UpdateItemCount(const char* name, int count);
     void SwapBagSlots(int a, int b);

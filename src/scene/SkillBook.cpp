@@ -18,6 +18,19 @@ std::optional<SkillBook::SkillPlace> SkillBook::FindSkill(int skill_id) const {
     return std::nullopt;
 }
 
+std::optional<SkillBook::SkillPlace> SkillBook::PlaceAfterRemoval(SkillPlace p, int table, int group, int skill) {
+    if (p.table != table || p.group < group) return p;
+    if (skill < 0) {
+        if (p.group == group) return std::nullopt;
+        --p.group;
+        return p;
+    }
+    if (p.group != group || p.skill < skill) return p;
+    if (p.skill == skill) return std::nullopt;
+    --p.skill;
+    return p;
+}
+
 std::optional<int> SkillBook::FindAction(int action_id, int limit) const {
     if (action_id == 0) return std::nullopt;
     limit = std::clamp(limit, 0, int(kActions));

@@ -28,6 +28,10 @@ struct SkillBook {
         int skill = 0;
     };
     std::optional<SkillPlace> FindSkill(int skill_id) const;
+    // Where a place of the tables stands once group `group` of `table` (skill
+    // < 0), or skill `skill` of that group, is removed and what follows it
+    // moves up; nullopt for a place that went with it.
+    static std::optional<SkillPlace> PlaceAfterRemoval(SkillPlace place, int table, int group, int skill);
     // Action entry 0..limit-1 holding the id.
     std::optional<int> FindAction(int action_id, int limit = kActions) const;
     // The record at a place, or null outside the tables.

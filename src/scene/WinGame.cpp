@@ -438,7 +438,6 @@ void WinGame::KeepForNextPlay() {
     Carry(v, *this, &WinGame::skin_label);
     Carry(v, *this, &WinGame::tutorial);
     Carry(v, *this, &WinGame::melee_state);
-    Carry(v, *this, &WinGame::hint_box);
     Carry(v, *this, &WinGame::area_select);
     if (marquee)
         v.push_back([queue = marquee->queue, running = marquee->running, pen = marquee->pen_x](WinGame& g) {
@@ -447,21 +446,9 @@ void WinGame::KeepForNextPlay() {
             g.marquee->running = running;
             g.marquee->pen_x = pen;
         });
-    if (window_set) {
-        // What the records set on the screen: the notices, the hover text and
-        // the banner's lines (its counters are the reset's).
-        const GameScreenState& s = window_set->screen;
-        v.push_back([s](WinGame& g) {
-            if (!g.window_set) return;
-            GameScreenState& to = g.window_set->screen;
-            to.SetMailPending(s.mail_kind != 0, g.frame_counter);
-            to.mail_waiting = s.mail_waiting;
-            to.mail_check = s.mail_check;
-            to.friend_notice = s.friend_notice;
-            std::memcpy(to.hover_text, s.hover_text, sizeof to.hover_text);
-            for (int i = 0; i < 3; ++i) to.banner_lines.line[i] = s.banner_lines.line[i];
-        });
-    }
+    // The notices of this play (the item description box, the mail mark, the
+    // friend notice, the hover text, the banner's lines) stay with it: the next
+    // play, perhaps of another hero, hears its own from the server.
     if (chat_input) {
         // The line goes with its text and caret; no key is held into the next play.
         chat_input->geom.owner = nullptr;

@@ -92,6 +92,7 @@ constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kG
                   kOrgListStart = 255, kGourdChannelEntry = 2, kBookPage = 1, kLedgerSkills = 30, kLedgerSkill = 31,
                   kLedgerNote = 40, kLedgerSavings = 60;
 constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
+constexpr int kActionSetRecord = 165, kActionSetEntry = 5;
 constexpr uint8_t kCraftEntry = 1, kCraftGroupEntry = 4;
 // A skill that asks for a number when used (its group: the id / 10).
 constexpr int kNumberSkill = 4091;
@@ -303,6 +304,26 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .U16(uint16_t(g))
                          .I32(0)
                          .Raw("Art of the " + std::to_string(g) + "th form"));
+    };
+    // The skill window's basic page (its third tab) and the action sets the
+    // server lists.
+    auto basic_page = [](EveryScrollingWindowTest& t) {
+        t.PressBar(3);
+        const MenuSkill& s = *t.W().skill;
+        t.Click(s.x + 140, s.y + 40);
+        ASSERT_EQ(s.page, MenuSkill::kBasicPage);
+    };
+    auto action_sets = [](EveryScrollingWindowTest& t) {
+        for (int i = 1; i <= 20; ++i) {
+            const std::string name = "Set " + std::to_string(i);
+            t.Record(RecordBuilder::Short(kActionSetRecord)
+                         .U8(kActionSetEntry)
+                         .I8(1)
+                         .U16(uint16_t(i))
+                         .I8(int8_t(name.size()))
+                         .Raw(name)
+                         .Raw("Moves of the set"));
+        }
     };
     auto sheet = [](GameWindows& w) { return static_cast<MenuWindow*>(w.person.get()); };
     // The guild's members and applicants, then the tab of sub-page `sub`.
@@ -807,6 +828,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) -> WheelScrollable* { return w.skill->assistant_bar.get(); },
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->sect_bar.get()}; }, false,
          [](GameWindows& w) { return w.skill->assistant.selected; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
+        {"skills, the basic page's action sets (SKILL, its third tab)", basic_page, window(&GameWindows::skill),
+         action_sets,
+         [](GameWindows& w) {
+             int sets = 0;
+             for (const MenuSkill::SkillSet& set : w.skill->sets) sets += set.name[0] != 0;
+             return View{w.skill->set_first, MenuSkill::kVisibleRows, sets};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.skill->set_bar.get(); },
+         [](GameWindows& w) {
+             return std::vector<ScrollBar*>{w.skill->sect_bar.get(), w.skill->assistant_bar.get()};
+         },
+         false, [](GameWindows& w) { return w.skill->set_selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
         {"guild page, members (ORG)", column(14), sheet, guild(0),
          [](GameWindows& w) {

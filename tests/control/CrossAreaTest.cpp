@@ -242,14 +242,14 @@ TEST_F(CrossAreaTest, TeamAndPetIconsFinishASkillWaitingForATarget) {
         Person* selected;
     };
     const Case cases[] = {
-        {"a team member in sight", 50, 120, {"pf 2110 1005\r\n"}, mate},
+        {"a team member in sight", 50, 120, {"pf 3601 1005\r\n"}, mate},
         {"a team member out of sight", 50, 190, {}, nullptr},
-        {"the current pet", 180, 110, {"pf 2110 5\r\n"}, mate},
+        {"the current pet", 180, 110, {"pf 3601 5\r\n"}, mate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_selectedPerson = nullptr;
-        g_game->cursor->SetMode(2, "pf 2110");
+        g_game->cursor->SetMode(2, "pf 3601");  // a heal: for friends too (a blow passes over them)
         EXPECT_EQ(LeftPress(c.x, c.y), 1);
         EXPECT_EQ(Lines(), c.lines);
         EXPECT_EQ(g_selectedPerson, c.selected);

@@ -211,6 +211,15 @@ TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
             LeftPress(BodyX(1), kBodyY);
         };
     };
+    // The same, finished by a press on the pet's portrait beside the player's.
+    const auto aimAtPortrait = [](const char* command) {
+        return [command] {
+            g_roleAttr->selected_pet = 1;  // the pet bar's choice: its portrait shows
+            g_game->cursor->SetMode(mapact::kModeSkillTarget, command);
+            ASSERT_EQ(g_game->PetAt(184, 110), kPetId);
+            LeftPress(184, 110);
+        };
+    };
     Lines();
     struct Case {
         const char* name;
@@ -253,9 +262,12 @@ TEST_F(TargetChoiceTest, OnesOwnPetIsNeverATarget) {
         {"the pet bar's strike at the selection", true, pressPetSlot, {}},
         {"the melee skill aimed by a press on the pet", false, aimAtPet("pf 2110"), {}},
         {"the pet bar's strike aimed by a press on the pet", false, aimAtPet("pf5 74001"), {}},
+        {"the melee skill aimed by a press on the pet's portrait", false, aimAtPortrait("pf 2110"), {}},
+        {"the pet bar's strike aimed by a press on the pet's portrait", false, aimAtPortrait("pf5 74001"), {}},
         // A heal or a blessing is for friends too.
         {"a heal at the selection (F2)", true, [] { g_game->OnKeyDown(113, 0); }, {"pf 3601 2f#\r\n"}},
         {"a heal aimed by a press on the pet", false, aimAtPet("pf 3601"), {"pf 3601 2f#\r\n"}},
+        {"a heal aimed by a press on the pet's portrait", false, aimAtPortrait("pf 3601"), {"pf 3601 47\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,6 +66,10 @@ protected:
         const std::string path = "menu/pic/portrait/big/" + std::to_string(model) + ".tcb";
         EXPECT_TRUE(own.Load(path.c_str()) == 0 && own.HasPicture()) << "the demo has no portrait of face " << face;
     }
+    // Enters with the first hero, sets what the player and the records set,
+    // logs out and enters with the hero at `hero_x` on the list (id `hero_id`),
+    // and compares.
+    void KeptAcrossLogOutAndIn(int hero_x, int32_t hero_id);
     // The name typed into the creation screen's box and its create button
     // pressed (the first figure with `face`); waits for the server's `records`
     // of answer.
@@ -182,10 +186,20 @@ TEST_F(DemoSecondLoginTest, TheChatChannelPickedIsKeptAcrossLogOutAndIn) {
 // with its text, caret and remembered lines, the chat box's height as the
 // tool bar's button left it, the chat channel, the automatic replies' switch,
 // the running particle effects, the settings, the frame stamp and the times,
-// the flags and counters, the ini values, the screen state the records set,
-// the marquee, the pet command bar and the sect map. One row a member of the
-// game object the reset leaves alone; a row that cannot be compared says why.
-TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
+// the flags and counters, the ini values, the marquee, the pet command bar and
+// the sect map; the notices of the play (the item description box, the mail
+// mark, the friend notice, the hover text, the banner's lines) stay behind.
+// One row a member of the game object the reset leaves alone; a row that
+// cannot be compared says why.
+TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) { KeptAcrossLogOutAndIn(195, 1001); }
+
+// The same with another hero entering after the log-out: what the player set
+// goes on, and the notices of the first hero's play stay behind.
+TEST_F(DemoSecondLoginTest, WhatThePlayerSetGoesOnToAnotherHeroAndTheNoticesStayBehind) {
+    KeptAcrossLogOutAndIn(385, 1002);
+}
+
+void DemoSecondLoginTest::KeptAcrossLogOutAndIn(int hero_x, int32_t hero_id) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     WinGame* game = g_game;
     // The player's doing: the chat box lowered twice with the tool bar's
@@ -245,12 +259,15 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
         ((out << v << ' '), ...);
         return out.str();
     };
-    enum class Kept { kSame, kGoesOn };
+    // kLeftBehind: a notice of the first play, which the next one meets as a
+    // fresh play shows it (`fresh`).
+    enum class Kept { kSame, kGoesOn, kLeftBehind };
     struct Row {
         const char* name;
         std::function<std::string()> read;  // the value as the player's next visit meets it
         Kept kept = Kept::kSame;
         const char* why = nullptr;  // set: the row cannot be compared, and why
+        const char* fresh = nullptr;
     };
     const Row rows[] = {
         {"chat line: its remembered lines and where Up starts",
@@ -332,10 +349,10 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
         {"walk and keep-alive times (go on from where they were)",
          [&] { return join(uint64_t(g_game->walk_ready_at) + g_game->idle_send_time); }, Kept::kGoesOn},
         {"system text and the skin's label", [&] { return join(g_game->system_text, "|", g_game->skin_label); }},
-        {"melee state, hint box, area selection",
+        {"melee state, area selection",
          [&] {
              const WinGame& g = *g_game;
-             std::string all = join(int(g.melee_state.pending), int(g.hint_box.shown), g.hint_box.anchor_x);
+             std::string all = join(int(g.melee_state.pending));
              for (int v : g.melee_state.values) all += join(v);
              const AreaSelect& a = g.area_select;
              return all + join(int(a.active), a.anchor_x, a.anchor_y, a.corner_x, a.corner_y, a.span_x);
@@ -348,12 +365,25 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
              for (const auto& t : g_game->marquee->queue) all += t + "|";
              return all;
          }},
-        {"screen state: mail mark, friend notice, hover text, banner lines",
+        {"item description box (left behind)",
+         [&] { return join(int(g_game->hint_box.shown), g_game->hint_box.anchor_x); }, Kept::kLeftBehind, nullptr,
+         "0 0 "},
+        {"mail mark (left behind)",
          [&] {
              const GameScreenState& st = g_game->window_set->screen;
-             return join(int(st.mail_kind), int(st.mail_waiting), int(st.mail_check), int(st.friend_notice),
-                         st.hover_text, "|", st.banner_lines.line[0], st.banner_lines.line[1]);
-         }},
+             return join(int(st.mail_kind), int(st.mail_waiting), int(st.mail_check));
+         },
+         Kept::kLeftBehind, nullptr, "0 0 0 "},
+        {"friend notice (left behind)", [&] { return join(int(g_game->window_set->screen.friend_notice)); },
+         Kept::kLeftBehind, nullptr, "0 "},
+        {"hover text (left behind)", [&] { return std::string(g_game->window_set->screen.hover_text); },
+         Kept::kLeftBehind, nullptr, ""},
+        {"banner lines (left behind: the banner would show them again)",
+         [&] {
+             const BannerLines& b = g_game->window_set->screen.banner_lines;
+             return b.line[0] + "|" + b.line[1] + "|" + b.line[2];
+         },
+         Kept::kLeftBehind, nullptr, "||"},
         {"pointer's last place on the game screen", [&] { return join(g_game->mouse_x, g_game->mouse_y); }},
         {"pet command bar: auto-cast slot and state, place, layout",
          [&] {
@@ -417,7 +447,9 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
     ASSERT_NO_FATAL_FAILURE(LogOut());
     Frames(2);
     ASSERT_EQ(g_game, nullptr);
-    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(LogIn(2));
+    Click(hero_x, 150);
+    ASSERT_NO_FATAL_FAILURE(EnterWithSelected(hero_id));
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(r.name);
@@ -426,7 +458,9 @@ TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) {
             continue;
         }
         const std::string after = r.read();
-        if (r.kept == Kept::kGoesOn)
+        if (r.kept == Kept::kLeftBehind)
+            EXPECT_EQ(after, r.fresh) << "the notice of the last play was carried into this one";
+        else if (r.kept == Kept::kGoesOn)
             EXPECT_GE(std::stoull(after), std::stoull(before[i])) << "started afresh";
         else
             EXPECT_EQ(after, before[i]) << "lost at the log-out";

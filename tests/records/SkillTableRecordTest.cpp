@@ -491,4 +491,54 @@ TEST_F(SkillTableRecordTest, OpenEmptiesTablesButKeepsSetDescriptions) {
     EXPECT_TRUE(S().key_slots[2].Empty());
 }
 
+// The shortcut bar's slots and the key strip's keys name skills, not places of
+// the tables: when an earlier skill of their group, an earlier group or their
+// own group goes, a key press still sends its own skill with its own target
+// kind, or nothing once the skill is gone; a removed action's keys never pass
+// to the action that takes its entry next.
+TEST_F(SkillTableRecordTest, BarAndStripKeysFollowTheirSkillsThroughRemovals) {
+    constexpr int kBare = 1, kBare2 = 11;  // "pf %d" and "pf2 %d"
+    constexpr int kF1 = 112;
+    struct Case {
+        const char* name;
+        RecordBuilder removal;
+        Lines after;  // Q, W, E and R of the bar, then F1, F2 and F3 of the strip
+    };
+    const Case cases[] = {
+        {"an earlier skill of the group removed",
+         std::move(RecordBuilder::Short(80).U16(0xFFFF).U16(1020)),
+         {"pf2 1021\r\n", "pf2 1030\r\n", "pf2 7\r\n", "pf2 1021\r\n", "pf2 1030\r\n"}},
+        {"an earlier group removed",
+         std::move(RecordBuilder::Short(83).U16(0xFFFF).U16(101)),
+         {"pf2 1021\r\n", "pf2 1030\r\n", "pf 1020\r\n", "pf2 7\r\n", "pf2 1021\r\n", "pf2 1030\r\n", "pf 1020\r\n"}},
+        {"the skills' own group removed",
+         std::move(RecordBuilder::Short(83).U16(0xFFFF).U16(102)),
+         {"pf2 1030\r\n", "pf2 7\r\n", "pf2 1030\r\n"}},
+        {"an action removed and another taking its entry",
+         std::move(RecordBuilder::Short(80).U16(0xFFFF).U16(7)),
+         {"pf2 1021\r\n", "pf2 1030\r\n", "pf 1020\r\n", "pf2 1021\r\n", "pf2 1030\r\n", "pf 1020\r\n"}},
+    };
+    g_game->Show(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S().Open(0);
+        g_game->shortcut_bar.Reset();
+        for (int g : {101, 102, 103}) SectGroup(g);
+        for (int id : {1010, 1020, 1021, 1022, 1030}) Skill(id, id == 1021 || id == 1030 ? kBare2 : kBare);
+        ASSERT_EQ(SkillIds(S().sect.groups[1]), (std::vector<int>{1020, 1021, 1022}));
+        Skill(6, kBare, 0, 0, "stand");  // entry 0 follows a team member
+        Skill(7, kBare2, 0, 0, "sit");
+        int key = 41;
+        for (const char* bound : {"1021", "1030", "1020", "7"})
+            Feed(RecordBuilder::Short(75).U8(uint8_t(key++)).Raw(bound));
+        key = 1;
+        for (const char* bound : {"1021", "1030", "1020"}) Feed(RecordBuilder::Short(75).U8(uint8_t(key++)).Raw(bound));
+        Sent();
+        Feed(c.removal);
+        Skill(8, kBare2, 0, 0, "wave");  // a new action takes the first free entry
+        for (int vk : {int('Q'), int('W'), int('E'), int('R'), kF1, kF1 + 1, kF1 + 2}) g_game->OnKeyDown(vk, 0);
+        EXPECT_EQ(Sent(), c.after);
+    }
+}
+
 }  // namespace

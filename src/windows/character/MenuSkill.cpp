@@ -172,14 +172,19 @@ void MenuSkill::OnSkillMessage(RecordView rec) {
         const int removed = rec.U16(kRemovedIdAt);
         if (removed == 0) return;
         if (removed < kFirstSkillId) {
-            for (SkillEntry& a : actions)
-                if (a.id == removed) {
-                    a = SkillEntry{};
+            for (int i = 0; i < kActions; ++i)
+                if (actions[i].id == removed) {
+                    actions[i] = SkillEntry{};
+                    // The entry stays free for the next action: the keys that
+                    // named this one go, not on to whatever comes there.
+                    for (KeySlot& k : key_slots)
+                        if (!k.HasItem() && k.id == removed) EmptyLink(k);
+                    if (g_game) g_game->shortcut_bar.ForgetAction(i);
                     break;
                 }
             return;
         }
-        if (!RemoveSkillFrom(sect, removed)) RemoveSkillFrom(assistant, removed);
+        if (!RemoveSkillFrom(sect, removed, 0)) RemoveSkillFrom(assistant, removed, 1);
         return;
     }
     // The fixed fields must all be there; the name may be empty.
@@ -266,8 +271,9 @@ bool MenuSkill::ApplySkill(SkillList& list, bool assistant_list, int g, RecordVi
     return false;  // the group is full: a later group with the same id may take it
 }
 
-bool MenuSkill::RemoveSkillFrom(SkillList& list, int skill_id) {
-    for (SkillGroup& group : list.groups)
+bool MenuSkill::RemoveSkillFrom(SkillList& list, int skill_id, int table) {
+    for (int g = 0; g < kGroups; ++g) {
+        SkillGroup& group = list.groups[g];
         for (int s = 0; s < kGroupSkills; ++s) {
             if (group.skills[s].id != skill_id) continue;
             for (int t = s; t + 1 < kGroupSkills; ++t) group.skills[t] = group.skills[t + 1];
@@ -278,9 +284,25 @@ bool MenuSkill::RemoveSkillFrom(SkillList& list, int skill_id) {
                     EmptyLink(key_slots[k]);
                     break;
                 }
+            FollowRemoval(table, g, s);
             return true;
         }
+    }
     return false;
+}
+
+void MenuSkill::FollowRemoval(int table, int group, int skill) {
+    // Skill keys of the strip, on every page; items and actions keep theirs.
+    for (KeySlot& k : key_slots) {
+        if (k.HasItem() || k.id < kFirstSkillId || k.pos < 1) continue;
+        const int p = k.pos - 1;
+        const SkillPlace was{k.type == 2 ? 1 : 0, p / kPosGroupStride, p % kPosGroupStride};
+        if (const std::optional<SkillPlace> now = PlaceAfterRemoval(was, table, group, skill))
+            k.pos = now->group * kPosGroupStride + now->skill + 1;
+        else
+            EmptyLink(k);
+    }
+    if (g_game) g_game->shortcut_bar.FollowRemoval(table, group, skill);
 }
 
 // ---------------------------------------------------------------- groups
@@ -379,21 +401,12 @@ void MenuSkill::RemoveGroup(SkillList& list, int group_id, int table) {
     for (int i = 0; i < kGroups && g < 0; ++i)
         if (list.groups[i].id == group_id) g = i;
     if (g >= 0) {
-        // The skill slots that point into this list (assistant skills carry
-        // type 2); items and the other list's skills keep their bindings.
-        const bool assistantTable = table == 1;
-        auto intoList = [assistantTable](const KeySlot& k) {
-            return k.item_icon == 0 && (k.type == 2) == assistantTable && k.id >= kFirstSkillId && k.pos > 0;
-        };
-        // Keys of the group that goes are emptied; those of the later groups
-        // follow their group one place up, on every page of the strip.
-        for (KeySlot& k : key_slots)
-            if (intoList(k) && (k.pos - 1) / kPosGroupStride == g) EmptyLink(k);
         for (int i = g; i + 1 < kGroups; ++i) MoveGroup(list.groups[i], list.groups[i + 1]);
         CooldownsChanged();  // the later groups' entries moved up
-        for (KeySlot& k : key_slots)
-            if (intoList(k) && (k.pos - 1) / kPosGroupStride > g) k.pos -= kPosGroupStride;
         list.groups[kGroups - 1] = SkillGroup{};
+        // Keys of the group that goes are emptied; those of the later groups
+        // follow their group one place up.
+        FollowRemoval(table, g, -1);
     }
     if (MenuLearn* learn = Learn()) learn->SetOfferLevel(group_id, 0);
 }
@@ -446,6 +459,15 @@ void MenuSkill::AddSkillSet(RecordView p) {
     CopyDisplayText(p.Text(at + 1 + size_t(length)), set->desc);
     set_top = std::max(set_top, index);
     UpdateScrollRange(kAssistantList);
+    UpdateSetRange();
+}
+
+void MenuSkill::UpdateSetRange() {
+    // The lines of the set list: its first shown row, up to a full last page.
+    const int rows = HasSets() ? set_top + 1 : 0;
+    const int lines = rows <= kVisibleRows ? 1 : rows - (kVisibleRows - 1);
+    if (set_bar) set_bar->SetLineCount(lines);
+    set_first = std::clamp(set_first, 0, lines - 1);
 }
 
 void MenuSkill::UpdateScrollRange(int list_no) {

@@ -94,6 +94,8 @@ public:
     void SetAssistantGroup(int group_id, const char* name, const char* desc, int level, int value, int craft);
     // The scroll range of list 1 (sect) or 2 (assistant).
     void UpdateScrollRange(int list);
+    // The scroll range of the basic page's set list.
+    void UpdateSetRange();
 
     // --- cooldowns ---
     void StartCooldown(int skill_id);
@@ -118,6 +120,8 @@ public:
 
 private:
     void BuildWindow();
+    // The list bar of the page shown: the one that takes the pointer.
+    ScrollBar* ShownBar() const;
     void ResetWindow();
     void DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assistant_page);
     void DrawBasicPage(WCanvas* canvas);
@@ -132,6 +136,11 @@ private:
     // Removes a group of `list` (table 0 sect, 1 assistant); the later groups,
     // their crafting marks and the key slots bound to them move up with them.
     void RemoveGroup(SkillList& list, int group_id, int table);
-    bool RemoveSkillFrom(SkillList& list, int skill_id);
+    // Removes a skill of `list` (table 0 sect, 1 assistant); the later
+    // skills of its group move up.
+    bool RemoveSkillFrom(SkillList& list, int skill_id, int table);
+    // The key strip and the shortcut bar follow their skills after a removal
+    // (skill < 0: the whole group); the keys of what went are emptied.
+    void FollowRemoval(int table, int group, int skill);
     MenuLearn* Learn() const;
 };

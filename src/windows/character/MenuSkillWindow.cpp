@@ -175,6 +175,10 @@ void MenuSkill::BuildWindow() {
     set_bar = listBar();
     sect_bar->SetChangeCallback([this](int line, int) { sect.first = std::clamp(line, 0, kGroups - 1); });
     assistant_bar->SetChangeCallback([this](int line, int) { assistant.first = std::clamp(line, 0, kGroups - 1); });
+    set_bar->SetChangeCallback([this](int line, int) {
+        set_first = std::clamp(line, 0, kSets - 1);
+        dirty = 1;
+    });
     level_bar = std::make_unique<ScrollBar>(this, 80, 0, kLevelBarW, 9, kLevelPicture, ScrollBar::kStyleHorizontal);
     level_bar->enabled = 0;
     selection_bar.Create(kSelectionW, kSelectionH);
@@ -196,6 +200,7 @@ void MenuSkill::ResetWindow() {
     for (ScrollBar* bar : {sect_bar.get(), assistant_bar.get()})
         if (bar) bar->SetLineCount(1);
     scroll_lines[0] = scroll_lines[1] = 1;
+    UpdateSetRange();
     page_kind = 0;
     const int life = g_hero ? g_hero->iLife : 0;
     level_cap = life == 0 ? 130 : (life == 2 ? 150 : 140);
@@ -206,7 +211,16 @@ void MenuSkill::SetPage(int p) {
     page = std::clamp(p, int(kSectPage), int(kBasicPage));
     if (sect_bar) sect_bar->enabled = page == kSectPage ? 1 : 0;
     if (assistant_bar) assistant_bar->enabled = page == kAssistantPage ? 1 : 0;
+    if (set_bar) set_bar->enabled = page == kBasicPage ? 1 : 0;
     redraw = dirty = 1;
+}
+
+ScrollBar* MenuSkill::ShownBar() const {
+    switch (page) {
+        case kSectPage: return sect_bar.get();
+        case kAssistantPage: return assistant_bar.get();
+        default: return set_bar.get();
+    }
 }
 
 void MenuSkill::Show(bool flag) {
@@ -401,7 +415,7 @@ void MenuSkill::Draw(WCanvas* canvas) {
 // ---------------------------------------------------------------- mouse
 
 int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (sect_bar->OnLButtonDown(wParam, lParam) || assistant_bar->OnLButtonDown(wParam, lParam)) return 1;
+    if (ScrollBar* bar = ShownBar(); bar && bar->OnLButtonDown(wParam, lParam)) return 1;
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
     if (MenuButton* b = ButtonAt(dx, dy)) return b->Press(wParam, lParam);
     if (dy > 27 && dy < 53 && dx > 21 && dx < 168) {
@@ -482,7 +496,7 @@ int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuSkill::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (sect_bar->OnLButtonUp(wParam, lParam) || assistant_bar->OnLButtonUp(wParam, lParam)) return 1;
+    if (ScrollBar* bar = ShownBar(); bar && bar->OnLButtonUp(wParam, lParam)) return 1;
     if (MenuButton* b = ButtonAt(PointX(lParam) - x, PointY(lParam) - y)) b->OnLButtonUp(wParam, lParam);
     return 1;
 }
@@ -503,7 +517,7 @@ void MenuSkill::PointPopupAtCell(int cell, bool basic) {
 }
 
 int MenuSkill::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    if (sect_bar->OnMouseMove(wParam, lParam) || assistant_bar->OnMouseMove(wParam, lParam)) return 1;
+    if (ScrollBar* bar = ShownBar(); bar && bar->OnMouseMove(wParam, lParam)) return 1;
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
     if (MenuButton* b = ButtonAt(dx, dy)) {
         b->Hover(wParam, lParam, Popup());

@@ -11,15 +11,19 @@
 #include "control/CompanionsFixture.h"
 #include "control/SheetPets.h"
 #include "core/Audio.h"
+#include "core/InputState.h"
 #include "engine/WSound.h"
+#include "net/NetLink.h"
 #include "records/HandleServerMsg.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "ui/MenuWindow.h"
+#include "ui/UiImageButton.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCmd.h"
 
 namespace {
 
@@ -177,7 +181,7 @@ TEST_F(CompanionsTest, TheCharacterSheetsOwnPetsTakeTheCompanionIndex) {
     EXPECT_EQ(role->pets[2][companion::kMark] & 0xFF, 0);
     // Removing the own pet drops the index; the selection's own pet takes it back.
     Add(9, "Sel");
-    role->selected_pet = 2;
+    role->selected_pet = 3;
     Feed(Pet(0, 8).Build());
     EXPECT_EQ(Ids(), (std::vector<int32_t>{7, 66, 9, 0}));
     EXPECT_EQ(sheet, (std::vector<int>{3, 1, -1, 1}));
@@ -250,6 +254,57 @@ TEST_F(CompanionsTest, KeyedTextsAreBoundedAndHostileRecordsDropped) {
     EXPECT_STREQ(role->text_entries[0].text, "t");
     role->SetTextEntry(nullptr, "x");
     EXPECT_EQ(role->RemoveTextEntry(nullptr), 30);
+}
+
+// The pet bar's choice names a companion, not a place in the list: when an
+// earlier companion leaves, the Ctrl keys' commands still go to the chosen one,
+// and "all" still commands every companion left.
+TEST_F(CompanionsTest, ThePetBarsChoiceFollowsItsCompanionWhenAnEarlierOneLeaves) {
+    struct Case {
+        const char* name;
+        int selector;  // 0..3 a companion, 4 all
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the third chosen", 2, {"pet 9# 93 77\r\n"}},
+        {"the second chosen", 1, {"pet 8# 83 77\r\n"}},
+        {"all chosen", 4, {"pet 8# 83 77\r\n", "pet 9# 93 77\r\n"}},
+    };
+    g_hero->real_id = 77;
+    g_game->Show(true);
+    GameObjects().key_mods.Make();
+    auto sent = [] {
+        std::vector<std::string> out;
+        unsigned char cmd[NetLink::kCommandBufferSize];
+        for (int n; (n = g_net->PopCommand(cmd)) > 0;)
+            if (n > 2) out.emplace_back(cmd + 2, cmd + n);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t id : {7, 8, 9}) {
+            Add(id, "pet");
+            Feed(Pet(2, id)
+                     .U16(uint16_t(id * 10 + 1))
+                     .U16(uint16_t(id * 10 + 2))
+                     .U16(uint16_t(id * 10 + 3))
+                     .Zeros(6)
+                     .Build());
+        }
+        MenuPetCmd& bar = *g_game->windows->pet_cmd;
+        UiButton* selector = c.selector < 4 ? bar.selectors[c.selector].get() : bar.all_selector.get();
+        selector->geom.w = 10, selector->geom.h = 18;  // as their pictures size them
+        const LPARAM at = LPARAM(uint32_t(bar.x + selector->geom.x + 2) | uint32_t(bar.y + selector->geom.y + 2) << 16);
+        bar.OnLButtonDown(0, at);
+        bar.OnLButtonUp(0, at);
+        Feed(Pet(0, 7).Build());  // the first companion leaves
+        sent();
+        g_keyMods->ctrl = 1;
+        g_game->GameKeyDown('3', 0);  // wait
+        g_keyMods->ctrl = 0;
+        EXPECT_EQ(sent(), c.lines);
+        for (int32_t id : {8, 9}) Feed(Pet(0, id).Build());
+    }
 }
 
 }  // namespace
