@@ -13,10 +13,15 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/WFile.h"
 #include "engine/WObject.h"
+#include "engine/WPictureFileJob.h"
 
 namespace {
 
@@ -398,6 +403,83 @@ PictureLoad WBitmap::LoadMember(const char* path) {
         return read;
     }
     return Load(file.Bytes().data(), file.Bytes().size()) ? PictureLoad::Ok : PictureLoad::Unreadable;
+}
+
+bool WBitmap::MemberPictureSize(const char* path, uint64_t& w, uint64_t& h) {
+    bool sized = false;
+    const auto head = [&](const uint8_t* b, size_t n, size_t declared) -> size_t {
+        Kind kind;
+        size_t need = 0;
+        const Head got = ProbeHead(b, n, kind, w, h, need);
+        if (got == Head::Short && n < declared) return std::max(need, std::min(2 * n, declared));
+        sized = got == Head::Ok;
+        return WFile::kHeadRefuse;  // the header told all there is to know
+    };
+    w = h = 0;
+    WFile file;
+    if (file.Open(path, 0, nullptr, head) == 0) {  // (a member shorter than the header asked for)
+        Kind kind;
+        size_t need = 0;
+        sized = ProbeHead(file.Bytes().data(), file.Bytes().size(), kind, w, h, need) == Head::Ok;
+    }
+    return sized;
+}
+
+void WBitmap::TakePicture(WBitmap& from) {
+    if (&from == this) return;
+    pix_.swap(from.pix_);
+    std::swap(w_, from.w_);
+    std::swap(h_, from.h_);
+    share_.Swap(from.share_);
+    sign_.Changed();
+    from.Release();
+}
+
+WPictureFileJob::~WPictureFileJob() {
+    Cancel();
+    Finish();
+}
+
+bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths) {
+    if (worker_.joinable()) return false;
+    Finish();
+    pack_ = pack && *pack && WFile::OpenDataFile(pack) ? pack : "";
+    paths_ = std::move(paths);
+    results_.assign(paths_.size(), PictureLoad::NotFound);
+    loaded_ = -1;
+    done_.store(false);
+    cancel_.store(false);
+    try {
+        worker_ = std::thread([this] {
+            for (size_t i = 0; i < paths_.size() && !cancel_.load(std::memory_order_relaxed); ++i) {
+                results_[i] = picture_.LoadMember(paths_[i].c_str());
+                if (results_[i] == PictureLoad::Ok) {
+                    loaded_ = int(i);
+                    break;
+                }
+            }
+            done_.store(true, std::memory_order_release);  // the picture and the results are complete
+        });
+    } catch (const std::system_error&) {
+        Finish();
+        return false;
+    }
+    return true;
+}
+
+void WPictureFileJob::Finish() {
+    if (worker_.joinable()) worker_.join();
+    if (!pack_.empty()) WFile::CloseDataFile(pack_.c_str());
+    pack_.clear();
+}
+
+int WPictureFileJob::Take(WBitmap& into, std::vector<PictureLoad>* results) {
+    Finish();
+    into.TakePicture(picture_);
+    if (results) *results = results_;
+    const int loaded = loaded_;
+    loaded_ = -1;
+    return loaded;
 }
 
 PictureLoad WAlphaBitmap::LoadTGAMember(const char* path) {
