@@ -440,13 +440,15 @@ WPictureFileJob::~WPictureFileJob() {
     Finish();
 }
 
-bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths) {
+bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths, bool workCopy) {
     if (worker_.joinable()) return false;
     Finish();
     pack_ = pack && *pack && WFile::OpenDataFile(pack) ? pack : "";
     paths_ = std::move(paths);
     results_.assign(paths_.size(), PictureLoad::NotFound);
     loaded_ = -1;
+    work_copy_ = workCopy;
+    copy_.Release();
     done_.store(false);
     cancel_.store(false);
     try {
@@ -455,6 +457,7 @@ bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths) {
                 results_[i] = picture_.LoadMember(paths_[i].c_str());
                 if (results_[i] == PictureLoad::Ok) {
                     loaded_ = int(i);
+                    if (work_copy_ && copy_.Create(picture_.GetW(), picture_.GetH())) copy_.Paint(picture_, 0, 0);
                     break;
                 }
             }

@@ -26,9 +26,11 @@ public:
     WPictureFileJob& operator=(const WPictureFileJob&) = delete;
 
     // Opens `pack` (may be null or empty: none) and starts the worker, which
-    // loads the first of `paths` that loads (WBitmap::LoadMember). false when a
+    // loads the first of `paths` that loads (WBitmap::LoadMember). With
+    // `workCopy` it also makes a copy of the picture for the caller to paint
+    // on (TakeWorkCopy), so that no frame makes one that large. false when a
     // job runs already or the thread cannot be made.
-    bool Start(const char* pack, std::vector<std::string> paths);
+    bool Start(const char* pack, std::vector<std::string> paths, bool workCopy = false);
     // Started and not yet taken.
     bool Running() const { return worker_.joinable(); }
     // The worker has finished (Take will not wait).
@@ -39,6 +41,9 @@ public:
     // loaded) and gives the index of the path that loaded, or -1. `results`
     // receives each path's outcome in order (those not tried: NotFound).
     int Take(WBitmap& into, std::vector<PictureLoad>* results = nullptr);
+    // After Take: hands the copy of the picture made with it to `into` (left
+    // empty when there is none).
+    void TakeWorkCopy(WBitmap& into) { into.TakePicture(copy_); }
     // The paths the job was started with.
     const std::vector<std::string>& Paths() const { return paths_; }
 
@@ -48,7 +53,8 @@ private:
     std::string pack_;
     std::vector<std::string> paths_;
     std::vector<PictureLoad> results_;
-    WBitmap picture_;
+    WBitmap picture_, copy_;
+    bool work_copy_ = false;
     int loaded_ = -1;
     std::atomic<bool> done_{false}, cancel_{false};
     std::thread worker_;

@@ -98,7 +98,7 @@ bool StartLargePicture(int mapId, WPictureFileJob& job) {
             break;
         }
     }
-    if (large) large = job.Start(pack, {bmp, jpg});
+    if (large) large = job.Start(pack, {bmp, jpg}, true);
     if (open) WFile::CloseDataFile(pack);
     return large;
 }

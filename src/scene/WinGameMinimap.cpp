@@ -112,8 +112,9 @@ void WinGame::EnsureMinimapPicture() {
     char file[48];
     minimap::Loaded got = minimap::Loaded::None;
     if (minimap_job && minimap_job->Running()) {
-        // A large picture is decoded on the job's worker; the panel shows the
-        // marks without it until it is ready.
+        // A large picture is decoded on the job's worker, with a copy of it
+        // to paint the marks on; the panel shows the marks without it until
+        // it is ready.
         if (!minimap_job->Ready()) return;
         std::vector<PictureLoad> results;
         const int loaded = minimap_job->Take(minimap_picture, &results);
@@ -121,6 +122,9 @@ void WinGame::EnsureMinimapPicture() {
         if (loaded >= 0) {
             got = minimap::Loaded::Bitmap;
             std::snprintf(file, sizeof file, "%s", paths[size_t(loaded)].c_str());
+            // The work bitmap grows to the picture's size: the job made it.
+            if (minimap_canvas.GetW() < minimap_picture.GetW() || minimap_canvas.GetH() < minimap_picture.GetH())
+                minimap_job->TakeWorkCopy(minimap_canvas);
             minimap_painted = false;
         } else {
             ReportFirstPictureMember(paths, results);

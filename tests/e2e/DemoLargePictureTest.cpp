@@ -12,6 +12,7 @@
 #include "ZipWriter.h"
 #include "engine/WFile.h"
 #include "scene/WinGame.h"
+#include "support/FrameTimeScale.h"
 
 namespace {
 
@@ -69,10 +70,11 @@ protected:
 };
 
 TEST_F(DemoLargePictureTest, EnteringTheWorldWithALargeMinimapKeepsEveryFrameShort) {
-    // The longest a frame of the loop may take while the world is entered.
-    constexpr double kLongestFrameMs = 250;
+    // The longest a frame of the loop may take while the world is entered (in
+    // the plain build on a quiet machine).
+    const double kLongestFrameMs = 250 * FrameTimeScale();
     double worst = 0;
-    frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); if (ms > 30) printf("FRAME %.1f\n", ms); };
+    frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); };
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WinGame& game = *g_game;
     ASSERT_TRUE(FramesUntil([&] { return game.minimap_picture.GetW() == kSide; }))
