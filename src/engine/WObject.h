@@ -206,6 +206,8 @@ enum class PictureLoad {
     Unreadable,  // no picture of a known format, or damaged
     TooLarge,    // larger than a picture may be (the file, or the picture its header states)
     OverBudget,  // the pictures' memory budget has no room for it (PictureShare)
+    Damaged,     // the member is there but its bytes cannot be read back (a damaged pack)
+    CutShort,    // fewer bytes than the pixels its header states take
 };
 
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),

@@ -74,11 +74,27 @@ enum class Head {
     Short,  // more bytes are needed to tell (`need` of them)
 };
 
+// The fewest bytes a TGA whose 18-byte header is `b` takes: the header, its
+// id and colour map, and its pixels (each run-length packet holds at most 128
+// pixels); 0 when the header names no pixel size.
+uint64_t TgaLeastBytes(const uint8_t* b) {
+    const uint64_t mapBytes = b[1] == 1 ? uint64_t(Le16(b + 5)) * ((uint64_t(b[7]) + 7) / 8) : 0;
+    const uint64_t pixelBytes = (uint64_t(b[16]) + 7) / 8;
+    if (pixelBytes == 0) return 0;
+    const uint64_t pixels = uint64_t(Le16(b + 12)) * Le16(b + 14);
+    const uint64_t body = b[2] >= 9 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    return 18 + uint64_t(b[0]) + mapBytes + body;
+}
+
 // Recognises the format from the first `n` bytes of a file and reads the size
-// its header states (into pw, ph as soon as it is read).
-Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph, size_t& need) {
+// its header states (into pw, ph as soon as it is read). `least`: the fewest
+// bytes the whole file must have for the pixels its header states, where the
+// format tells (else 0).
+Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph, size_t& need,
+               uint64_t* least = nullptr) {
     kind = Kind::Unknown;
     need = 0;
+    if (least) *least = 0;
     const auto more = [&need](size_t bytes) {
         need = bytes;
         return Head::Short;
@@ -135,6 +151,7 @@ Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& p
     if (b[1] <= 1 && ((b[2] >= 1 && b[2] <= 3) || (b[2] >= 9 && b[2] <= 11))) {
         kind = Kind::Tga;
         if (n < 18) return more(18);
+        if (least) *least = TgaLeastBytes(b);
         return sized(Le16(b + 12), Le16(b + 14));
     }
     return Head::Bad;
@@ -142,9 +159,12 @@ Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& p
 
 // Recognises the format of a whole file and checks the size the header
 // states. false when the header is short or states a size out of range.
+// A file shorter than the pixels its header states is refused here, before
+// anything is allocated for them.
 bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
     size_t need = 0;
-    if (ProbeHead(b, n, kind, pw, ph, need) != Head::Ok) return false;
+    uint64_t least = 0;
+    if (ProbeHead(b, n, kind, pw, ph, need, &least) != Head::Ok || n < least) return false;
     return kind != Kind::Png || PngChunksOk(b, n);
 }
 
@@ -360,9 +380,9 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
     };
     const auto head = [&](const uint8_t* b, size_t n, size_t declared) -> size_t {
         Kind kind;
-        uint64_t pw = 0, ph = 0;
+        uint64_t pw = 0, ph = 0, least = 0;
         size_t need = 0;
-        const Head h = ProbeHead(b, n, kind, pw, ph, need);
+        const Head h = ProbeHead(b, n, kind, pw, ph, need, &least);
         if (h == Head::Short) {
             if (n >= declared) return WFile::kHeadRefuse;  // the whole member is less than a header
             // (a header of many parts is read in growing steps, not a part at a time)
@@ -374,6 +394,15 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
                 std::fprintf(stderr, "vdclient: %s refused: a picture of %llu x %llu is larger than a picture may be\n",
                              path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph));
             }
+            return WFile::kHeadRefuse;
+        }
+        if (declared < least) {
+            refused = PictureLoad::CutShort;
+            std::fprintf(stderr,
+                         "vdclient: %s refused: its header states a picture of %llu x %llu, which takes at least "
+                         "%llu bytes, in %zu bytes\n",
+                         path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph),
+                         static_cast<unsigned long long>(least), declared);
             return WFile::kHeadRefuse;
         }
         if (!share.Set(size_t(pw * ph) * bytesPerPixel)) {
@@ -390,7 +419,9 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
     const int opened = file.Open(path, 0, admit, head);
     if (opened == 0) return PictureLoad::Ok;
     share.Set(0);
-    return opened == WFile::kRefusedBySize ? refused : PictureLoad::NotFound;
+    if (opened == WFile::kRefusedBySize) return refused;
+    // A member that is there but could not be read back is damaged, not missing.
+    return WFile::Exists(path) ? PictureLoad::Damaged : PictureLoad::NotFound;
 }
 
 }  // namespace
