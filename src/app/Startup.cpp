@@ -370,7 +370,8 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
             Message(DisplayText("请下载游戏最新版本"), DisplayText("提示"));
         WFile::CloseDataFile(pack.c_str());
         if (damaged) {
-            std::fprintf(stderr, "vdclient: menu/quit.dat is damaged or cut short: menu/quit/back.tcb cannot be read\n");
+            std::fprintf(stderr,
+                         "vdclient: menu/quit.dat is damaged or cut short: menu/quit/back.tcb cannot be read\n");
             ReportMissingData("menu/quit/back.tcb", "damaged: there, but its bytes cannot be read back");
             char text[512];
             std::snprintf(text, sizeof text, DisplayText("数据文件%s损坏,程序无法初始化,请重新更新!"), "menu/quit.dat");

@@ -396,15 +396,6 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
             }
             return WFile::kHeadRefuse;
         }
-        if (declared < least) {
-            refused = PictureLoad::CutShort;
-            std::fprintf(stderr,
-                         "vdclient: %s refused: its header states a picture of %llu x %llu, which takes at least "
-                         "%llu bytes, in %zu bytes\n",
-                         path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph),
-                         static_cast<unsigned long long>(least), declared);
-            return WFile::kHeadRefuse;
-        }
         if (!share.Set(size_t(pw * ph) * bytesPerPixel)) {
             refused = PictureLoad::OverBudget;
             std::fprintf(stderr,
@@ -412,6 +403,15 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
                          "%zu MiB\n",
                          path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph),
                          g_pictureBudget.load() >> 20);
+            return WFile::kHeadRefuse;
+        }
+        if (declared < least) {
+            refused = PictureLoad::CutShort;
+            std::fprintf(stderr,
+                         "vdclient: %s refused: its header states a picture of %llu x %llu, which takes at least "
+                         "%llu bytes, in %zu bytes\n",
+                         path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph),
+                         static_cast<unsigned long long>(least), declared);
             return WFile::kHeadRefuse;
         }
         return WFile::kHeadAdmit;

@@ -153,11 +153,10 @@ int ReportedPictureLoad(const char* path, int result) {
 bool ReportedPictureLoad(const char* path, PictureLoad result) {
     if (result == PictureLoad::Ok) return true;
     if (result == PictureLoad::OverBudget) return ReportedPictureLoad(path, kPictureOverBudget) == 0;
-    const char* why = result == PictureLoad::TooLarge ? "larger than a picture may be"
-                      : result == PictureLoad::Damaged ? "damaged: there, but its bytes cannot be read back"
-                      : result == PictureLoad::CutShort
-                          ? "cut short: fewer bytes than the pixels its header states"
-                          : nullptr;
+    const char* why = result == PictureLoad::TooLarge   ? "larger than a picture may be"
+                      : result == PictureLoad::Damaged  ? "damaged: there, but its bytes cannot be read back"
+                      : result == PictureLoad::CutShort ? "cut short: fewer bytes than the pixels its header states"
+                                                        : nullptr;
     if (why) {
         if (path) ReportMissingData(path, why);
         return false;

@@ -116,7 +116,7 @@ TEST_F(DataFileTableTest, EachStartFileEmptyOrCutIsNamedAndAWholeLastLineIsRead)
         const char* file;
         Shape shape;
         std::string bytes;
-        const char* why;                  // what the report says; null: nothing is named
+        const char* why;                 // what the report says; null: nothing is named
         std::function<bool()> lastLine;  // the last line was read (rows of a whole file)
     };
     const auto profileKey = [] {

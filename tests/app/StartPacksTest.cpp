@@ -81,6 +81,28 @@ TEST_F(StartPacksTest, EveryPackTheStartOpensIsNamedWhenCutShort) {
     EXPECT_GT(opened, 5);
 }
 
+// A pack whose directory is whole but whose member the start reads is
+// damaged inside (its deflated data does not inflate): named, and the start
+// fails, as for a pack cut short; not taken for an old data set.
+TEST_F(StartPacksTest, AStartPackDamagedInsideItsMemberIsNamedAndFailsTheStart) {
+    if (!fs::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
+    CopyDemo();
+    const std::string pack = "menu/quit.dat", member = "menu/quit/back.tcb";
+    std::string bytes = ReadFile(pack);
+    const size_t header = bytes.find(std::string("PK\x03\x04", 4));
+    ASSERT_EQ(header, 0u);
+    ASSERT_EQ(bytes.compare(header + 30, member.size(), member), 0) << "the pack's first member is " << member;
+    ASSERT_EQ(uint8_t(bytes[header + 8]), 8) << "the member is deflated";
+    const size_t extra = uint8_t(bytes[header + 28]) | size_t(uint8_t(bytes[header + 29])) << 8;
+    bytes[header + 30 + member.size() + extra] = char(0xFF);  // a first block of the reserved type
+    WriteFile(pack, bytes);
+    testing::internal::CaptureStderr();
+    const int status = WinMain(nullptr, nullptr, "", 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1) << "a damaged pack went unnoticed";
+    EXPECT_NE(err.find("menu/quit.dat is damaged"), std::string::npos) << err;
+}
+
 // Where a copy of `text` stops so that it shows it was cut (a last line that
 // lacks only its line end is a whole line): past the middle, inside a line end
 // (after the CR of a CR LF pair) where lines end so, else one character into

@@ -326,7 +326,7 @@ TEST(PictureFile, SizeAndHeldPicturesAreCapped) {
 TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
     const Bytes tga = MakeTga(kPicture, nullptr, false, false);
     Bytes damaged = tga;
-    damaged.resize(30);  // the header of a 3 x 2 picture, and too few pixels
+    damaged.resize(30);  // the header of a 3 x 2 picture, and too few bytes for its pixels
     ZipWriter zip;
     ASSERT_TRUE(zip.Add("jobs/damaged.tga", damaged));
     ASSERT_TRUE(zip.Add("jobs/good.tga", tga));
@@ -349,12 +349,8 @@ TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
          {"jobs/none.tga", "jobs/damaged.tga", "jobs/good.tga"},
          true,
          2,
-         {PictureLoad::NotFound, PictureLoad::Unreadable, PictureLoad::Ok}},
-        {"none loads",
-         {"jobs/none.tga", "jobs/damaged.tga"},
-         true,
-         -1,
-         {PictureLoad::NotFound, PictureLoad::Unreadable}},
+         {PictureLoad::NotFound, PictureLoad::CutShort, PictureLoad::Ok}},
+        {"none loads", {"jobs/none.tga", "jobs/damaged.tga"}, true, -1, {PictureLoad::NotFound, PictureLoad::CutShort}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

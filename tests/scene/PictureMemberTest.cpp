@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PngFile.h"
+#include "ZipWriter.h"
 #include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
@@ -23,7 +24,6 @@
 #include "scene/Minimap.h"
 #include "support/PictureFixtures.h"
 #include "support/SceneFixture.h"
-#include "ZipWriter.h"
 #include "ui/TcbImage.h"
 
 namespace {
@@ -229,9 +229,7 @@ TEST_F(PictureMemberTest, APictureWithinTheCapsAndTheBudgetLoadsFromItsMember) {
 // A ground tile sheet that is there but cannot be used is named by its own
 // file and why, not as the .jpg tried before it being missing.
 TEST_F(PictureMemberTest, AnUnusableTileSheetIsNamedByItsOwnFileAndWhy) {
-    std::vector<uint8_t> garbage(600, 0x5A);
-    garbage[0] = 'B';
-    garbage[1] = 'M';  // a BMP's mark, and no header of one
+    const std::vector<uint8_t> garbage(600, 0x5A);  // no picture format's header
     struct Row {
         const char* what;
         std::vector<uint8_t> bytes;

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/MissingData.h"
 #include "core/Charset.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "platform/FileSystem.h"
