@@ -110,8 +110,13 @@ Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& p
         if (n < 26) return more(26);
         uint32_t hs = Le32(b + 14);
         if (hs == 12) return sized(Le16(b + 18), Le16(b + 20));
+        if (n < 34) return more(34);
         int32_t w = int32_t(Le32(b + 18)), h = int32_t(Le32(b + 22));
         int64_t ah = h < 0 ? -int64_t(h) : h;
+        // Plain rows (no compression): the pixels start where the header says
+        // and take their rows, each padded to 4 bytes.
+        if (least && w > 0 && Le32(b + 30) == 0 && Le16(b + 28) != 0)
+            *least = uint64_t(Le32(b + 10)) + (uint64_t(w) * Le16(b + 28) + 31) / 32 * 4 * uint64_t(ah);
         return w > 0 ? sized(uint64_t(w), uint64_t(ah)) : Head::Bad;
     }
     if (b[0] == 0x89 && b[1] == 'P') {

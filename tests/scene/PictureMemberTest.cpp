@@ -145,6 +145,7 @@ TEST_F(PictureMemberTest, APicturePastTheCapsOrTheBudgetIsRefusedFromItsHeader) 
         {"HUD bar, TGA past the budget", Reader::HudBar, Format::Tga, 4000, 4000, true, kBudget},
         // 16384 x 1024 pixels (64 MiB while decoded) stated by a header in 1 KiB.
         {"minimap, TGA with fewer bytes than its pixels", Reader::Minimap, Format::Tga, 16384, 1024, false, kCut, 1024},
+        {"minimap, BMP with fewer bytes than its pixels", Reader::Minimap, Format::Bmp, 16384, 1024, false, kCut, 1024},
         {"HUD bar, TGA with fewer bytes than its pixels", Reader::HudBar, Format::Tga, 16384, 1024, false, kCut, 1024},
     };
     int mapId = 60;
