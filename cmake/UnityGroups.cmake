@@ -583,6 +583,7 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP test_e2e_0)
 set_source_files_properties(
   tests/e2e/DemoChangedOnlyTest.cpp
+  tests/e2e/DemoLargePictureTest.cpp
   tests/e2e/DemoSecondLoginTest.cpp
   tests/e2e/DemoTourBagTest.cpp
   tests/e2e/DemoTourHudTest.cpp

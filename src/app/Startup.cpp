@@ -30,6 +30,7 @@
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "core/InputState.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
@@ -358,11 +359,27 @@ bool StartClient(HINSTANCE instance, const char* commandLine, int* exitCode) {
         WFile::OpenDataFile(pack.c_str());
         WFile probe;
         std::string member = ProgramDir() + "/menu/quit/back.tcb";
-        if (probe.Open(member.c_str()) != 0)
-            Message(DisplayText("请下载游戏最新版本"), DisplayText("提示"));
-        else
+        // A member that is there but cannot be read back is a damaged pack,
+        // not an old data set: named, and the start fails as for any damaged
+        // start pack.
+        const bool opened = probe.Open(member.c_str()) == 0;
+        const bool damaged = !opened && WFile::Exists(member.c_str());
+        if (opened)
             probe.Close();
+        else if (!damaged)
+            Message(DisplayText("请下载游戏最新版本"), DisplayText("提示"));
         WFile::CloseDataFile(pack.c_str());
+        if (damaged) {
+            std::fprintf(stderr,
+                         "vdclient: menu/quit.dat is damaged or cut short: menu/quit/back.tcb cannot be read\n");
+            ReportMissingData("menu/quit/back.tcb", "damaged: there, but its bytes cannot be read back");
+            char text[512];
+            std::snprintf(text, sizeof text, DisplayText("数据文件%s损坏,程序无法初始化,请重新更新!"), "menu/quit.dat");
+            Message(text, "");
+            FreeTextTable();
+            *exitCode = 1;
+            return false;
+        }
     }
 
     // 9. Launcher self-update.

@@ -117,50 +117,91 @@ void FreeTextTable() {
     g_keyedStore.clear();
 }
 
-int LoadTextTableFromBytes(const uint8_t* data, size_t size) {
+namespace {
+
+// Stores a numbered line of `len` bytes.
+void AddTextLine(const uint8_t* bytes, size_t len, int& count) {
+    auto line = std::make_unique<char[]>(len + 1);
+    std::memcpy(line.get(), bytes, len);
+    g_textLines[count++] = line.get();
+    g_textStore.push_back(std::move(line));
+}
+
+// The last line of the file has no line feed: it is a whole line, unless
+// it stops inside its line end (a CR of a CR LF pair) or inside a character.
+bool EndsInsideALine(const uint8_t* line, size_t len) {
+    if (len == 0) return false;
+    if (line[len - 1] == '\r') return true;
+    size_t back = 0;  // continuation bytes at the end
+    while (back < len && back < 4 && (line[len - 1 - back] & 0xC0) == 0x80) ++back;
+    if (back == len) return back > 0;
+    const uint8_t lead = line[len - 1 - back];
+    const size_t want = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    return back < want;
+}
+
+// Loads the numbered lines (and the keyed ones after them); `cut` tells
+// whether the file stops inside its last line.
+int LoadLines(const uint8_t* data, size_t size, bool* cut) {
     FreeTextTable();
+    if (cut) *cut = false;
     if (!data || size <= 2) return 0;
     const uint8_t* buf = data + 2;
     size_t n = size - 2;
     size_t start = 0;
     int count = 0;
+    bool keyed = false;
     for (size_t i = 0; i < n && count < kTextLineMax; ++i) {
         if (buf[i] != '\n') continue;
         if (i == start) {
             // A bare line feed right after the previous one ends the numbered
             // lines; the keyed section follows.
             LoadKeyed(buf + i + 1, buf + n);
+            keyed = true;
             break;
         }
         // The line without its line end: the CR of a CR LF pair is dropped; a line
         // ended by LF alone keeps all its bytes.
         size_t len = i - start;
         if (buf[i - 1] == '\r') --len;
-        auto line = std::make_unique<char[]>(len + 1);
-        std::memcpy(line.get(), buf + start, len);
-        g_textLines[count++] = line.get();
-        g_textStore.push_back(std::move(line));
+        AddTextLine(buf + start, len, count);
         start = i + 1;
+    }
+    // A last line without its line feed is a whole line.
+    if (!keyed && count < kTextLineMax && start < n) {
+        size_t len = n - start;
+        if (cut) *cut = EndsInsideALine(buf + start, len);
+        if (buf[start + len - 1] == '\r') --len;
+        AddTextLine(buf + start, len, count);
     }
     g_textLineCount = count;
     return count;
 }
 
+}  // namespace
+
+int LoadTextTableFromBytes(const uint8_t* data, size_t size) { return LoadLines(data, size, nullptr); }
+
 int LoadTextTable(const char* path) {
     std::string file = path ? std::string(path) : ProgramFile("menu/vl.dat");
+    const char* name = path ? path : "menu/vl.dat";
     FreeTextTable();
     std::string bytes;
     const FileReadStatus status = ReadRegularFile(file.c_str(), kTextTableMaxBytes, bytes);
     if (status != FileReadStatus::Ok) {
-        ReportMissingData(path ? path : "menu/vl.dat", FileReadStatusText(status));
-        if (status != FileReadStatus::Missing)
-            std::fprintf(stderr, "%s: %s\n", file.c_str(), FileReadStatusText(status));
+        // Without the table the client starts with no texts: said on stderr
+        // too, also when the file is missing.
+        ReportMissingData(name, FileReadStatusText(status));
+        if (status == FileReadStatus::Missing)
+            std::fprintf(stderr, "vdclient: %s: %s: the client has no texts\n", file.c_str(),
+                         FileReadStatusText(status));
         return 0;
     }
-    // Every line of the file ends with its line end: one that stops inside a
-    // line was cut short, and the texts past the cut are gone.
-    if (!bytes.empty() && bytes.back() != '\n') ReportDamagedData(path ? path : "menu/vl.dat", kCutShortText);
-    return LoadTextTableFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    bool cut = false;
+    const int count = LoadLines(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &cut);
+    if (cut) ReportDamagedData(name, kCutShortText);
+    if (count == 0 && g_keyed.empty()) ReportDamagedData(name, "empty: the client has no texts");
+    return count;
 }
 
 const char* DisplayText(const char* builtin) {

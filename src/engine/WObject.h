@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/WTypes.h"
@@ -168,6 +169,8 @@ public:
     static size_t Held();
     // Changes the budget (tests); returns the one before.
     static size_t SetBudget(size_t bytes);
+    // Exchanges what two holders hold (a picture handed from one bitmap to another).
+    void Swap(PictureShare& other) { std::swap(bytes_, other.bytes_); }
 
 private:
     size_t bytes_ = 0;
@@ -207,6 +210,8 @@ enum class PictureLoad {
     Unreadable,  // no picture of a known format, or damaged
     TooLarge,    // larger than a picture may be (the file, or the picture its header states)
     OverBudget,  // the pictures' memory budget has no room for it (PictureShare)
+    Damaged,     // the member is there but its bytes cannot be read back (a damaged pack)
+    CutShort,    // fewer bytes than the pixels its header states take
 };
 
 // WBitmap: a plain RGB565 picture. Drawn onto a canvas it is opaque (mode 0),
@@ -237,6 +242,13 @@ public:
     // refused before the rest of it is read or inflated. Anything but Ok leaves
     // the bitmap empty.
     PictureLoad LoadMember(const char* path);
+    // The size the header of the picture member `path` states, read without
+    // the rest of the member; false when it is not there or holds no picture's
+    // header of a size in range.
+    static bool MemberPictureSize(const char* path, uint64_t& w, uint64_t& h);
+    // Takes the picture of `from` (its pixels and its share of the budget);
+    // `from` is left empty.
+    void TakePicture(WBitmap& from);
 
     // Ordinary painting onto this bitmap (last paint on top), at the drawing origin
     // plus (x, y): a sprite (placed by its anchor, its alpha blended over), another

@@ -13,10 +13,15 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/WFile.h"
 #include "engine/WObject.h"
+#include "engine/WPictureFileJob.h"
 
 namespace {
 
@@ -69,11 +74,27 @@ enum class Head {
     Short,  // more bytes are needed to tell (`need` of them)
 };
 
+// The fewest bytes a TGA whose 18-byte header is `b` takes: the header, its
+// id and colour map, and its pixels (each run-length packet holds at most 128
+// pixels); 0 when the header names no pixel size.
+uint64_t TgaLeastBytes(const uint8_t* b) {
+    const uint64_t mapBytes = b[1] == 1 ? uint64_t(Le16(b + 5)) * ((uint64_t(b[7]) + 7) / 8) : 0;
+    const uint64_t pixelBytes = (uint64_t(b[16]) + 7) / 8;
+    if (pixelBytes == 0) return 0;
+    const uint64_t pixels = uint64_t(Le16(b + 12)) * Le16(b + 14);
+    const uint64_t body = b[2] >= 9 ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    return 18 + uint64_t(b[0]) + mapBytes + body;
+}
+
 // Recognises the format from the first `n` bytes of a file and reads the size
-// its header states (into pw, ph as soon as it is read).
-Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph, size_t& need) {
+// its header states (into pw, ph as soon as it is read). `least`: the fewest
+// bytes the whole file must have for the pixels its header states, where the
+// format tells (else 0).
+Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph, size_t& need,
+               uint64_t* least = nullptr) {
     kind = Kind::Unknown;
     need = 0;
+    if (least) *least = 0;
     const auto more = [&need](size_t bytes) {
         need = bytes;
         return Head::Short;
@@ -89,8 +110,13 @@ Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& p
         if (n < 26) return more(26);
         uint32_t hs = Le32(b + 14);
         if (hs == 12) return sized(Le16(b + 18), Le16(b + 20));
+        if (n < 34) return more(34);
         int32_t w = int32_t(Le32(b + 18)), h = int32_t(Le32(b + 22));
         int64_t ah = h < 0 ? -int64_t(h) : h;
+        // Plain rows (no compression): the pixels start where the header says
+        // and take their rows, each padded to 4 bytes.
+        if (least && w > 0 && Le32(b + 30) == 0 && Le16(b + 28) != 0)
+            *least = uint64_t(Le32(b + 10)) + (uint64_t(w) * Le16(b + 28) + 31) / 32 * 4 * uint64_t(ah);
         return w > 0 ? sized(uint64_t(w), uint64_t(ah)) : Head::Bad;
     }
     if (b[0] == 0x89 && b[1] == 'P') {
@@ -130,6 +156,7 @@ Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& p
     if (b[1] <= 1 && ((b[2] >= 1 && b[2] <= 3) || (b[2] >= 9 && b[2] <= 11))) {
         kind = Kind::Tga;
         if (n < 18) return more(18);
+        if (least) *least = TgaLeastBytes(b);
         return sized(Le16(b + 12), Le16(b + 14));
     }
     return Head::Bad;
@@ -137,9 +164,12 @@ Head ProbeHead(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& p
 
 // Recognises the format of a whole file and checks the size the header
 // states. false when the header is short or states a size out of range.
+// A file shorter than the pixels its header states is refused here, before
+// anything is allocated for them.
 bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
     size_t need = 0;
-    if (ProbeHead(b, n, kind, pw, ph, need) != Head::Ok) return false;
+    uint64_t least = 0;
+    if (ProbeHead(b, n, kind, pw, ph, need, &least) != Head::Ok || n < least) return false;
     return kind != Kind::Png || PngChunksOk(b, n);
 }
 
@@ -355,9 +385,9 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
     };
     const auto head = [&](const uint8_t* b, size_t n, size_t declared) -> size_t {
         Kind kind;
-        uint64_t pw = 0, ph = 0;
+        uint64_t pw = 0, ph = 0, least = 0;
         size_t need = 0;
-        const Head h = ProbeHead(b, n, kind, pw, ph, need);
+        const Head h = ProbeHead(b, n, kind, pw, ph, need, &least);
         if (h == Head::Short) {
             if (n >= declared) return WFile::kHeadRefuse;  // the whole member is less than a header
             // (a header of many parts is read in growing steps, not a part at a time)
@@ -380,12 +410,23 @@ PictureLoad ReadPictureMember(WFile& file, const char* path, bool tgaOnly, Pictu
                          g_pictureBudget.load() >> 20);
             return WFile::kHeadRefuse;
         }
+        if (declared < least) {
+            refused = PictureLoad::CutShort;
+            std::fprintf(stderr,
+                         "vdclient: %s refused: its header states a picture of %llu x %llu, which takes at least "
+                         "%llu bytes, in %zu bytes\n",
+                         path, static_cast<unsigned long long>(pw), static_cast<unsigned long long>(ph),
+                         static_cast<unsigned long long>(least), declared);
+            return WFile::kHeadRefuse;
+        }
         return WFile::kHeadAdmit;
     };
     const int opened = file.Open(path, 0, admit, head);
     if (opened == 0) return PictureLoad::Ok;
     share.Set(0);
-    return opened == WFile::kRefusedBySize ? refused : PictureLoad::NotFound;
+    if (opened == WFile::kRefusedBySize) return refused;
+    // A member that is there but could not be read back is damaged, not missing.
+    return WFile::Exists(path) ? PictureLoad::Damaged : PictureLoad::NotFound;
 }
 
 }  // namespace
@@ -398,6 +439,86 @@ PictureLoad WBitmap::LoadMember(const char* path) {
         return read;
     }
     return Load(file.Bytes().data(), file.Bytes().size()) ? PictureLoad::Ok : PictureLoad::Unreadable;
+}
+
+bool WBitmap::MemberPictureSize(const char* path, uint64_t& w, uint64_t& h) {
+    bool sized = false;
+    const auto head = [&](const uint8_t* b, size_t n, size_t declared) -> size_t {
+        Kind kind;
+        size_t need = 0;
+        const Head got = ProbeHead(b, n, kind, w, h, need);
+        if (got == Head::Short && n < declared) return std::max(need, std::min(2 * n, declared));
+        sized = got == Head::Ok;
+        return WFile::kHeadRefuse;  // the header told all there is to know
+    };
+    w = h = 0;
+    WFile file;
+    if (file.Open(path, 0, nullptr, head) == 0) {  // (a member shorter than the header asked for)
+        Kind kind;
+        size_t need = 0;
+        sized = ProbeHead(file.Bytes().data(), file.Bytes().size(), kind, w, h, need) == Head::Ok;
+    }
+    return sized;
+}
+
+void WBitmap::TakePicture(WBitmap& from) {
+    if (&from == this) return;
+    pix_.swap(from.pix_);
+    std::swap(w_, from.w_);
+    std::swap(h_, from.h_);
+    share_.Swap(from.share_);
+    sign_.Changed();
+    from.Release();
+}
+
+WPictureFileJob::~WPictureFileJob() {
+    Cancel();
+    Finish();
+}
+
+bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths, bool workCopy) {
+    if (worker_.joinable()) return false;
+    Finish();
+    pack_ = pack && *pack && WFile::OpenDataFile(pack) ? pack : "";
+    paths_ = std::move(paths);
+    results_.assign(paths_.size(), PictureLoad::NotFound);
+    loaded_ = -1;
+    work_copy_ = workCopy;
+    copy_.Release();
+    done_.store(false);
+    cancel_.store(false);
+    try {
+        worker_ = std::thread([this] {
+            for (size_t i = 0; i < paths_.size() && !cancel_.load(std::memory_order_relaxed); ++i) {
+                results_[i] = picture_.LoadMember(paths_[i].c_str());
+                if (results_[i] == PictureLoad::Ok) {
+                    loaded_ = int(i);
+                    if (work_copy_ && copy_.Create(picture_.GetW(), picture_.GetH())) copy_.Paint(picture_, 0, 0);
+                    break;
+                }
+            }
+            done_.store(true, std::memory_order_release);  // the picture and the results are complete
+        });
+    } catch (const std::system_error&) {
+        Finish();
+        return false;
+    }
+    return true;
+}
+
+void WPictureFileJob::Finish() {
+    if (worker_.joinable()) worker_.join();
+    if (!pack_.empty()) WFile::CloseDataFile(pack_.c_str());
+    pack_.clear();
+}
+
+int WPictureFileJob::Take(WBitmap& into, std::vector<PictureLoad>* results) {
+    Finish();
+    into.TakePicture(picture_);
+    if (results) *results = results_;
+    const int loaded = loaded_;
+    loaded_ = -1;
+    return loaded;
 }
 
 PictureLoad WAlphaBitmap::LoadTGAMember(const char* path) {

@@ -108,6 +108,15 @@ std::vector<Line> Parse(const std::string& content) {
     return lines;
 }
 
+// A line no whole line of a settings file is: a section without its closing
+// ']', or a text that is neither a key, a comment nor blank.
+bool LastLineCut(const Line& line) {
+    const std::string_view t = Trim(line.text);
+    if (t.empty() || t.front() == ';') return false;
+    if (line.kind == Kind::Section) return t.find(']') == std::string_view::npos;
+    return line.kind != Kind::Key;
+}
+
 // One past the last line of the section that starts at `header`.
 size_t SectionEnd(const std::vector<Line>& lines, size_t header) {
     size_t i = header + 1;
@@ -170,11 +179,13 @@ Profile& LoadLocked(const std::string& path) {
     Profile& p = Profiles()[path];
     std::string content;
     p.status = ReadRegularFile(path.c_str(), kMaxProfileBytes, content);
-    // Every line of a settings file ends with its line end (the writer puts one
-    // after the last): one that stops inside a line was cut short.
-    if (!content.empty() && content.back() != '\n')
-        std::fprintf(stderr, "vdclient: %s: cut short (it ends inside a line)\n", path.c_str());
     p.lines = Parse(content);
+    // A last line without its line end is a whole line (an editor may leave
+    // it so); only one that cannot be a whole line - a section without its
+    // ']', a text that is no key, comment or section - shows the file was cut
+    // inside it.
+    if (!content.empty() && content.back() != '\n' && !p.lines.empty() && LastLineCut(p.lines.back()))
+        std::fprintf(stderr, "vdclient: %s: cut short (it ends inside a line)\n", path.c_str());
     p.indexed = false;
     p.dirty = false;
     p.mode = 0644;

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "core/GameFormula.h"
+#include "core/MissingData.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
+#include "scene/MapTextScan.h"
 
 uint8_t g_newModels = 0;
 
@@ -33,6 +37,39 @@ void ForEachLine(const char* text, F line) {
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// Names a table file that holds no entry, or whose line of numbers gives fewer
+// than an entry's `fields`: its last line without a line end was cut inside,
+// another is damaged. Lines that do not begin with a number (notes) are passed
+// over as the readers pass them over.
+void CheckTableFile(const char* name, const std::string& text, int fields) {
+    int entries = 0, number = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find_first_of("\r\n", at);
+        const bool last = end == std::string::npos;
+        if (last) end = text.size();
+        ++number;
+        MapTextScan line(std::string_view(text).substr(at, end - at));
+        at = text.find_first_not_of('\r', end);
+        if (at != std::string::npos && at < text.size() && text[at] == '\n') ++at;
+        if (at == std::string::npos) at = text.size();
+        int v = 0, got = 0;
+        while (got < fields && line.Int(v)) ++got;
+        if (got == 0) continue;
+        if (got == fields) {
+            ++entries;
+            continue;
+        }
+        char why[96];
+        if (last)
+            std::snprintf(why, sizeof why, "%s (its last line has %d of %d numbers)", kCutShortText, got, fields);
+        else
+            std::snprintf(why, sizeof why, "damaged (line %d has %d of %d numbers)", number, got, fields);
+        ReportDamagedData(name, why);
+        return;
+    }
+    if (entries == 0) ReportDamagedData(name, "empty: no entries");
+}
+
 }  // namespace
 
 CharOrderTable::CharOrderTable() {
@@ -41,6 +78,10 @@ CharOrderTable::CharOrderTable() {
     const bool has1 = has0 && ReadFile("char/neworder1.txt", n1);
     const bool has2 = has0 && ReadFile("char/neworder2.txt", n2);
     const bool hasOld = !has0 && ReadFile("char/order.txt", old);
+    if (has0) CheckTableFile("char/neworder.txt", n0, 6);
+    if (has1) CheckTableFile("char/neworder1.txt", n1, 7);
+    if (has2) CheckTableFile("char/neworder2.txt", n2, 7);
+    if (hasOld) CheckTableFile("char/order.txt", old, 5);
     Build(has0 ? n0.c_str() : nullptr, has1 ? n1.c_str() : nullptr, has2 ? n2.c_str() : nullptr,
           hasOld ? old.c_str() : nullptr);
 }

@@ -9,6 +9,7 @@
 #include "core/Utf8.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
+#include "engine/WPictureFileJob.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 #include "platform/WritableDir.h"
@@ -79,6 +80,27 @@ Loaded LoadPicture(int mapId, TcbImage& tcb, WBitmap& picture, char* file, size_
     if (result != Loaded::None && file && fileSize) std::snprintf(file, fileSize, "%s", member);
     if (open) WFile::CloseDataFile(pack);
     return result;
+}
+
+bool StartLargePicture(int mapId, WPictureFileJob& job) {
+    char pack[32], tcb[48], bmp[48], jpg[48];
+    PackName(mapId, pack, sizeof pack);
+    MemberName(mapId, "tcb", tcb, sizeof tcb);
+    MemberName(mapId, "bmp", bmp, sizeof bmp);
+    MemberName(mapId, "jpg", jpg, sizeof jpg);
+    const bool open = WFile::OpenDataFile(pack);
+    bool large = false;
+    if (!WFile::Exists(tcb)) {
+        for (const char* member : {bmp, jpg}) {
+            if (!WFile::Exists(member)) continue;
+            uint64_t w = 0, h = 0;
+            large = WBitmap::MemberPictureSize(member, w, h) && w * h > kLargePicturePixels;
+            break;
+        }
+    }
+    if (large) large = job.Start(pack, {bmp, jpg}, true);
+    if (open) WFile::CloseDataFile(pack);
+    return large;
 }
 
 void LogLoad(int count, uint32_t now, const char* file) {

@@ -9,6 +9,7 @@
 
 class TcbImage;
 class WBitmap;
+class WPictureFileJob;
 
 namespace minimap {
 
@@ -58,6 +59,13 @@ enum class Loaded { Tcb, Bitmap, None };
 // the TCB picture into `tcb`, else the BMP or JPG picture into `picture`. `file`
 // receives the name of the member that loaded (empty for none).
 Loaded LoadPicture(int mapId, TcbImage& tcb, WBitmap& picture, char* file, size_t fileSize);
+
+// Starts `job` on map `mapId`'s minimap picture when it comes as BMP or JPG
+// (no TCB) and its header states more than kLargePicturePixels: decoded on the
+// job's worker, the frames go on meanwhile. false when it is not such a
+// picture (LoadPicture reads it at once). The members are the .bmp then the
+// .jpg, as LoadPicture tries them.
+bool StartLargePicture(int mapId, WPictureFileJob& job);
 
 // Appends the line of one minimap load to "tile.txt" in the program folder.
 void LogLoad(int count, uint32_t now, const char* file);

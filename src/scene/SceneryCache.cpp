@@ -66,10 +66,27 @@ SceneryCache::~SceneryCache() {
 void SceneryCache::ReadFlatFile() {
     std::vector<uint8_t> bytes;
     if (!ReadPlainFile(kFlatFile, kMaxFlatFile, bytes)) return;
-    MapTextScan s(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    int g = 0, n = 0;
-    while (s.Int(g) && s.Int(n))
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    MapTextScan s(text);
+    int g = 0, n = 0, pairs = 0;
+    bool half = false;
+    while (s.Int(g)) {
+        if (!s.Int(n)) {
+            half = true;  // a group without its image
+            break;
+        }
+        ++pairs;
         if (g >= 0 && g < kGroups && n >= 0 && n < kImages) flat_[g][n] = 1;
+    }
+    // Reading stops at the first line that gives no pair: at the end of the
+    // file, the file was cut inside its last pair; before it, the rest is lost.
+    s.SkipSpace();
+    if (half && s.AtEnd())
+        ReportDamagedData(kFlatFile, kCutShortText);
+    else if (half || !s.AtEnd())
+        ReportDamagedData(kFlatFile, "damaged: the pairs stop before its end");
+    else if (pairs == 0)
+        ReportDamagedData(kFlatFile, "empty: no entries");
 }
 
 void SceneryCache::ReadIndexFile() {

@@ -20,6 +20,7 @@
 #include "core/TextTable.h"
 #include "core/Utf8.h"
 #include "engine/WFile.h"
+#include "engine/WPictureFileJob.h"
 #include "net/BanFilter.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Charset.h"
 #include "core/Config.h"
@@ -25,6 +28,7 @@
 #include "ui/ChatBox.h"
 #include "ui/DrawScope.h"
 #include "ui/KeptDraw.h"
+#include "ui/SpriteData.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -86,6 +90,10 @@ void WinGame::LoadMinimapPictures() {
 }
 
 void WinGame::ReleaseMinimap() {
+    if (minimap_job && minimap_job->Running()) {
+        minimap_job->Cancel();
+        minimap_jobs_left.push_back(std::move(minimap_job));
+    }
     minimap_tcb.Release();
     minimap_picture.Release();
     minimap_map = -1;
@@ -98,10 +106,35 @@ void WinGame::EnsureMinimapPicture() {
     if (minimap_map != map_id) ReleaseMinimap();
     // Until the map-change record names the map there is no minimap to look up.
     if (map_id <= 0) return;
+    // The jobs of maps left go once they are done (their pictures with them).
+    std::erase_if(minimap_jobs_left, [](const std::unique_ptr<WPictureFileJob>& job) { return job->Ready(); });
     if (minimap_missing || minimap_tcb.HasPicture() || minimap_picture.IsValid()) return;
-    minimap_map = map_id;
     char file[48];
-    const minimap::Loaded got = minimap::LoadPicture(map_id, minimap_tcb, minimap_picture, file, sizeof file);
+    minimap::Loaded got = minimap::Loaded::None;
+    if (minimap_job && minimap_job->Running()) {
+        // A large picture is decoded on the job's worker, with a copy of it
+        // to paint the marks on; the panel shows the marks without it until
+        // it is ready.
+        if (!minimap_job->Ready()) return;
+        std::vector<PictureLoad> results;
+        const int loaded = minimap_job->Take(minimap_picture, &results);
+        const std::vector<std::string>& paths = minimap_job->Paths();
+        if (loaded >= 0) {
+            got = minimap::Loaded::Bitmap;
+            std::snprintf(file, sizeof file, "%s", paths[size_t(loaded)].c_str());
+            // The work bitmap grows to the picture's size: the job made it.
+            if (minimap_canvas.GetW() < minimap_picture.GetW() || minimap_canvas.GetH() < minimap_picture.GetH())
+                minimap_job->TakeWorkCopy(minimap_canvas);
+            minimap_painted = false;
+        } else {
+            ReportFirstPictureMember(paths, results);
+        }
+    } else {
+        minimap_map = map_id;
+        if (!minimap_job) minimap_job = std::make_unique<WPictureFileJob>();
+        if (minimap::StartLargePicture(map_id, *minimap_job)) return;
+        got = minimap::LoadPicture(map_id, minimap_tcb, minimap_picture, file, sizeof file);
+    }
     if (got == minimap::Loaded::Bitmap) {
         if (g_walkMessage) minimap::LogLoad(minimap_load_count, timeGetTime(), file);
         ++minimap_load_count;

@@ -1,5 +1,6 @@
 #include "ui/SpriteData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -152,28 +153,48 @@ int ReportedPictureLoad(const char* path, int result) {
 bool ReportedPictureLoad(const char* path, PictureLoad result) {
     if (result == PictureLoad::Ok) return true;
     if (result == PictureLoad::OverBudget) return ReportedPictureLoad(path, kPictureOverBudget) == 0;
-    if (result == PictureLoad::TooLarge) {
-        if (path) ReportMissingData(path, "larger than a picture may be");
+    const char* why = result == PictureLoad::TooLarge   ? "larger than a picture may be"
+                      : result == PictureLoad::Damaged  ? "damaged: there, but its bytes cannot be read back"
+                      : result == PictureLoad::CutShort ? "cut short: fewer bytes than the pixels its header states"
+                                                        : nullptr;
+    if (why) {
+        if (path) ReportMissingData(path, why);
         return false;
     }
     return ReportedPictureLoad(path, kPictureLoadError) == 0;
 }
 
-int LoadFirstPictureMember(WBitmap& picture, std::initializer_list<const char*> paths) {
-    const char* refused = nullptr;
-    PictureLoad why = PictureLoad::NotFound;
-    int index = 0;
-    for (const char* path : paths) {
-        const PictureLoad r = picture.LoadMember(path);
-        if (r == PictureLoad::Ok) return index;
-        if (!refused && r != PictureLoad::NotFound) {
-            refused = path;
-            why = r;
+namespace {
+
+// Notes the first of a picture's files that is there but was refused, with
+// why, or else the first as not found.
+void ReportFirst(const char* const* paths, const PictureLoad* results, size_t n) {
+    if (n == 0) return;
+    size_t noted = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (results[i] != PictureLoad::NotFound) {
+            noted = i;
+            break;
         }
-        ++index;
+    ReportedPictureLoad(paths[noted], results[noted]);
+}
+
+}  // namespace
+
+int LoadFirstPictureMember(WBitmap& picture, std::initializer_list<const char*> paths) {
+    std::vector<PictureLoad> results;
+    for (const char* path : paths) {
+        results.push_back(picture.LoadMember(path));
+        if (results.back() == PictureLoad::Ok) return int(results.size()) - 1;
     }
-    if (paths.size() > 0) ReportedPictureLoad(refused ? refused : *paths.begin(), why);
+    ReportFirst(paths.begin(), results.data(), results.size());
     return -1;
+}
+
+void ReportFirstPictureMember(const std::vector<std::string>& paths, const std::vector<PictureLoad>& results) {
+    std::vector<const char*> names;
+    for (const std::string& p : paths) names.push_back(p.c_str());
+    ReportFirst(names.data(), results.data(), std::min(names.size(), results.size()));
 }
 
 int64_t OpenPicture(WFile& file, const char* path, int offset, int length, char magic[4], PictureShare* share) {

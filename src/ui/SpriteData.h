@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class PictureShare;
@@ -84,6 +85,9 @@ bool ReportedPictureLoad(const char* path, PictureLoad result);
 // does, noted in the missing-data report: the first that is there but was
 // refused, with why, or else the first as not found.
 int LoadFirstPictureMember(WBitmap& picture, std::initializer_list<const char*> paths);
+// Notes the failure of such files loaded elsewhere (WPictureFileJob), from
+// each one's outcome, as LoadFirstPictureMember notes it.
+void ReportFirstPictureMember(const std::vector<std::string>& paths, const std::vector<PictureLoad>& results);
 
 // Left-right mirror image of sprite data of `size` bytes: the anchor x becomes
 // width - anchor x, the operations of each line run in reverse order (the index

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 
+#include "core/MissingData.h"
 #include "core/TextReader.h"
 #include "core/TextTable.h"
 #include "engine/WFile.h"
@@ -15,6 +17,8 @@
 #include "platform/Module.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
+#include "scene/CharOrderTable.h"
+#include "scene/SceneryCache.h"
 #include "support/GlobalsFixture.h"
 #include "windows/social/MenuOthers.h"
 
@@ -99,4 +103,83 @@ TEST_F(DataFileTableTest, EachBrokenDataFileEndsAtOnceWithItsName) {
             }
         }
     }
+}
+
+// The start's table and text files, empty, cut inside their last line, or
+// whole with only the last line end missing: the first two are named with
+// why (the missing-data report and stderr), the last is a whole line, read
+// and not called cut short. A missing text table is named too: the client
+// would start with no texts.
+TEST_F(DataFileTableTest, EachStartFileEmptyOrCutIsNamedAndAWholeLastLineIsRead) {
+    enum class Shape { Empty, Cut, WholeWithoutLastLineEnd, Missing };
+    struct Row {
+        const char* file;
+        Shape shape;
+        std::string bytes;
+        const char* why;                 // what the report says; null: nothing is named
+        std::function<bool()> lastLine;  // the last line was read (rows of a whole file)
+    };
+    const auto profileKey = [] {
+        return GetPrivateProfileIntA("LOGIN", "WriteLog", 0, ProgramFile("vd.ini").c_str()) == 1;
+    };
+    const auto emoteBye = [] {
+        MenuOthers others(nullptr, 0, 0, 0, 0);
+        return std::string(others.panel_texts[0][1].code) == "$bye";
+    };
+    const Row rows[] = {
+        {"char/neworder.txt", Shape::Empty, "", "empty", nullptr},
+        {"char/neworder.txt", Shape::Empty, "# notes only\n", "empty", nullptr},
+        {"char/neworder.txt", Shape::Cut, "# a note\n0 1 1 0 1 1\n0 1 1 0", "cut short", nullptr},
+        {"char/neworder.txt", Shape::WholeWithoutLastLineEnd, "0 1 1 0 1 1\n0 1 1 0 2 1", nullptr, nullptr},
+        {"object/object.txt", Shape::Empty, "", "empty", nullptr},
+        {"object/object.txt", Shape::Cut, "1 8\n2", "cut short", nullptr},
+        {"object/object.txt", Shape::WholeWithoutLastLineEnd, "1 8\n2 3", nullptr,
+         [] { return SceneryCache().IsFlat(2, 3); }},
+        {"emote.txt", Shape::Empty, "", "empty", nullptr},
+        {"emote.txt", Shape::Cut, "$hi Hello\r\n$bye", "cut short", nullptr},
+        {"emote.txt", Shape::Cut, "$hi Hello\r\n$bye Bye\r", "cut short", nullptr},
+        {"emote.txt", Shape::WholeWithoutLastLineEnd, "$hi Hello\r\n$bye Bye", nullptr, emoteBye},
+        {"menu/vl.dat", Shape::Empty, "", "empty", nullptr},
+        {"menu/vl.dat", Shape::Missing, "", "missing", nullptr},
+        {"menu/vl.dat", Shape::Cut, "xxone\r\ntwo\r", "cut short", nullptr},
+        {"menu/vl.dat", Shape::Cut, "xxone\r\nt\xE4\xB8", "cut short", nullptr},
+        {"menu/vl.dat", Shape::WholeWithoutLastLineEnd, "xxone\r\ntwo", nullptr,
+         [] { return LoadTextTable() == 2 && std::string(GetTextLine(1)) == "two"; }},
+        {"vd.ini", Shape::Cut, "[LOGIN]\nWriteLog=1\nPor", "cut short", nullptr},
+        {"vd.ini", Shape::Cut, "[LOGIN]\nWriteLog=1\n[LOG", "cut short", nullptr},
+        {"vd.ini", Shape::WholeWithoutLastLineEnd, "[LOGIN]\nWriteLog=1", nullptr, profileKey},
+    };
+    // Each reader as the client calls it.
+    const std::map<std::string, std::function<void()>> readers = {
+        {"char/neworder.txt", [] { CharOrderTable table; }},
+        {"object/object.txt", [] { SceneryCache cache; }},
+        {"emote.txt", [] { MenuOthers others(nullptr, 0, 0, 0, 0); }},
+        {"menu/vl.dat", [] { LoadTextTable(); }},
+        {"vd.ini", [] { LoadProfile(ProgramFile("vd.ini").c_str()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " as " + ::testing::PrintToString(row.bytes));
+        ClearMissingDataReport();
+        const std::string path = dir() + "/" + row.file;
+        WriteFile(row.file, row.bytes);
+        if (row.shape == Shape::Missing) ASSERT_EQ(unlink(path.c_str()), 0);
+        testing::internal::CaptureStderr();
+        readers.at(row.file)();
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string report = MissingDataReportText();
+        if (row.why) {
+            EXPECT_NE(err.find(std::string(row.file) + ": "), std::string::npos) << err;
+            EXPECT_NE(err.find(row.why), std::string::npos) << err;
+            // (the settings are no data file of the report)
+            if (std::string(row.file) != "vd.ini")
+                EXPECT_NE(report.find(std::string(row.file) + " (start-up): " + row.why), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(err.find(row.file), std::string::npos) << err;
+            EXPECT_EQ(report, "");
+        }
+        if (row.lastLine) EXPECT_TRUE(row.lastLine()) << "the last line without its line end was not read";
+        if (row.shape != Shape::Missing) ASSERT_EQ(unlink(path.c_str()), 0);
+    }
+    ClearMissingDataReport();
+    ForgetProfiles();
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -80,6 +81,44 @@ TEST_F(StartPacksTest, EveryPackTheStartOpensIsNamedWhenCutShort) {
     EXPECT_GT(opened, 5);
 }
 
+// A pack whose directory is whole but whose member the start reads is
+// damaged inside (its deflated data does not inflate): named, and the start
+// fails, as for a pack cut short; not taken for an old data set.
+TEST_F(StartPacksTest, AStartPackDamagedInsideItsMemberIsNamedAndFailsTheStart) {
+    if (!fs::exists(kDemoDir + "/menu/share.dat")) GTEST_SKIP() << "demo data not built";
+    CopyDemo();
+    const std::string pack = "menu/quit.dat", member = "menu/quit/back.tcb";
+    std::string bytes = ReadFile(pack);
+    const size_t header = bytes.find(std::string("PK\x03\x04", 4));
+    ASSERT_EQ(header, 0u);
+    ASSERT_EQ(bytes.compare(header + 30, member.size(), member), 0) << "the pack's first member is " << member;
+    ASSERT_EQ(uint8_t(bytes[header + 8]), 8) << "the member is deflated";
+    const size_t extra = uint8_t(bytes[header + 28]) | size_t(uint8_t(bytes[header + 29])) << 8;
+    bytes[header + 30 + member.size() + extra] = char(0xFF);  // a first block of the reserved type
+    WriteFile(pack, bytes);
+    testing::internal::CaptureStderr();
+    const int status = WinMain(nullptr, nullptr, "", 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1) << "a damaged pack went unnoticed";
+    EXPECT_NE(err.find("menu/quit.dat is damaged"), std::string::npos) << err;
+}
+
+// Where a copy of `text` stops so that it shows it was cut (a last line that
+// lacks only its line end is a whole line): past the middle, inside a line end
+// (after the CR of a CR LF pair) where lines end so, else one character into
+// a line (a line of one letter is no whole line of a settings file).
+size_t CutInsideALine(const std::string& text) {
+    if (text.find("\r\n") != std::string::npos) {
+        size_t at = text.find("\r\n", text.size() / 2);
+        if (at == std::string::npos) at = text.find("\r\n");
+        return at + 1;
+    }
+    for (size_t from : {text.size() / 2, size_t(0)})
+        for (size_t nl = text.find('\n', from); nl != std::string::npos; nl = text.find('\n', nl + 1))
+            if (nl + 2 < text.size() && std::isalpha(static_cast<unsigned char>(text[nl + 1]))) return nl + 2;
+    return text.size() / 2;
+}
+
 // The plain files (not packs) of the demo set that a start opens, found by
 // watching every folder of the program folder while the client starts.
 TEST_F(StartPacksTest, EveryPlainFileTheStartReadsIsNamedWhenCutShortOrUnreadable) {
@@ -125,10 +164,7 @@ TEST_F(StartPacksTest, EveryPlainFileTheStartReadsIsNamedWhenCutShortOrUnreadabl
             WFile::CloseAll();
             const std::string whole = ReadFile(file), path = dir() + "/" + file;
             if (b == Breakage::CutShort) {
-                // Cut inside a line, as a broken copy stops.
-                size_t cut = whole.size() / 2;
-                while (cut > 1 && (whole[cut - 1] == '\n' || whole[cut - 1] == '\r')) --cut;
-                WriteFile(file, whole.substr(0, cut));
+                WriteFile(file, whole.substr(0, CutInsideALine(whole)));
             } else {
                 fs::remove(path);
                 fs::create_symlink("/proc/self/mem", path);  // opens as a regular file; every read fails

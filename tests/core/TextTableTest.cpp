@@ -26,7 +26,8 @@ TEST_F(TextTableTest, LineRules) {
         {"LF only keeps the whole line", "one\ntwo\n", {"one", "two"}},
         {"CR alone is an empty line", "one\r\n\r\nthree\r\n", {"one", "", "three"}},
         {"bare LF ends the table", "one\r\n\ntwo\r\n", {"one"}},
-        {"text after the last LF is ignored", "one\r\ntail", {"one"}},
+        {"a last line without its LF is a whole line", "one\r\ntail", {"one", "tail"}},
+        {"a last line without its LF loses a CR", "one\r\ntail\r", {"one", "tail"}},
         {"UTF-8 kept", "\xE4\xB8\xAD\r\n", {"\xE4\xB8\xAD"}},
         {"empty file", "", {}},
     };

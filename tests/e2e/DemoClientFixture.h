@@ -5,6 +5,7 @@
 // for the server's answers. The road and the tour tests share it.
 #pragma once
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -167,7 +169,13 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             checks.BeginFrame();
-            g_app->Idle();
+            if (frame_cpu_ms) {
+                const double cpu0 = ThreadCpuMs();
+                g_app->Idle();
+                frame_cpu_ms(ThreadCpuMs() - cpu0);
+            } else {
+                g_app->Idle();
+            }
             CheckArrow();
             if (WCanvas* c = g_app->CurrentCanvas()) {
                 checks.EndFrame(*c);
@@ -785,6 +793,15 @@ protected:
             if (bag.HasItem(s) && bag.GetName(s) == name) n += bag.GetCount(s);
         return n;
     }
+
+    // The processor time the client's thread spent on the loop's work of one frame.
+    static double ThreadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    // Given the processor time of each frame's loop work while set.
+    std::function<void(double)> frame_cpu_ms;
 
     // The ground render thread has no render pending or running.
     static bool GroundSettled() { return !g_game || !g_game->ground || g_game->ground->State() == 0; }

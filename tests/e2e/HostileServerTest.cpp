@@ -56,9 +56,9 @@
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
+#include "support/FrameTimeScale.h"
 #include "support/GlobalsFixture.h"
 #include "support/ResidentSize.h"
-#include "support/Sanitizers.h"
 #include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
 
@@ -79,25 +79,9 @@ constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 25000;
 // Whether the last frame showed the world: the server's side of a row reads it.
 std::atomic<bool> world_shown{false};
 
-// The longest frame a row may take: 50 ms, scaled for a slow build or a
-// machine busier than its processors (by the load over the processors), or by
-// VD_FRAME_TIME_SCALE where that is larger. Under the address sanitizer 20
-// times: the frame that makes the game object and a row's first windows maps
-// and poisons every fresh block through the sanitizer's own allocator, and took
-// 174-284 ms of processor time on quiet cores and 530 ms on two cores kept busy
-// (the plain build: 9-14 ms). Under the thread sanitizer 10 times.
-double LongestFrameMs() {
-    double scale = sanitizers::kAddress ? 20.0 : sanitizers::kThread ? 10.0 : 1.0;
-    double load = 0;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
-        std::fclose(f);
-    }
-    const unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
-    scale = std::max(scale, load / double(cpus));
-    if (const char* s = std::getenv("VD_FRAME_TIME_SCALE")) scale = std::max(scale, std::atof(s));
-    return 50.0 * scale;
-}
+// The longest frame a row may take: 50 ms, scaled for a slow build or a busy
+// machine.
+double LongestFrameMs() { return 50.0 * FrameTimeScale(); }
 
 int FloodSeconds() {
     const char* s = std::getenv("VD_HOSTILE_FLOOD_SECONDS");

@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ZipWriter.h"
+#include "engine/WFile.h"
 #include "engine/WObject.h"
+#include "engine/WPictureFileJob.h"
 #include "engine/WPixel.h"
 
 namespace {
@@ -313,4 +318,83 @@ TEST(PictureFile, SizeAndHeldPicturesAreCapped) {
     }
     EXPECT_EQ(PictureShare::Held(), base);
     PictureShare::SetBudget(saved);
+}
+
+// A job reads and decodes on its worker thread the first of its members that
+// loads, keeps its pack open until it has, and hands the picture over (with a
+// copy of it to paint on when asked) with each member's outcome.
+TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
+    const Bytes tga = MakeTga(kPicture, nullptr, false, false);
+    Bytes damaged = tga;
+    damaged.resize(30);  // the header of a 3 x 2 picture, and too few bytes for its pixels
+    ZipWriter zip;
+    ASSERT_TRUE(zip.Add("jobs/damaged.tga", damaged));
+    ASSERT_TRUE(zip.Add("jobs/good.tga", tga));
+    const Bytes archive = zip.Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("jobs.dat", archive.data(), archive.size()));
+    WBitmap direct;
+    ASSERT_EQ(direct.LoadMember("jobs/good.tga"), PictureLoad::Ok);
+    const Bytes want(reinterpret_cast<const uint8_t*>(direct.Pixels()),
+                     reinterpret_cast<const uint8_t*>(direct.Pixels() + 6));
+    const size_t held = PictureShare::Held();
+    struct Row {
+        const char* what;
+        std::vector<std::string> paths;
+        bool workCopy;
+        int loaded;
+        std::vector<PictureLoad> results;
+    } rows[] = {
+        {"the first loads", {"jobs/good.tga", "jobs/none.tga"}, false, 0, {PictureLoad::Ok, PictureLoad::NotFound}},
+        {"after a missing and a damaged one, with a copy",
+         {"jobs/none.tga", "jobs/damaged.tga", "jobs/good.tga"},
+         true,
+         2,
+         {PictureLoad::NotFound, PictureLoad::CutShort, PictureLoad::Ok}},
+        {"none loads", {"jobs/none.tga", "jobs/damaged.tga"}, true, -1, {PictureLoad::NotFound, PictureLoad::CutShort}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WPictureFileJob job;
+        ASSERT_TRUE(job.Start("jobs.dat", row.paths, row.workCopy));
+        EXPECT_TRUE(job.Running());
+        EXPECT_FALSE(job.Start("jobs.dat", row.paths)) << "a second start while one runs";
+        EXPECT_EQ(WFile::DataFileRefCount("jobs.dat"), 2) << "the job holds its pack open";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!job.Ready()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the job's worker never finished";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        WBitmap picture, copy;
+        std::vector<PictureLoad> results;
+        EXPECT_EQ(job.Take(picture, &results), row.loaded);
+        job.TakeWorkCopy(copy);
+        EXPECT_FALSE(job.Running());
+        EXPECT_EQ(WFile::DataFileRefCount("jobs.dat"), 1) << "the pack is given back once the picture is taken";
+        EXPECT_EQ(results, row.results);
+        if (row.loaded < 0) {
+            EXPECT_FALSE(picture.IsValid());
+            EXPECT_FALSE(copy.IsValid());
+            continue;
+        }
+        ASSERT_EQ(picture.GetW(), 3);
+        ASSERT_EQ(picture.GetH(), 2);
+        EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t*>(picture.Pixels()),
+                        reinterpret_cast<const uint8_t*>(picture.Pixels() + 6)),
+                  want);
+        EXPECT_EQ(PictureShare::Held(), held + 6 * sizeof(uint16_t)) << "the picture keeps its share of the budget";
+        EXPECT_EQ(copy.IsValid(), row.workCopy);
+        if (row.workCopy)
+            EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t*>(copy.Pixels()),
+                            reinterpret_cast<const uint8_t*>(copy.Pixels() + 6)),
+                      want);
+    }
+    {
+        // A job that goes before its picture was taken waits for its worker
+        // and gives its pack back.
+        WPictureFileJob job;
+        ASSERT_TRUE(job.Start("jobs.dat", {"jobs/good.tga"}));
+    }
+    EXPECT_EQ(WFile::DataFileRefCount("jobs.dat"), 1);
+    EXPECT_EQ(PictureShare::Held(), held);
+    WFile::CloseDataFile("jobs.dat");
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PngFile.h"
+#include "ZipWriter.h"
 #include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
@@ -119,6 +120,7 @@ TEST_F(PictureMemberTest, APicturePastTheCapsOrTheBudgetIsRefusedFromItsHeader) 
     constexpr uint64_t kHeaderBytes = 64;
     const char* const kLarge = "larger than a picture may be";
     const char* const kBudget = "past the memory budget of the pictures";
+    const char* const kCut = "cut short: fewer bytes than the pixels its header states";
     enum class Reader { Minimap, TileSheet, HudBar };
     struct Row {
         const char* what;
@@ -127,6 +129,7 @@ TEST_F(PictureMemberTest, APicturePastTheCapsOrTheBudgetIsRefusedFromItsHeader) 
         uint32_t w, h;
         bool tightBudget;
         const char* why;
+        size_t size = kMember;
     };
     const Row rows[] = {
         {"minimap, BMP past the caps", Reader::Minimap, Format::Bmp, 30000, 30000, false, kLarge},
@@ -140,12 +143,16 @@ TEST_F(PictureMemberTest, APicturePastTheCapsOrTheBudgetIsRefusedFromItsHeader) 
         {"ground tile sheet, JPG past the budget", Reader::TileSheet, Format::Jpg, 4000, 4000, true, kBudget},
         {"HUD bar, TGA past the caps", Reader::HudBar, Format::Tga, 30000, 30000, false, kLarge},
         {"HUD bar, TGA past the budget", Reader::HudBar, Format::Tga, 4000, 4000, true, kBudget},
+        // 16384 x 1024 pixels (64 MiB while decoded) stated by a header in 1 KiB.
+        {"minimap, TGA with fewer bytes than its pixels", Reader::Minimap, Format::Tga, 16384, 1024, false, kCut, 1024},
+        {"minimap, BMP with fewer bytes than its pixels", Reader::Minimap, Format::Bmp, 16384, 1024, false, kCut, 1024},
+        {"HUD bar, TGA with fewer bytes than its pixels", Reader::HudBar, Format::Tga, 16384, 1024, false, kCut, 1024},
     };
     int mapId = 60;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ClearMissingDataReport();
-        const std::vector<uint8_t> bytes = HeaderThenZeros(row.format, row.w, row.h, kMember);
+        const std::vector<uint8_t> bytes = HeaderThenZeros(row.format, row.w, row.h, row.size);
         std::string pack, member;
         if (row.reader == Reader::Minimap) {
             char name[48];
@@ -217,6 +224,43 @@ TEST_F(PictureMemberTest, APictureWithinTheCapsAndTheBudgetLoadsFromItsMember) {
         EXPECT_EQ(picture.GetH(), 16);
         EXPECT_EQ(PictureShare::Held() - held, size_t(24 * 16 * 2));
         EXPECT_EQ(MissingDataReportText(), "");
+    }
+}
+
+// A ground tile sheet that is there but cannot be used is named by its own
+// file and why, not as the .jpg tried before it being missing.
+TEST_F(PictureMemberTest, AnUnusableTileSheetIsNamedByItsOwnFileAndWhy) {
+    const std::vector<uint8_t> garbage(600, 0x5A);  // no picture format's header
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool brokenInPack;  // its deflated data does not inflate
+        const char* report;
+    } rows[] = {
+        {"damaged in its pack", HeaderThenZeros(Format::Bmp, 64, 32, 54 + 64 * 32 * 3), true,
+         "surface/tile/01.bmp (PictureMemberTest): damaged: there, but its bytes cannot be read back\n"},
+        {"no picture", garbage, false, "surface/tile/01.bmp (PictureMemberTest): unreadable\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClearMissingDataReport();
+        ZipWriter zip;
+        const std::string member = "surface/tile/01.bmp";
+        ASSERT_TRUE(zip.Add(member, row.bytes, ZipWriter::Method::Deflate));
+        std::vector<uint8_t> archive = zip.Finish();
+        // The member's data follows its local header (30 bytes and the name):
+        // a first block of the reserved type stops the inflater at once.
+        if (row.brokenInPack) archive[30 + member.size()] = 0xFF;
+        ASSERT_TRUE(WFile::OpenDataFileFromMemory("surface/tile.dat", archive.data(), archive.size()));
+        {
+            MissingDataAsker asker("PictureMemberTest");
+            GroundTiles tiles;
+            WLozenge diamond;
+            tiles.GetDiamond(diamond, 0x0000);  // base tile 1: its sheet is 01.jpg, else 01.bmp
+            EXPECT_EQ(tiles.BaseState(1), 0);
+        }
+        WFile::CloseDataFile("surface/tile.dat");
+        EXPECT_EQ(MissingDataReportText(), row.report);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Charset.h"
+#include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "platform/FileSystem.h"
@@ -66,26 +67,35 @@ MenuOthers::MenuOthers(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     std::string data;
     if (ReadRegularFile(ProgramFile("emote.txt").c_str(), kMaxEmoteFile, data) != FileReadStatus::Ok)
         return;  // no text emotes
-    ParseEmotes(data);
+    if (const char* damage = ParseEmotes(data)) ReportDamagedData("emote.txt", damage);
 }
 
 MenuOthers::~MenuOthers() { ForgetWindow(this, buttons, kButtons); }
 
-void MenuOthers::ParseEmotes(std::string_view data) {
+const char* MenuOthers::ParseEmotes(std::string_view data) {
     for (auto& row : panel_texts)
         for (PanelText& e : row) e = PanelText{};
     const size_t start = data.find('$');
-    if (start == std::string_view::npos) return;
+    if (start == std::string_view::npos) return "empty: no emotes";
     data.remove_prefix(start);
+    const char* damage = nullptr;
     for (int k = 0; k < kTextEntries && !data.empty(); ++k) {
         const size_t lf = data.find('\n');
         std::string_view line = data.substr(0, lf);
         const bool last = lf == std::string_view::npos;
         data.remove_prefix(last ? data.size() : lf + 1);
         if (!last && !line.empty()) line.remove_suffix(1);  // the CR before the LF
+        // A last line without an LF is whole, unless it stops inside its line
+        // end (a CR) or before the blank after its code.
+        if (last && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            damage = kCutShortText;
+        }
         const size_t blank = line.find(' ');
-        // A last line without an LF counts only with a blank.
-        if (last && blank == std::string_view::npos) break;
+        if (last && blank == std::string_view::npos) {
+            damage = kCutShortText;
+            break;
+        }
         PanelText& e = panel_texts[k / kTextColumns][k % kTextColumns];
         if (blank == std::string_view::npos) {
             CopyField(line, e.text);
@@ -97,6 +107,7 @@ void MenuOthers::ParseEmotes(std::string_view data) {
         GbkToDisplayInPlace(e.text);
         e.shown = e.code[0] != 0 ? 1 : 0;
     }
+    return damage;
 }
 
 void MenuOthers::LoadSkin(int skin) {

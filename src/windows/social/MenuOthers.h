@@ -31,8 +31,9 @@ public:
     // Makes the missing buttons and loads every button's picture of the skin
     // (0 "blue", 1 "pink").
     void LoadSkin(int skin);
-    // Fills the text emotes from the bytes of "emote.txt".
-    void ParseEmotes(std::string_view data);
+    // Fills the text emotes from the bytes of "emote.txt". Gives why the
+    // bytes are damaged (no emote at all, cut inside the last line), or null.
+    const char* ParseEmotes(std::string_view data);
 
     // The buttons' actions.
     void OnAdd();
