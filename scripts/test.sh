@@ -75,6 +75,8 @@ trap report EXIT
 phase "dependencies"
 bash scripts/deps.sh
 JOBS=$(nproc)
+# A checkout moved or copied with its build folders configures them afresh.
+. scripts/moved-build.sh
 
 phase "checks: layers and format"
 bash scripts/check-layers.sh
@@ -89,6 +91,7 @@ bash scripts/check-format.sh
 # that compiles only after another file of its unity group fails there.
 for preset in ci-release ci-asan; do
   phase "$preset: configure and build"
+  forget_moved_build "build/$preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
   phase "$preset: tests"
@@ -105,6 +108,7 @@ TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startu
 # Its demo set is the plain build's (built above): the demo tools run on one
 # thread, so building and running them under this sanitizer would check nothing.
 phase "ci-tsan: configure and build"
+forget_moved_build build/ci-tsan
 cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
 # The programs that hold such tests, the shared pool's and the missing-data
 # report's threads (test_core) among them, and the road from login to the world
