@@ -4,7 +4,8 @@
 # are) and plain: a planted call from core up into scene fails naming the
 # caller, the defining file and the symbol; a downward call passes; a listed
 # upward edge passes, and a listed edge that is gone fails; so does a build
-# with no objects.
+# with no objects. The plain build is the grouped one configured again: the
+# units' objects left behind are in no archive, and are not read.
 # Usage: link-ranks-test.sh SOURCE_DIR [C++ compiler]
 set -euo pipefail
 script="$1/scripts/check-link-ranks.py"
@@ -32,10 +33,10 @@ fail() { echo "$1"; echo "$out"; exit 1; }
 check() {
   local unity=$1 low=$2 exceptions=$3 passes=$4 status=0
   shift 4
-  local build="$tmp/build-$unity"
+  local build="$tmp/build"
   echo "$low" >"$tmp/src/core/Low.cpp"
   echo "$exceptions" >"$tmp/scripts/link-rank-exceptions.txt"
-  if [ ! -f "$build/CMakeCache.txt" ]; then
+  if ! grep -qx "CMAKE_UNITY_BUILD:BOOL=$unity" "$build/CMakeCache.txt" 2>/dev/null; then
     cmake -S "$tmp" -B "$build" "${gen[@]}" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_UNITY_BUILD="$unity" >/dev/null
   fi
   cmake --build "$build" >/dev/null
@@ -53,9 +54,12 @@ for unity in ON OFF; do
   check "$unity" "$planted" "" 0 "$up" "link rank check failed"
   check "$unity" "$planted" "$listed" 1 "1 listed upward edges left"
   check "$unity" "$clean" "$listed" 0 "core/Low.cpp scene/High.cpp: listed in link-rank-exceptions.txt but no longer"
+  # Each build read its own objects: the units, then the sources alone.
+  if [ "$unity" = ON ]; then objects="2 objects (1 grouped units)"; else objects="3 objects (0 grouped units)"; fi
+  check "$unity" "$clean" "" 1 "$objects of 3 sources"
 done
 # The grouped build compiled its units (else it showed nothing of them).
-ls "$tmp/build-ON/CMakeFiles/vd_core.dir/Unity/"*.o >/dev/null || fail "the grouped build made no unit"
+ls "$tmp/build/CMakeFiles/vd_core.dir/Unity/"*.o >/dev/null || fail "the grouped build made no unit"
 status=0
 out=$(python3 "$script" "$tmp/not-built" 2>&1) || status=$?
 [ "$status" = 1 ] || fail "a build without objects was not refused (status $status)"
