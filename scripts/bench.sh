@@ -23,6 +23,8 @@ if [ "${1:-}" = "--table" ]; then
 fi
 if [ "${VD_BENCH_BUILD:-1}" != 0 ]; then
   bash scripts/deps.sh
+  . scripts/moved-build.sh
+  forget_moved_build build/release
   cmake --preset release >/dev/null
   cmake --build --preset release -j "${VD_BENCH_JOBS:-$(nproc)}"
 fi

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the client, its tools and its tests need.
+# Installs the Debian packages the client, its tools and its tests need (the
+# test command fails on a test that skips for want of one: a virtual display
+# and its tools for the display loss test, the fonts, python3 and binutils for
+# the link rank check, the desktop entry's validator for the install test).
 # Only what is missing is installed; a machine that has everything is left alone.
 set -euo pipefail
 PKGS=(
@@ -8,6 +11,7 @@ PKGS=(
   libfreetype-dev fonts-wqy-zenhei fonts-dejavu-core
   libssl-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  python3 binutils xvfb x11-utils desktop-file-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -15,6 +15,9 @@ for a in "$@"; do
   if [ "$a" = "--replay" ]; then replay=1; else args+=("$a"); fi
 done
 bash scripts/deps.sh
+# A checkout moved or copied with its build folder configures that folder afresh.
+. scripts/moved-build.sh
+forget_moved_build build/release
 cmake --preset release >/dev/null
 # Only what the game needs (the client, the demo server, the demo tools and
 # data: the "game" target); scripts/test.sh builds the tests and the rest.

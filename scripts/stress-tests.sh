@@ -93,7 +93,7 @@ for round in $(seq "$rounds"); do
     else
       where=(--preset "$p")
     fi
-    taskset -c "$cpus" ctest "${where[@]}" -j "$jobs" --schedule-random --output-on-failure \
+    taskset -c "$cpus" ctest "${where[@]}" -j "$jobs" --schedule-random --output-on-failure --no-tests=error \
       "${ctest_options[@]+"${ctest_options[@]}"}" >"$console" 2>&1 || status=$?
     line=$(grep -E '^[0-9]+% tests passed' "$console" | tail -n 1 || true)
     summary+=("$(printf 'round %d %-12s %4ds  %s' "$round" "$name" $((SECONDS - start)) "${line:-no summary (status $status)}")")

@@ -45,10 +45,14 @@ run_tests() {  # preset, then ctest's options
   tests_of=build/$preset
   local log="$tests_of/Testing/Temporary/LastTest.log" status=0
   rm -f "$log"
-  ctest --preset "$preset" "$@" 2>&1 | tee "$tests_of/ctest-console.log" || status=$?
+  # A selection that matches no test fails (the presets say so too).
+  ctest --preset "$preset" --no-tests=error "$@" 2>&1 | tee "$tests_of/ctest-console.log" || status=$?
   # The ci-release and ci-asan presets run a program's tests in shards, so
   # ctest's count is of processes; gtest's own count is the tests'.
   echo "gtest tests passed: $(grep -ohE '^\[  PASSED  \] [0-9]+ test' "$log" 2>/dev/null | awk '{s += $4} END {print s + 0}')"
+  # A test that skipped did not pass: only those that run when asked may
+  # (scripts/tests-run-when-asked.txt).
+  bash scripts/skipped-tests.sh "$tests_of" "$tests_of/ctest-console.log" || status=1
   return "$status"
 }
 report() {
@@ -61,6 +65,9 @@ report() {
     echo "== failed tests ($tests_of)"
     bash scripts/failed-tests.sh "$tests_of" "$tests_of/ctest-console.log" || true
   fi
+  echo "== tests that run only when asked (the only ones let skip; scripts/tests-run-when-asked.txt)"
+  awk '!/^[ \t]*(#|$)/ { name = $1; where = $2; $1 = $2 = ""; sub(/^ +/, ""); print "  " name " (" where "): " $0 }' \
+    scripts/tests-run-when-asked.txt
   [ "$status" = 0 ] || echo "FAILED (exit $status)"
 }
 trap report EXIT
@@ -68,6 +75,8 @@ trap report EXIT
 phase "dependencies"
 bash scripts/deps.sh
 JOBS=$(nproc)
+# A checkout moved or copied with its build folders configures them afresh.
+. scripts/moved-build.sh
 
 phase "checks: layers and format"
 bash scripts/check-layers.sh
@@ -82,6 +91,7 @@ bash scripts/check-format.sh
 # that compiles only after another file of its unity group fails there.
 for preset in ci-release ci-asan; do
   phase "$preset: configure and build"
+  forget_moved_build "build/$preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
   phase "$preset: tests"
@@ -98,6 +108,7 @@ TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startu
 # Its demo set is the plain build's (built above): the demo tools run on one
 # thread, so building and running them under this sanitizer would check nothing.
 phase "ci-tsan: configure and build"
+forget_moved_build build/ci-tsan
 cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
 # The programs that hold such tests, the shared pool's and the missing-data
 # report's threads (test_core) among them, and the road from login to the world
@@ -108,6 +119,9 @@ TSAN_PROGRAMS="test_engine test_net test_app test_platform test_records test_sce
 TSAN_LEFT_OUT="test_tools"
 # shellcheck disable=SC2086
 cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS
+# Each alternative of the pattern selects a test of this build: a test renamed
+# would otherwise drop out of the threaded run without a word.
+bash scripts/check-selection.sh build/ci-tsan "$TSAN_TESTS"
 # A program with a test of the pattern that neither list names would have
 # those tests skipped without a word: stop and name it instead.
 unbuilt=$(ctest --test-dir build/ci-tsan -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(test_[a-z_]*\)_NOT_BUILT$/\1/p')

@@ -4,6 +4,8 @@
 // used as indexes, and texts are copied with bounds.
 #include "control/Companions.h"
 
+#include "ui/ChosenRow.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -121,12 +123,12 @@ void RoleAttr::UpdatePet(RecordView rec) {
             count = std::max(count - 1, 0);
             pet_count = count;
             // The choice follows its companion down the list; "all" stays all
-            // while any is left; a choice that left falls to the entry below.
+            // while any is left; a chosen companion that left takes the choice
+            // with it (commands never go to the one that moved into its place).
             if (selected_pet == MenuPetCmd::kAllCompanions) {
                 if (count == 0) selected_pet = -1;
             } else {
-                if (selected_pet > i) --selected_pet;
-                if (selected_pet > count - 1) selected_pet = count - 1;
+                MoveChosen(selected_pet, ChosenAfterRemove(selected_pet, i));
             }
             if (selected_pet >= 0 && selected_pet < count) {
                 const int k = OwnPetIndex(pets[selected_pet][companion::kId]);

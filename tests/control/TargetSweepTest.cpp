@@ -310,9 +310,6 @@ std::vector<TargetRow> TargetSweepTest::Rows() {
 // Rows whose faults other work mends now (issue 88), with the fault: their
 // rows are skipped until it is merged (the set goes then).
 const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
-    {"a skill armed and finished on the own pet's HUD icon (a heal goes, a blow is refused)",
-     "own pet through its portrait: an armed blow or pet strike finished on the pet's HUD icon is sent at it, "
-     "and the icon names the pet by a player's number (\"pf 3601 47\") where the map names it \"2f#\""},
 };
 
 TEST_F(TargetSweepTest, AChoiceNamesWhatThePlayerPointedAtAndRefusesTheRest) {

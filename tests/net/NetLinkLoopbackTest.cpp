@@ -1,6 +1,7 @@
 // Client against the scripted server on loopback, both in this process.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -170,7 +171,13 @@ TEST_F(Loopback, HashSeparatesThePortLikeAColon) {
 
 TEST_F(Loopback, NoPortMeansTheDefaultPort) {
     TestServer standard;
-    if (!standard.Listen(NetLink::kDefaultPort)) GTEST_SKIP() << "port 8888 is taken";
+    // Another run's test (or a demo server) may hold the port a moment: wait
+    // for it, within a deadline that says what it waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!standard.Listen(NetLink::kDefaultPort)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "port 8888 stayed taken for 30 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     link->Connect("127.0.0.1");
     ASSERT_TRUE(standard.Accept(kWait));
     EXPECT_EQ(NextRecord(*link), Status(NetStatusConnected));

@@ -861,11 +861,6 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
 // Rows whose faults other work mends now (issue 88), with the fault: their
 // rows are skipped until it is merged (the set goes then).
 const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
-    {"shortcut bar: a skill slot, its key",
-     "shortcut bar: a slot keeps a place in the skill tables, not its skill; after a group or an earlier skill "
-     "goes, it uses another skill or none"},
-    {"pet bar: the companion chosen, Wait",
-     "pet bar: the chosen companion is an index; when an earlier one leaves, commands go to the next one"},
 };
 
 TEST_F(ChosenRowSweepTest, AnActionOnTheChosenRowNeverReachesAnotherEntry) {
@@ -1128,9 +1123,6 @@ const std::map<std::string, std::string> kNoChosenEntry = {
 // Places whose rows other work writes now (issue 88): named, counted as found,
 // their rows still to come with that work.
 const std::map<std::string, std::string> kBeingMendedElsewhere = {
-    {"scene/SkillTables.h:pos", "key strip: a key slot keeps a place in the skill tables, not its skill"},
-    {"scene/SkillBook.h:table", "key strip: the place a key slot's pos names in the skill tables"},
-    {"control/AutoFight.h:pos", "key strip: the hunt's key slot skill by its place in the skill tables"},
 };
 
 TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {

@@ -35,9 +35,8 @@ done
   fail "the icon is no PNG file"
 grep -qx 'Exec=vdclient-demo' "$prefix/share/applications/vdclient.desktop" || fail "the desktop entry does not run the launcher"
 grep -qx 'Icon=vdclient' "$prefix/share/applications/vdclient.desktop" || fail "the desktop entry names no icon"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/vdclient.desktop" || fail "the desktop entry is not valid"
-fi
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate missing (scripts/deps.sh installs it)"
+desktop-file-validate "$prefix/share/applications/vdclient.desktop" || fail "the desktop entry is not valid"
 
 # The installed game, read-only, run by a user whose folders are all temporary.
 chmod -R a-w "$prefix"
