@@ -139,14 +139,6 @@ void SendFormatted(const char* format, ...) {
     va_end(args);
 }
 
-void SendCharCommand(const char* word, const Person& p, bool playersFromOne) {
-    const bool player = playersFromOne ? p.is_player >= 1 : p.is_player != 0;
-    if (player)
-        SendFormatted("%s %d", word, int(p.real_id));
-    else
-        SendFormatted("%s %x#", word, uint32_t(p.id));
-}
-
 }  // namespace mapact
 
 using namespace mapact;
@@ -276,6 +268,15 @@ void WalkToItem(const Person& item) {
     g_walker.pickup_x = g_walkDriver.pickup_x = item.x;
     g_walker.pickup_y = g_walkDriver.pickup_y = item.y;
     WalkToward(digits, n);
+}
+
+// A command word of the cursor with a character: players by number, others by id.
+void SendCharCommand(const char* word, const Person& p, bool playersFromOne) {
+    const bool player = playersFromOne ? p.is_player >= 1 : p.is_player != 0;
+    if (player)
+        SendFormatted("%s %d", word, int(p.real_id));
+    else
+        SendFormatted("%s %x#", word, uint32_t(p.id));
 }
 
 // Another figure on the cell whose body lies under the point and that a click

@@ -69,8 +69,5 @@ bool ShiftHeld();
 bool IsOwn(const Person* p);
 // Sends a line built from `format` (this program's own) with CR LF appended.
 void SendFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Sends a command word of the cursor with a character: players by their
-// number (from 1 when `playersFromOne`), every other figure by its id ("2f#").
-void SendCharCommand(const char* word, const Person& p, bool playersFromOne);
 
 }  // namespace mapact

@@ -18,7 +18,6 @@
 #include "control/GameInput.h"
 #include "control/KeyBinding.h"
 #include "control/MainBar.h"
-#include "control/MapActions.h"
 #include "control/PopupMenus.h"
 #include "control/SkillUse.h"
 #include "control/Walking.h"
@@ -359,19 +358,18 @@ Person* PersonWithRealId(int32_t realId) {
     return nullptr;
 }
 
-// A skill that waits for a character (cursor mode 2) is aimed at the figure
-// `found` (named as a press on it in the world names it), or told to be out of reach with `refusal`; the cursor is
+// A skill that waits for a character (cursor mode 2) is aimed at `number`, the
+// figure `found`, or told to be out of reach with `refusal`; the cursor is
 // plain afterwards. A blow or a pet's strike passes over a figure that is no
 // foe (the player's pets) as a press on that figure in the world does: it
 // keeps waiting for another.
-void FinishWaitingSkill(WinGame& game, const Person* found, const char* refusal) {
+void FinishWaitingSkill(WinGame& game, const Person* found, int number, const char* refusal) {
     if (!game.cursor || game.cursor->mode != kModeSkillTarget) return;
     if (found && AimsAtFoesOnly(game.cursor->command) && !IsAttackTarget(found)) return;
     if (found) {
-        // Named as a press on the figure in the world names it: a pet by its id.
         char command[GameCursor::kCommandSize];
         CopyLineSafe(command, sizeof command, game.cursor->command);
-        mapact::SendCharCommand(command, *found, false);
+        SendFormatted("%s %d\r\n", command, number);
     } else if (game.chat_box) {
         game.chat_box->AddMessage(refusal, 0);
     }
@@ -387,7 +385,7 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
         if (pet == -1) return false;
         Person* p = pet >= 1 ? PersonWithId(pet) : nullptr;
         if (p) SelectAndTarget(p);
-        FinishWaitingSkill(game, p, DisplayText("法术无法使用：你离你的宠物太远。"));
+        FinishWaitingSkill(game, p, pet, DisplayText("法术无法使用：你离你的宠物太远。"));
         return true;
     }
     const TeamModel* team = game.windows ? game.windows->team.get() : nullptr;
@@ -398,7 +396,7 @@ bool PressTeamOrPet(WinGame& game, int x, int y) {
     char name[sizeof TeamModel::Member::name + 1] = {};
     if (team && row < TeamModel::kMembers) CopyLineSafe(name, sizeof name, team->members[row].name);
     std::snprintf(refusal, sizeof refusal, DisplayText("法术无法使用：你离 %s 太远。"), name);
-    FinishWaitingSkill(game, p, refusal);
+    FinishWaitingSkill(game, p, member, refusal);
     return true;
 }
 

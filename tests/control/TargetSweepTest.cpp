@@ -291,7 +291,8 @@ std::vector<TargetRow> TargetSweepTest::Rows() {
                      },
                      {},
                      -1}});
-    // The pet icon beside the role panel: the current pet's, unmarked.
+    // The pet icon beside the role panel: the current pet's, unmarked. The
+    // icon names the pet by its number ("47"), as the team panel names a member.
     const auto aimedAtIcon = [](const char* command) {
         return [command] {
             g_game->cursor->SetMode(mapact::kModeSkillTarget, command);
@@ -301,20 +302,14 @@ std::vector<TargetRow> TargetSweepTest::Rows() {
     rows.push_back({"a skill armed and finished on the own pet's HUD icon (a heal goes, a blow is refused)",
                     {"control/TargetTests.cpp:WinGame::PetAt"},
                     ownPet,
-                    {aimedAtIcon("pf 3601"), {"pf 3601 2f#\r\n"}, kPetId},
+                    {aimedAtIcon("pf 3601"), {"pf 3601 47\r\n"}, kPetId},
                     ownPet,
                     {aimedAtIcon("pf 2110"), {}, kPetId}});
     return rows;
 }
 
-// Rows whose faults other work mends now (issue 88), with the fault: their
-// rows are skipped until it is merged (the set goes then).
-const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
-};
-
 TEST_F(TargetSweepTest, AChoiceNamesWhatThePlayerPointedAtAndRefusesTheRest) {
     for (const TargetRow& row : Rows()) {
-        if (kRowsBeingMendedElsewhere.count(row.way)) continue;
         for (const bool atFoe : {true, false}) {
             SCOPED_TRACE(std::string(row.way) + (atFoe ? ", at the goblin" : ", at what it refuses"));
             Clear();

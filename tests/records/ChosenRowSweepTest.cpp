@@ -792,6 +792,30 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     nullptr,
                     {"pf 1203\r\n"}});
 
+    // The key strip's first key (F1) bound by the server to Cai's skill.
+    rows.push_back({"key strip: a skill key (F1)",
+                    [skill] {
+                        Feed(RecordBuilder::Short(83).U16(0));  // the skill window
+                        W().skill->Open(0);
+                        Feed(RecordBuilder::Short(83).U16(120).U16(1).I32(9).Raw("group"));
+                        for (int id = 1201; id <= 1204; ++id) skill(id);
+                        Feed(RecordBuilder::Short(75).U8(1).Raw("1203"));
+                    },
+                    Keeps([skill] {
+                        Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
+                        skill(1101);
+                    }),
+                    Keeps([skillGone] { skillGone(1201); }),
+                    Clears([skillGone] { skillGone(1203); }),
+                    [] {
+                        // The skill the key names now (the one F1 casts).
+                        MenuSkill& skills = *W().skill;
+                        const MenuSkill::SkillEntry* e = skills.KeySlotSkill(skills.key_slots[0]);
+                        return e ? Lines{"pf " + std::to_string(e->id) + "\r\n"} : Lines{};
+                    },
+                    nullptr,
+                    {"pf 1203\r\n"}});
+
     // ---- the pet bar's companions ----
     const auto companion = [](uint8_t kind, int32_t id, const char* name = "") {
         Feed(RecordBuilder::Short(44).U8(kind).I32(id).Text(name));
@@ -799,6 +823,10 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     rows.push_back({"pet bar: the companion chosen, Wait",
                     [companion] {
                         MenuPetCmd& bar = Fresh(W().pet_cmd);
+                        // The list afresh: the companions of the case before are gone.
+                        for (auto& pet : g_roleAttr->pets) std::fill(std::begin(pet), std::end(pet), 0);
+                        g_roleAttr->pet_count = 0;
+                        g_roleAttr->selected_pet = -1;
                         for (int i = 0; i < 4; ++i) companion(1, 101 + i, kNames[i]);
                         bar.OnPetCmdSelect(2);
                     },
@@ -858,15 +886,9 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     return rows;
 }
 
-// Rows whose faults other work mends now (issue 88), with the fault: their
-// rows are skipped until it is merged (the set goes then).
-const std::map<std::string, std::string> kRowsBeingMendedElsewhere = {
-};
-
 TEST_F(ChosenRowSweepTest, AnActionOnTheChosenRowNeverReachesAnotherEntry) {
     const char* const kinds[] = {"an entry inserted before it", "an entry removed before it", "the chosen one removed"};
     for (const Row& row : Rows()) {
-        if (kRowsBeingMendedElsewhere.count(row.list)) continue;
         if (row.fill) {
             // Without a change the action goes to Cai: the list was filled and the choice made.
             SCOPED_TRACE(std::string(row.list) + ", nothing changed");
@@ -998,6 +1020,7 @@ namespace {
 // Each place found, and the row above that exercises it (or, among the lists no
 // record reorders, the one that says why).
 const std::map<std::string, std::string> kRowOf = {
+    {"scene/SkillTables.h:pos", "key strip: a skill key (F1)"},
     {"windows/social/MenuOrg.h:member_selected", "guild ledger: members, Banish (then its confirmation)"},
     {"windows/social/MenuOrg.h:applicant_selected", "guild ledger: applicants, Accept"},
     {"windows/social/MenuOrg.h:war_selected", "guild ledger: wars, Declare on the last row of a full list"},
@@ -1070,6 +1093,10 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/Person.h:selected", "a figure's mark as the selection: the target table finds the ways it is chosen"},
     {"scene/ItemBag.h:picked_slot",
      "the bag place an item was picked up from: item records fill their own places, none moves another item"},
+    {"scene/SkillBook.h:table",
+     "a part of a place in the skill tables (SkillPlace): looked up afresh or moved with its skill, never kept as a "
+     "choice"},
+    {"control/AutoFight.h:pos", "the hunt's copy of its key slot's place, taken afresh from the key strip at each use"},
     {"scene/SkillTables.h:selected",
      "the group the skill page shows: a press takes the skill drawn under it, never one kept by place"},
     {"scene/SkillBook.h:set_selected", "the action sets are 64 numbered places: a set record fills its own"},
@@ -1120,11 +1147,6 @@ const std::map<std::string, std::string> kNoChosenEntry = {
      "the pet's skill each pet bar slot shows: loaded anew whenever the pet's skills change"},
 };
 
-// Places whose rows other work writes now (issue 88): named, counted as found,
-// their rows still to come with that work.
-const std::map<std::string, std::string> kBeingMendedElsewhere = {
-};
-
 TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
     std::set<std::string> titles;
     for (const Row& row : Rows()) titles.insert(row.list);
@@ -1134,7 +1156,6 @@ TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
         rows.insert(key);
     }
     std::map<std::string, std::string> reasons = kNoChosenEntry;
-    reasons.insert(kBeingMendedElsewhere.begin(), kBeingMendedElsewhere.end());
     const std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(sweep::SourceRoot()), rows, reasons);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
