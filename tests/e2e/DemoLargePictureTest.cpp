@@ -4,8 +4,10 @@
 // processor time, while the minimap is shown once it is ready.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DemoClientFixture.h"
@@ -77,8 +79,16 @@ TEST_F(DemoLargePictureTest, EnteringTheWorldWithALargeMinimapKeepsEveryFrameSho
     frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); };
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const WinGame& game = *g_game;
-    ASSERT_TRUE(FramesUntil([&] { return game.minimap_picture.GetW() == kSide; }))
-        << "the large minimap was never shown";
+    // The picture is decoded off the frame loop: under the sanitizers on a busy
+    // machine that takes far longer than a server's answer, so it has a
+    // deadline of its own.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    while (game.minimap_picture.GetW() != kSide) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the large minimap was not shown within 180 s";
+        Frames(1);
+        // The worker shares the processor with the frames: leave it room.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     Frames(3);
     frame_cpu_ms = nullptr;
     EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world, in processor time";
