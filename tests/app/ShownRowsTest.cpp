@@ -247,7 +247,9 @@ TEST_F(ShownRowsTest, TheHelpPagesTellTheRightButtonAndTheSpaceKey) {
         ASSERT_EQ(W().help->OpenTopic(c.page, "t"), 1);
         const std::string& page = W().help->Page();
         EXPECT_NE(page.find(c.says), std::string::npos) << page;
-        if (c.not_said) EXPECT_EQ(page.find(c.not_said), std::string::npos) << page;
+        if (c.not_said) {
+            EXPECT_EQ(page.find(c.not_said), std::string::npos) << page;
+        }
     }
 }
 

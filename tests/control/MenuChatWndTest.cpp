@@ -96,7 +96,9 @@ TEST_F(MenuChatWndTest, TheMailButtonReopensTheKnowItAllOnTheQuestionAndItsAnswe
     const size_t question = shown.find("where is the smith?"), answer = shown.find("By the forge.");
     EXPECT_NE(question, std::string::npos) << "the window forgot the question:\n" << shown;
     EXPECT_NE(answer, std::string::npos) << shown;
-    if (question != std::string::npos && answer != std::string::npos) EXPECT_LT(question, answer);
+    if (question != std::string::npos && answer != std::string::npos) {
+        EXPECT_LT(question, answer);
+    }
     chat->ShowHistory(true);
     const std::string kept = Text(*chat->history_box);
     EXPECT_NE(kept.find("where is the smith?"), std::string::npos) << "the history forgot the question:\n" << kept;

@@ -383,10 +383,11 @@ TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
                   want);
         EXPECT_EQ(PictureShare::Held(), held + 6 * sizeof(uint16_t)) << "the picture keeps its share of the budget";
         EXPECT_EQ(copy.IsValid(), row.workCopy);
-        if (row.workCopy)
+        if (row.workCopy) {
             EXPECT_EQ(Bytes(reinterpret_cast<const uint8_t*>(copy.Pixels()),
                             reinterpret_cast<const uint8_t*>(copy.Pixels() + 6)),
                       want);
+        }
     }
     {
         // A job that goes before its picture was taken waits for its worker
