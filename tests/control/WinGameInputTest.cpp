@@ -14,6 +14,7 @@
 #include "core/EditFocus.h"
 #include "core/InputState.h"
 #include "engine/WEngine.h"
+#include "scene/GameCursor.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
@@ -22,6 +23,7 @@
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
+#include "ui/MenuButton.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuBook.h"
 #include "windows/social/MenuDak.h"
@@ -301,3 +303,32 @@ TEST_F(WinGameInputTest, TheSectMapTakesKeyUpsAndCharacters) {
 }
 
 }  // namespace
+
+TEST_F(WinGameInputTest, TheChatToolbarsAddButtonPressedAgainEndsItsPointer) {
+    ASSERT_TRUE(g_game->cursor);
+    GameCursor& cursor = *g_game->cursor;
+    MenuOthers& bar = *g_game->windows->others;
+    bar.LoadSkin(0);
+    bar.Show(true);
+    MenuButton* add = bar.buttons[0];
+    ASSERT_TRUE(add);
+    if (add->geom.w <= 0 || add->geom.h <= 0) add->geom.w = add->geom.h = 18;  // no picture in the test data
+    const int x = bar.x + add->geom.x + add->geom.w / 2, y = bar.y + add->geom.y + add->geom.h / 2;
+    const auto click = [&] {
+        g_game->OnLButtonDown(MK_LBUTTON, Point(x, y));
+        g_game->OnLButtonUp(0, Point(x, y));
+    };
+    cursor.SetMode(0);
+    click();
+    ASSERT_EQ(cursor.mode, MenuOthers::kAddMode) << "the first press arms the add-friend pointer";
+    // Pressed again, in its entry animation or once steady, it disarms the pointer.
+    for (const int armed : {MenuOthers::kAddMode, MenuOthers::kAddSteadyMode}) {
+        SCOPED_TRACE(armed);
+        cursor.SetMode(armed, "friend +");
+        click();
+        EXPECT_NE(cursor.mode, armed);
+        EXPECT_NE(cursor.mode, MenuOthers::kAddMode);
+        EXPECT_NE(cursor.mode, MenuOthers::kAddSteadyMode);
+    }
+    cursor.SetMode(0);
+}

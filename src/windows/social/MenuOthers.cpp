@@ -132,7 +132,15 @@ void MenuOthers::LoadSkin(int skin) {
 // ---- buttons ----
 
 void MenuOthers::OnAdd() {
-    if (GameCursor* c = Cursor()) c->SetMode(kAddMode, "friend +");
+    GameCursor* c = Cursor();
+    if (!c) return;
+    // Pressed again while its pointer waits for a player, the button takes the
+    // pointer back, as the panel buttons beside it close their panels.
+    if (c->mode == kAddMode || c->mode == kAddSteadyMode) {
+        c->LeaveMode();
+        return;
+    }
+    c->SetMode(kAddMode, "friend +");
 }
 
 void MenuOthers::OnEmote() { panel_mode = panel_mode != 1 ? 1 : 0; }

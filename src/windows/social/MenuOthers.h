@@ -17,7 +17,8 @@ class MenuOthers : public GameWindow, public EmotePanel {
 public:
     static constexpr int kButtons = 6;
     static constexpr int kX = 0, kY = 398, kW = 20, kH = 132;
-    static constexpr int kAddMode = 55;  // the cursor waits for a player to befriend
+    static constexpr int kAddMode = 55;       // the cursor waits for a player to befriend
+    static constexpr int kAddSteadyMode = 8;  // the mode kAddMode's entry animation ends in
 
     MenuOthers(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuOthers() override;
