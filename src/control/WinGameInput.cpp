@@ -342,6 +342,14 @@ bool WaitsForCharacter(int mode) {
     }
 }
 
+// A press the chat's scroll-back pane takes (a press on it, a drag of its
+// button) turns the player to the chat: a pointer that waits for a character
+// (the add-friend crosshair, give, invite, a command) ends with it, as Escape
+// would end it, rather than staying armed over the HUD.
+void EndCharacterPointer(WinGame& game) {
+    if (game.cursor && WaitsForCharacter(game.cursor->mode)) game.cursor->LeaveMode();
+}
+
 // The first live person with that id (the player's own figure first), or null.
 Person* PersonWithId(int32_t id) {
     if (g_hero && g_hero->id == id) return g_hero;
@@ -617,6 +625,7 @@ int WinGame::InputLButtonDown(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (chat_box && chat_box->scrolled_back && chat_toggle_button && chat_toggle_button->HitTest(x, y)) {
+        EndCharacterPointer(*this);
         chat_toggle_button->OnLButtonDown(wParam, lParam);
         return 1;
     }
@@ -677,6 +686,7 @@ int WinGame::InputLButtonDown(WPARAM wParam, LPARAM lParam) {
     }
     if (chat_box && chat_box->scrolled_back && y >= chat_box->geom.y &&
         y <= chat_box->geom.y + chat_box->back_rows * chat_box->line_h && x <= chat_box->geom.x + chat_box->geom.w) {
+        EndCharacterPointer(*this);
         chat_box->ScrollToEnd();
         return 1;
     }

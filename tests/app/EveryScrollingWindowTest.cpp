@@ -658,6 +658,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const MenuSkill& s = *t.W().skill;
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
+        t.Frame(*t.W().skill);  // the page the wheel finds is the one drawn
         // (back to the first craft, where an earlier row left the list)
         for (int i = 0; i < 20 && s.assistant.first > 0; ++i)
             t.app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(s.x + 100, s.y + 100));

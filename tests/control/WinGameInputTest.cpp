@@ -20,6 +20,7 @@
 #include "scene/WindowStack.h"
 #include "support/ControlFixture.h"
 #include "support/MousePoint.h"
+#include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -303,6 +304,29 @@ TEST_F(WinGameInputTest, TheSectMapTakesKeyUpsAndCharacters) {
 }
 
 }  // namespace
+
+// A press on the chat's scroll-back pane closes it and ends a pointer that
+// waits for a character (the add-friend crosshair): the pointer does not stay
+// armed over the HUD until Escape.
+TEST_F(WinGameInputTest, APressOnTheChatsScrollBackPaneEndsTheAddFriendPointer) {
+    ASSERT_TRUE(g_game->cursor && g_game->chat_box);
+    GameCursor& cursor = *g_game->cursor;
+    ChatBox& chat = *g_game->chat_box;
+    for (int i = 0; i < 40; ++i) chat.AddMessage(("line " + std::to_string(i)).c_str(), 0);
+    for (const int armed : {MenuOthers::kAddMode, MenuOthers::kAddSteadyMode}) {
+        SCOPED_TRACE(armed);
+        chat.PageUp();
+        ASSERT_TRUE(chat.scrolled_back) << "the pane did not open";
+        cursor.SetMode(armed, "friend +");
+        const int x = chat.geom.x + 20, y = chat.geom.y + chat.line_h / 2;
+        g_game->OnLButtonDown(MK_LBUTTON, Point(x, y));
+        g_game->OnLButtonUp(0, Point(x, y));
+        EXPECT_FALSE(chat.scrolled_back) << "the press did not close the pane";
+        EXPECT_NE(cursor.mode, MenuOthers::kAddMode);
+        EXPECT_NE(cursor.mode, MenuOthers::kAddSteadyMode);
+    }
+    cursor.SetMode(0);
+}
 
 TEST_F(WinGameInputTest, TheChatToolbarsAddButtonPressedAgainEndsItsPointer) {
     ASSERT_TRUE(g_game->cursor);
