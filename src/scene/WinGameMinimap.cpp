@@ -16,6 +16,7 @@
 #include "core/Config.h"
 #include "core/DisplayText.h"
 #include "engine/WCanvas.h"
+#include "engine/WPictureFileJob.h"
 #include "platform/Clock.h"
 #include "scene/GameMap.h"
 #include "scene/GameWindowSet.h"
