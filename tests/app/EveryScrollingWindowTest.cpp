@@ -75,6 +75,7 @@
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDistribute.h"
 
 namespace {
@@ -100,7 +101,7 @@ constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
 constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuestSelect = 5;
-constexpr int kBlacklistRecord = 32, kTeamRecord = 84;
+constexpr int kBlacklistRecord = 32, kTeamRecord = 84, kShopRecord = 40;
 constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
 
@@ -658,7 +659,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const MenuSkill& s = *t.W().skill;
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
-        // (back to the first craft, where an earlier row left the list)
+        // (back to the first craft, where an earlier row left the list: the
+        // page is drawn first, as the player sees it before turning the wheel)
+        t.Frame(t.G());
         for (int i = 0; i < 20 && s.assistant.first > 0; ++i)
             t.app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(s.x + 100, s.y + 100));
         t.Click(s.x + 30, s.y + 50 + 17 / 2);
@@ -768,6 +771,49 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
     };
+    // Every folder of the help's topic tree opened, the last first (each
+    // press finds its folder below the ones above it, as they stand).
+    auto help_folders = [](EveryScrollingWindowTest& t) {
+        MenuHelp& h = *t.W().help;
+        HelpTopicTree& tree = *h.tree;
+        const int step = tree.row_height;
+        auto press = [&](int row) {
+            t.Click(h.x + MenuHelp::kTreeHitX + 30, h.y + MenuHelp::kTreeHitY + row * step + step / 2);
+        };
+        std::function<int(const help::TopicNode&)> shown = [&](const help::TopicNode& n) {
+            int rows = 1;
+            if (n.expanded)
+                for (const auto& c : n.children) rows += shown(*c);
+            return rows;
+        };
+        if (!tree.root.expanded) press(0);
+        for (int f = int(tree.root.children.size()) - 1; f >= 0; --f) {
+            if (tree.root.children[size_t(f)]->expanded) continue;
+            int row = 1;
+            for (int g = 0; g < f; ++g) row += shown(*tree.root.children[size_t(g)]);
+            ASSERT_LT(row, tree.ShownRows()) << "folder " << f << " lies below the tree's view";
+            press(row);
+        }
+        ASSERT_GT(tree.RowCount(), tree.ShownRows()) << "the open tree fits its view";
+    };
+    // Another player's stall as the server opens it, its ten pets, and the
+    // stall's pets tab pressed.
+    auto stall_pets = [](EveryScrollingWindowTest& t) {
+        constexpr int kStallPetTabX = 100, kStallTabY = 38;
+        t.Record(RecordBuilder::Short(kShopRecord).U8(0).I8(MenuBuy::kKindStall).I32(2001));
+        for (int i = 0; i < MenuBuy::kPetRows; ++i)
+            t.Record(RecordBuilder::Short(kShopRecord)
+                         .U8(MenuBuy::kGoodsRows + 1 + i)
+                         .I32(500 + i)
+                         .Zeros(4)
+                         .U8(0)
+                         .Zeros(1)
+                         .Text(("Pet " + std::to_string(i + 1)).c_str(), 16));
+        MenuBuy& b = *t.W().buy;
+        t.Click(b.x + kStallPetTabX, b.y + kStallTabY);
+        ASSERT_EQ(b.page, 1) << "the pets tab did not open";
+    };
+    auto pet_list = [](GameWindows& w) { return w.buy->pet_list.get(); };
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
@@ -810,6 +856,18 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
              return View{w.help->view.first_line, MenuHelp::kShownLines, w.help->view.line_count};
          },
          nullptr, nullptr, false, nullptr, nullptr, "a topic's text: its lines are read, not chosen"},
+        {"help, the topic tree (its folders open)", column(11), window(&GameWindows::help), help_folders,
+         [](GameWindows& w) {
+             const HelpTopicTree& t = *w.help->tree;
+             return View{t.first_row, t.ShownRows(), t.RowCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.help->tree_bar.get(); }, nullptr, false, nullptr, nullptr,
+         "a press opens or closes a folder and shows a page (ShownRowsTest's help tree case checks the press on "
+         "the last drawn row and below it)"},
+        {"another player's stall, its pets (the stall's pets tab)", stall_pets, window(&GameWindows::buy),
+         [](EveryScrollingWindowTest&) {}, [pet_list](GameWindows& w) { return ListView(*pet_list(w)); },
+         [](GameWindows& w) -> WheelScrollable* { return w.buy->pet_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.buy->selected_pet; }, list_row(pet_list)},
         {"system messages (chat side, L)", chat_side(5), window(&GameWindows::sys_msn), system_lines,
          [](GameWindows& w) { return TextView(*w.sys_msn->boxes[size_t(w.sys_msn->current_tab)]); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
@@ -1258,16 +1316,11 @@ const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:OfferToScreens",
      "hands the wheel to the screen in front through the call inside it (WheelScrollWindow)"},
     {"app/MainAppInput.cpp:ScreenInFront", "asks which screen is in front: delivers nothing"},
+    {"app/MainAppInput.cpp:BoxOverScreens",
+     "asks whether a message box lies over the screens before the world: the wheel then goes nowhere"},
     {"app/MainAppInput.cpp:GameShown", "asks whether the game screen shows: delivers nothing"},
     {"app/MainAppInput.cpp:IsShown", "asks whether a window shows: delivers nothing"},
     {"app/MainAppInput.cpp:HitTest", "asks whether a window lies under the pointer: delivers nothing"},
-};
-
-// Receivers whose rows another change mends now (the item that fixes
-// them): named, and their rows wait for that change.
-const std::map<std::string, std::string> kWheelBeingMendedElsewhere = {
-    {"frontend/MenuServer.cpp:this",
-     "the server list's wheel ends short and reaches the list behind the login or creation screen"},
 };
 
 // The table's rows and reasons, with the scrolling table's for its controls.
@@ -1279,7 +1332,6 @@ std::set<std::string> WheelRowKeys() {
 std::map<std::string, std::string> WheelReasons() {
     std::map<std::string, std::string> all = scrolling_views::AllReasons();
     all.insert(kWheelReasons.begin(), kWheelReasons.end());
-    for (const auto& [key, why] : kWheelBeingMendedElsewhere) all.emplace(key, "being mended elsewhere: " + why);
     return all;
 }
 
