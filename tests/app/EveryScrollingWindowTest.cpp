@@ -55,6 +55,7 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
+#include "windows/character/PetBook.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuBook.h"
@@ -77,6 +78,7 @@
 #include "windows/social/MenuSysMsn.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDistribute.h"
+#include "windows/trade/MenuExchange.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
 constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuestSelect = 5;
-constexpr int kBlacklistRecord = 32, kTeamRecord = 84, kShopRecord = 40;
+constexpr int kBlacklistRecord = 32, kTeamRecord = 84, kShopRecord = 40, kTradeRecord = 38, kPetRecord = 161;
 constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
 
@@ -814,6 +816,36 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         ASSERT_EQ(b.page, 1) << "the pets tab did not open";
     };
     auto pet_list = [](GameWindows& w) { return w.buy->pet_list.get(); };
+    // A trade as the server opens it with a partner (its start record).
+    auto trade_open = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kTradeRecord).U8(1).U32(5).Text("Partner"));
+    };
+    // The partner's ten pets, as the server sends his offer.
+    auto partner_pets = [](EveryScrollingWindowTest& t) {
+        constexpr uint8_t kPartnerOffer = 7;
+        constexpr int kOfferCells = 6;
+        RecordBuilder r = RecordBuilder::Short(kTradeRecord).U8(kPartnerOffer);
+        for (int i = 0; i < kOfferCells; ++i) r.I32(0).I16(0).I16(0).U8(0);
+        std::string pets = "|";
+        for (int i = 0; i < MenuExchange::kPetRows; ++i)
+            pets += std::to_string(300 + i) + "|Mount " + std::to_string(i + 1) + "|";
+        t.Record(r.U32(0).Raw(pets));
+    };
+    // Own pets, as the server lists them on the character sheet, then the trade.
+    auto own_pets_trade = [trade_open](EveryScrollingWindowTest& t) {
+        constexpr uint8_t kPetAdded = 1;
+        for (int i = 0; i < kOwnPetMax; ++i)
+            t.Record(RecordBuilder::Short(kPetRecord)
+                         .U8(kPetAdded)
+                         .U32(uint32_t(400 + i))
+                         .I32(i)
+                         .Zeros(4 * 25)
+                         .U8(0)
+                         .Text("Own " + std::to_string(i + 1), 19));
+        trade_open(t);
+    };
+    auto own_trade_list = [](GameWindows& w) { return w.exchange->own_list.get(); };
+    auto partner_trade_list = [](GameWindows& w) { return w.exchange->partner_list.get(); };
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
@@ -868,6 +900,20 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](EveryScrollingWindowTest&) {}, [pet_list](GameWindows& w) { return ListView(*pet_list(w)); },
          [](GameWindows& w) -> WheelScrollable* { return w.buy->pet_bar.get(); }, nullptr, false,
          [](GameWindows& w) { return w.buy->selected_pet; }, list_row(pet_list)},
+        {"trade, the partner's pets (as the server sends his offer)", trade_open, window(&GameWindows::exchange),
+         partner_pets,
+         [](GameWindows& w) {
+             return View{w.exchange->partner_first, MenuExchange::kShownPetRows, w.exchange->partner_pet_count};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.exchange->partner_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.exchange->selected_partner_row; }, list_row(partner_trade_list)},
+        {"trade, own pets (the four a player keeps, then a trade)", own_pets_trade, window(&GameWindows::exchange),
+         [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) {
+             return View{w.exchange->own_first, MenuExchange::kShownPetRows, OwnPetCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.exchange->own_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.exchange->selected_own_row; }, list_row(own_trade_list)},
         {"system messages (chat side, L)", chat_side(5), window(&GameWindows::sys_msn), system_lines,
          [](GameWindows& w) { return TextView(*w.sys_msn->boxes[size_t(w.sys_msn->current_tab)]); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
@@ -1143,9 +1189,11 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             std::function<void()> act;
             int line;
         };
+        // (a notch moves three rows, or to the last page where it is nearer)
+        const int wheelLine = std::min(kWheelLines, r.view(W()).count - r.view(W()).rows);
         const Step steps[] = {
             {"wheel on over the content", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent); },
-             kWheelLines},
+             wheelLine},
             {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overContent); }, 0},
             {"the down arrow", [&] { Click(cx, y + bh + 1 + bw / 2); }, 1},
             {"the up arrow", [&] { Click(cx, y - 1 - bw / 2); }, 0},

@@ -141,6 +141,10 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/info/MenuHelp.h:tree_bar", "help, the topic tree (its folders open)"},
     {"windows/trade/MenuBuy.h:pet_list", "another player's stall, its pets (the stall's pets tab)"},
     {"windows/trade/MenuBuy.h:pet_bar", "another player's stall, its pets (the stall's pets tab)"},
+    {"windows/trade/MenuExchange.h:own_list", "trade, own pets (the four a player keeps, then a trade)"},
+    {"windows/trade/MenuExchange.h:own_bar", "trade, own pets (the four a player keeps, then a trade)"},
+    {"windows/trade/MenuExchange.h:partner_list", "trade, the partner's pets (as the server sends his offer)"},
+    {"windows/trade/MenuExchange.h:partner_bar", "trade, the partner's pets (as the server sends his offer)"},
 };
 
 // Places that hold no view a row could move, each with the reason.
@@ -180,6 +184,7 @@ inline const std::map<std::string, std::string> kReasons = {
     {"frontend/MenuServer.h:recent_bar",
      "the server list's recent servers' drop-down (a screen before the world): MenuServerScrollTest."
      "EveryListEndsOnAFullPageAndPagesByTheRowsItShows, as the groups"},
+    {"windows/trade/MenuExchange.cpp:bar", "the maker of the trade's two pet bars (own_bar, partner_bar)"},
     {"frontend/MenuServer.cpp:bar", "the maker of the server list's three bars (group_bar, server_bar, recent_bar)"},
     {"scene/WinGame.h:chat_box",
      "the chat box is part of the world's screen, no window: the wheel table's chat box row wheels it through "
@@ -203,10 +208,6 @@ inline const std::map<std::string, std::string> kRowsStillToWrite = {
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
     {"windows/social/MenuOrg.h:info_box",
      "the guild ledger's war information (no bar): its box reaches below the window's bottom edge"},
-    {"windows/trade/MenuExchange.h:own_list",
-     "the trade's own pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
-    {"windows/trade/MenuExchange.h:partner_list",
-     "the trade's partner's pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
 };
 
 // The reasons a table accepts: its own and the rows still to write.
