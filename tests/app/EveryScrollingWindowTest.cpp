@@ -53,6 +53,7 @@
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
 #include "windows/character/PetBook.h"
@@ -831,8 +832,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             pets += std::to_string(300 + i) + "|Mount " + std::to_string(i + 1) + "|";
         t.Record(r.U32(0).Raw(pets));
     };
-    // Own pets, as the server lists them on the character sheet, then the trade.
-    auto own_pets_trade = [trade_open](EveryScrollingWindowTest& t) {
+    // The four own pets a player keeps, as the server lists them on the
+    // character sheet (each again is the same pet).
+    auto own_pets = [](EveryScrollingWindowTest& t) {
         constexpr uint8_t kPetAdded = 1;
         for (int i = 0; i < kOwnPetMax; ++i)
             t.Record(RecordBuilder::Short(kPetRecord)
@@ -842,8 +844,30 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Zeros(4 * 25)
                          .U8(0)
                          .Text("Own " + std::to_string(i + 1), 19));
+    };
+    auto own_pets_trade = [own_pets, trade_open](EveryScrollingWindowTest& t) {
+        own_pets(t);
         trade_open(t);
     };
+    // The fusion window as the sheet's pet page opens it (a pet chosen, its
+    // Fuse button), on its tab `tab` (0 an item, 1 two pets).
+    auto fusion_open = [own_pets](int tab) {
+        return [own_pets, tab](EveryScrollingWindowTest& t) {
+            if (!t.W().person || !t.W().person->IsShown()) t.PressBar(4);
+            own_pets(t);
+            t.Frame(t.G());
+            MenuPerson& sheet = *t.W().person;
+            const At first = ShownListRow(*sheet.pet_list, 0);
+            t.Click(first.x, first.y);
+            t.Press(sheet, sheet.fusion->geom);
+            ASSERT_TRUE(t.W().pet_compound && t.W().pet_compound->IsShown()) << "Fuse opened no fusion window";
+            MenuPetCompound& f = *t.W().pet_compound;
+            constexpr int kTabX[] = {60, 140}, kTabY = 15;
+            t.Click(f.x + kTabX[tab], f.y + kTabY);
+            ASSERT_EQ(f.page, tab);
+        };
+    };
+    auto fusion_list = [](int l) { return [l](GameWindows& w) { return w.pet_compound->lists[l].get(); }; };
     auto own_trade_list = [](GameWindows& w) { return w.exchange->own_list.get(); };
     auto partner_trade_list = [](GameWindows& w) { return w.exchange->partner_list.get(); };
     const Row rows[] = {
@@ -1112,6 +1136,21 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
+        // (last: the fusion leaves the character sheet open on its pet page)
+        {"fusion, the first list (the sheet's pet page, Fuse)", fusion_open(0), window(&GameWindows::pet_compound),
+         [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) {
+             return View{w.pet_compound->list_pos[0], MenuPetCompound::kShownRows, OwnPetCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.pet_compound->bars[0].get(); }, nullptr, false,
+         [](GameWindows& w) { return w.pet_compound->choice_row[0]; }, list_row(fusion_list(0))},
+        {"fusion, the second list (the sheet's pet page, Fuse, its pets tab)", fusion_open(1),
+         window(&GameWindows::pet_compound), [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) {
+             return View{w.pet_compound->list_pos[1], MenuPetCompound::kShownRows, OwnPetCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.pet_compound->bars[1].get(); }, nullptr, false,
+         [](GameWindows& w) { return w.pet_compound->choice_row[1]; }, list_row(fusion_list(1))},
     };
     // Each place the table holds as a row names one of these rows.
     for (const auto& [place, row] : scrolling_views::kRowOf) {

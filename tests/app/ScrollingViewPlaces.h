@@ -141,6 +141,8 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/info/MenuHelp.h:tree_bar", "help, the topic tree (its folders open)"},
     {"windows/trade/MenuBuy.h:pet_list", "another player's stall, its pets (the stall's pets tab)"},
     {"windows/trade/MenuBuy.h:pet_bar", "another player's stall, its pets (the stall's pets tab)"},
+    {"windows/character/MenuPetCompound.h:lists", "fusion, the first list (the sheet's pet page, Fuse)"},
+    {"windows/character/MenuPetCompound.h:bars", "fusion, the second list (the sheet's pet page, Fuse, its pets tab)"},
     {"windows/trade/MenuExchange.h:own_list", "trade, own pets (the four a player keeps, then a trade)"},
     {"windows/trade/MenuExchange.h:own_bar", "trade, own pets (the four a player keeps, then a trade)"},
     {"windows/trade/MenuExchange.h:partner_list", "trade, the partner's pets (as the server sends his offer)"},
@@ -184,7 +186,6 @@ inline const std::map<std::string, std::string> kReasons = {
     {"frontend/MenuServer.h:recent_bar",
      "the server list's recent servers' drop-down (a screen before the world): MenuServerScrollTest."
      "EveryListEndsOnAFullPageAndPagesByTheRowsItShows, as the groups"},
-    {"windows/trade/MenuExchange.cpp:bar", "the maker of the trade's two pet bars (own_bar, partner_bar)"},
     {"frontend/MenuServer.cpp:bar", "the maker of the server list's three bars (group_bar, server_bar, recent_bar)"},
     {"scene/WinGame.h:chat_box",
      "the chat box is part of the world's screen, no window: the wheel table's chat box row wheels it through "
@@ -199,8 +200,6 @@ inline const std::map<std::string, std::string> kReasons = {
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).
 inline const std::map<std::string, std::string> kRowsStillToWrite = {
-    {"windows/character/MenuPetCompound.h:lists",
-     "fusion's two lists: three rows, moved by their arrow buttons only (no wheel, no keys)"},
     {"windows/info/MenuTips.h:text_box",
      "a tip's text: up to 4,096 bytes in five rows, and the hint never takes the pointer (it fades by itself)"},
     {"windows/social/MenuAuto.h:answer_list",

@@ -96,18 +96,10 @@ MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
         l->SetRowHeight(16);
         l->SetShown(true);
     }
-    // A list's bar between its arrow buttons, a line a pet.
-    auto petBar = [this](const MenuButton& up, const MenuButton& down, std::function<void(int)> onLine) {
-        const int top = up.geom.y + up.geom.h, width = std::max(up.geom.w, 1);
-        auto bar = std::make_unique<ScrollBar>(this, up.geom.x, top, width, std::max(down.geom.y - top, 1), nullptr,
-                                               ScrollBar::kStyleVertical | ScrollBar::kStyleHidden);
-        bar->SetDrawnThumb(std::max(width, 3));
-        bar->page = kShownPetRows;
-        bar->SetChangeCallback([onLine = std::move(onLine)](int line, int) { onLine(std::max(line, 0)); });
-        return bar;
-    };
-    own_bar = petBar(*own_up, *own_down, [this](int first) { ShowOwnFrom(first); });
-    partner_bar = petBar(*partner_up, *partner_down, [this](int first) { ShowPartnerFrom(first); });
+    own_bar =
+        MakeTrackBar(this, own_up->geom, own_down->geom, kShownPetRows, [this](int first) { ShowOwnFrom(first); });
+    partner_bar = MakeTrackBar(this, partner_up->geom, partner_down->geom, kShownPetRows,
+                               [this](int first) { ShowPartnerFrom(first); });
     own_list->on_event.Set([this](int e, int r) { OnOwnPetList(e, r); });
     partner_list->on_event.Set([this](int e, int r) { OnPartnerPetList(e, r); });
     money_box = std::make_unique<EditBox>(this, 30, 108, 100, 18, 0);
