@@ -206,7 +206,8 @@ inline const std::map<std::string, std::string> kRowsStillToWrite = {
      "the automatic replies' ten slots in three rows, moved by a slider only (no wheel, no keys)"},
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
     {"windows/social/MenuOrg.h:info_box",
-     "the guild ledger's war information (no bar): its box reaches below the window's bottom edge"},
+     "the guild ledger's war information (no bar): its box (35,307, 189 x 223) ends at 530 in a window 390 "
+     "tall, so a text of more than about five lines is drawn below the window's bottom edge"},
 };
 
 // The reasons a table accepts: its own and the rows still to write.
