@@ -569,6 +569,15 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Member" + std::to_string(i), 12)
                          .Text("Guard", 19));
     };
+    // The war information the server sends for the battles page, longer than its box.
+    auto ledger_war_info = [](EveryScrollingWindowTest& t) {
+        constexpr uint8_t kLedgerWarInfo = 52;
+        std::string text = "Terms:";
+        for (int i = 1; text.size() + 12 < MenuOrg::kInfoSize; ++i) text += " Clause " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerWarInfo).Raw(text));
+        const MenuOrg& o = *t.W().org;
+        EXPECT_LE(o.info_box->geom.y + o.info_box->geom.h, o.h) << "the box reaches below the window's bottom edge";
+    };
     auto ledger_applicants = [](EveryScrollingWindowTest& t) {
         for (int i = 0; i < 20; ++i)
             t.Record(RecordBuilder::Short(kOrgRecord)
@@ -1080,6 +1089,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) -> WheelScrollable* { return w.org->war_bar.get(); }, nullptr, false,
          [](GameWindows& w) { return w.org->war_selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 76, MenuOrg::kRowHeight, k); }},
+        {"guild ledger, the war information (its battles page)", ledger_header(kLedgerWar), window(&GameWindows::org),
+         ledger_war_info, [](GameWindows& w) { return TextView(*w.org->info_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.org->info_bar.get(); }, nullptr, false, nullptr, nullptr,
+         kText},
         {"guilds taking members (the clerk's line)", choice_start(kJoinChoice), window(&GameWindows::apply_join_org),
          choice_rows(kJoinChoice),
          [join_list](

@@ -143,6 +143,8 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/trade/MenuBuy.h:pet_bar", "another player's stall, its pets (the stall's pets tab)"},
     {"windows/character/MenuPetCompound.h:lists", "fusion, the first list (the sheet's pet page, Fuse)"},
     {"windows/character/MenuPetCompound.h:bars", "fusion, the second list (the sheet's pet page, Fuse, its pets tab)"},
+    {"windows/social/MenuOrg.h:info_box", "guild ledger, the war information (its battles page)"},
+    {"windows/social/MenuOrg.h:info_bar", "guild ledger, the war information (its battles page)"},
     {"windows/trade/MenuExchange.h:own_list", "trade, own pets (the four a player keeps, then a trade)"},
     {"windows/trade/MenuExchange.h:own_bar", "trade, own pets (the four a player keeps, then a trade)"},
     {"windows/trade/MenuExchange.h:partner_list", "trade, the partner's pets (as the server sends his offer)"},
@@ -205,9 +207,6 @@ inline const std::map<std::string, std::string> kRowsStillToWrite = {
     {"windows/social/MenuAuto.h:answer_list",
      "the automatic replies' ten slots in three rows, moved by a slider only (no wheel, no keys)"},
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
-    {"windows/social/MenuOrg.h:info_box",
-     "the guild ledger's war information (no bar): its box (35,307, 189 x 223) ends at 530 in a window 390 "
-     "tall, so a text of more than about five lines is drawn below the window's bottom edge"},
 };
 
 // The reasons a table accepts: its own and the rows still to write.
