@@ -1073,11 +1073,19 @@ int WinGame::InputKeyDown(int key, LPARAM lParam) {
     for (int i = 0; i < count; ++i) open[i] = window_stack[i];
     for (int i = 0; i < count; ++i)
         if (Shown(open[i]) && open[i]->OnKeyDown(key, lParam) == 0) return 1;
-    // PageUp and PageDown page the front window's list or text, the one under
-    // the pointer where it has several (with Shift they page the chat box).
-    if ((key == kVkPageUp || key == kVkPageDown) && !ShiftHeld() && count > 0 && Shown(open[0]) &&
-        KeyScrollWindow(open[0], mouse_x, mouse_y, key))
-        return 1;
+    // PageUp and PageDown page the list or text under the pointer, in the
+    // topmost window there as the wheel does (the item window stays in front
+    // of a trade beside it), else the front window's; the one under the
+    // pointer where a window has several (with Shift they page the chat box).
+    if ((key == kVkPageUp || key == kVkPageDown) && !ShiftHeld() && count > 0) {
+        MenuWindow* paged = Shown(open[0]) ? open[0] : nullptr;
+        for (int i = 0; i < count; ++i)
+            if (Shown(open[i]) && open[i]->HitTest(mouse_x, mouse_y)) {
+                paged = open[i];
+                break;
+            }
+        if (paged && KeyScrollWindow(paged, mouse_x, mouse_y, key)) return 1;
+    }
     return GameKeyDown(key, lParam);
 }
 

@@ -273,3 +273,14 @@ int ScrollBar::Render(WCanvas* canvas, int mode, int alphaValue) {
     put(last, at + cell);
     return 1;
 }
+
+std::unique_ptr<ScrollBar> MakeTrackBar(MenuWindow* owner, const ControlGeom& up, const ControlGeom& down, int rows,
+                                        std::function<void(int)> onLine) {
+    const int top = up.y + up.h, width = std::max(up.w, 1);
+    auto bar = std::make_unique<ScrollBar>(owner, up.x, top, width, std::max(down.y - top, 2), nullptr,
+                                           ScrollBar::kStyleVertical | ScrollBar::kStyleHidden);
+    bar->SetDrawnThumb(1);
+    bar->page = std::max(rows, 1);
+    bar->SetChangeCallback([onLine = std::move(onLine)](int line, int) { onLine(std::max(line, 0)); });
+    return bar;
+}

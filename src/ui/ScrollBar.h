@@ -28,6 +28,8 @@
 // (0, 0) after every press on the bar.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "ui/ControlHolders.h"
 #include "ui/UiControl.h"
@@ -130,3 +132,11 @@ private:
     // The offset at which `line` sits.
     int OffsetOfLine() const;
 };
+
+// A list's bar over the track between its two arrow buttons (`up` and `down`,
+// placed in the window), whose picture the window draws: nothing of the bar is
+// drawn, a page is the `rows` the list shows, and `onLine` shows the list from
+// the bar's line on. The window's arrow buttons move the bar a line
+// (ScrollLines), so that they, the wheel, the page keys and the track agree.
+std::unique_ptr<ScrollBar> MakeTrackBar(MenuWindow* owner, const ControlGeom& up, const ControlGeom& down, int rows,
+                                        std::function<void(int)> onLine);

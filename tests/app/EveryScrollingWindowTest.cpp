@@ -53,8 +53,10 @@
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuLearn.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/OrgPages.h"
+#include "windows/character/PetBook.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuAnswer.h"
 #include "windows/info/MenuBook.h"
@@ -75,7 +77,9 @@
 #include "windows/social/MenuOrgListZz.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
+#include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDistribute.h"
+#include "windows/trade/MenuExchange.h"
 
 namespace {
 
@@ -100,7 +104,7 @@ constexpr uint8_t kFriendAdded = 1;
 // A new friend's record: the name after 22 bytes of flags and words.
 constexpr size_t kNewFriendNameAt = 22, kFriendNameBytes = 19;
 constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuestSelect = 5;
-constexpr int kBlacklistRecord = 32, kTeamRecord = 84;
+constexpr int kBlacklistRecord = 32, kTeamRecord = 84, kShopRecord = 40, kTradeRecord = 38, kPetRecord = 161;
 constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
 
@@ -565,6 +569,15 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .Text("Member" + std::to_string(i), 12)
                          .Text("Guard", 19));
     };
+    // The war information the server sends for the battles page, longer than its box.
+    auto ledger_war_info = [](EveryScrollingWindowTest& t) {
+        constexpr uint8_t kLedgerWarInfo = 52;
+        std::string text = "Terms:";
+        for (int i = 1; text.size() + 12 < MenuOrg::kInfoSize; ++i) text += " Clause " + std::to_string(i) + ".";
+        t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerWarInfo).Raw(text));
+        const MenuOrg& o = *t.W().org;
+        EXPECT_LE(o.info_box->geom.y + o.info_box->geom.h, o.h) << "the box reaches below the window's bottom edge";
+    };
     auto ledger_applicants = [](EveryScrollingWindowTest& t) {
         for (int i = 0; i < 20; ++i)
             t.Record(RecordBuilder::Short(kOrgRecord)
@@ -658,8 +671,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         const MenuSkill& s = *t.W().skill;
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
-        t.Frame(*t.W().skill);  // the page the wheel finds is the one drawn
-        // (back to the first craft, where an earlier row left the list)
+        // (back to the first craft, where an earlier row left the list: the
+        // page is drawn first, as the player sees it before turning the wheel)
+        t.Frame(t.G());
         for (int i = 0; i < 20 && s.assistant.first > 0; ++i)
             t.app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(s.x + 100, s.y + 100));
         t.Click(s.x + 30, s.y + 50 + 17 / 2);
@@ -769,6 +783,102 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         t.Click(s.x + 90, s.y + 40);
         ASSERT_EQ(s.page, MenuSkill::kAssistantPage);
     };
+    // Every folder of the help's topic tree opened, the last first (each
+    // press finds its folder below the ones above it, as they stand).
+    auto help_folders = [](EveryScrollingWindowTest& t) {
+        MenuHelp& h = *t.W().help;
+        HelpTopicTree& tree = *h.tree;
+        const int step = tree.row_height;
+        auto press = [&](int row) {
+            t.Click(h.x + MenuHelp::kTreeHitX + 30, h.y + MenuHelp::kTreeHitY + row * step + step / 2);
+        };
+        std::function<int(const help::TopicNode&)> shown = [&](const help::TopicNode& n) {
+            int rows = 1;
+            if (n.expanded)
+                for (const auto& c : n.children) rows += shown(*c);
+            return rows;
+        };
+        if (!tree.root.expanded) press(0);
+        for (int f = int(tree.root.children.size()) - 1; f >= 0; --f) {
+            if (tree.root.children[size_t(f)]->expanded) continue;
+            int row = 1;
+            for (int g = 0; g < f; ++g) row += shown(*tree.root.children[size_t(g)]);
+            ASSERT_LT(row, tree.ShownRows()) << "folder " << f << " lies below the tree's view";
+            press(row);
+        }
+        ASSERT_GT(tree.RowCount(), tree.ShownRows()) << "the open tree fits its view";
+    };
+    // Another player's stall as the server opens it, its ten pets, and the
+    // stall's pets tab pressed.
+    auto stall_pets = [](EveryScrollingWindowTest& t) {
+        constexpr int kStallPetTabX = 100, kStallTabY = 38;
+        t.Record(RecordBuilder::Short(kShopRecord).U8(0).I8(MenuBuy::kKindStall).I32(2001));
+        for (int i = 0; i < MenuBuy::kPetRows; ++i)
+            t.Record(RecordBuilder::Short(kShopRecord)
+                         .U8(MenuBuy::kGoodsRows + 1 + i)
+                         .I32(500 + i)
+                         .Zeros(4)
+                         .U8(0)
+                         .Zeros(1)
+                         .Text(("Pet " + std::to_string(i + 1)).c_str(), 16));
+        MenuBuy& b = *t.W().buy;
+        t.Click(b.x + kStallPetTabX, b.y + kStallTabY);
+        ASSERT_EQ(b.page, 1) << "the pets tab did not open";
+    };
+    auto pet_list = [](GameWindows& w) { return w.buy->pet_list.get(); };
+    // A trade as the server opens it with a partner (its start record).
+    auto trade_open = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kTradeRecord).U8(1).U32(5).Text("Partner"));
+    };
+    // The partner's ten pets, as the server sends his offer.
+    auto partner_pets = [](EveryScrollingWindowTest& t) {
+        constexpr uint8_t kPartnerOffer = 7;
+        constexpr int kOfferCells = 6;
+        RecordBuilder r = RecordBuilder::Short(kTradeRecord).U8(kPartnerOffer);
+        for (int i = 0; i < kOfferCells; ++i) r.I32(0).I16(0).I16(0).U8(0);
+        std::string pets = "|";
+        for (int i = 0; i < MenuExchange::kPetRows; ++i)
+            pets += std::to_string(300 + i) + "|Mount " + std::to_string(i + 1) + "|";
+        t.Record(r.U32(0).Raw(pets));
+    };
+    // The four own pets a player keeps, as the server lists them on the
+    // character sheet (each again is the same pet).
+    auto own_pets = [](EveryScrollingWindowTest& t) {
+        constexpr uint8_t kPetAdded = 1;
+        for (int i = 0; i < kOwnPetMax; ++i)
+            t.Record(RecordBuilder::Short(kPetRecord)
+                         .U8(kPetAdded)
+                         .U32(uint32_t(400 + i))
+                         .I32(i)
+                         .Zeros(4 * 25)
+                         .U8(0)
+                         .Text("Own " + std::to_string(i + 1), 19));
+    };
+    auto own_pets_trade = [own_pets, trade_open](EveryScrollingWindowTest& t) {
+        own_pets(t);
+        trade_open(t);
+    };
+    // The fusion window as the sheet's pet page opens it (a pet chosen, its
+    // Fuse button), on its tab `tab` (0 an item, 1 two pets).
+    auto fusion_open = [own_pets](int tab) {
+        return [own_pets, tab](EveryScrollingWindowTest& t) {
+            if (!t.W().person || !t.W().person->IsShown()) t.PressBar(4);
+            own_pets(t);
+            t.Frame(t.G());
+            MenuPerson& sheet = *t.W().person;
+            const At first = ShownListRow(*sheet.pet_list, 0);
+            t.Click(first.x, first.y);
+            t.Press(sheet, sheet.fusion->geom);
+            ASSERT_TRUE(t.W().pet_compound && t.W().pet_compound->IsShown()) << "Fuse opened no fusion window";
+            MenuPetCompound& f = *t.W().pet_compound;
+            constexpr int kTabX[] = {60, 140}, kTabY = 15;
+            t.Click(f.x + kTabX[tab], f.y + kTabY);
+            ASSERT_EQ(f.page, tab);
+        };
+    };
+    auto fusion_list = [](int l) { return [l](GameWindows& w) { return w.pet_compound->lists[l].get(); }; };
+    auto own_trade_list = [](GameWindows& w) { return w.exchange->own_list.get(); };
+    auto partner_trade_list = [](GameWindows& w) { return w.exchange->partner_list.get(); };
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
@@ -811,6 +921,32 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
              return View{w.help->view.first_line, MenuHelp::kShownLines, w.help->view.line_count};
          },
          nullptr, nullptr, false, nullptr, nullptr, "a topic's text: its lines are read, not chosen"},
+        {"help, the topic tree (its folders open)", column(11), window(&GameWindows::help), help_folders,
+         [](GameWindows& w) {
+             const HelpTopicTree& t = *w.help->tree;
+             return View{t.first_row, t.ShownRows(), t.RowCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.help->tree_bar.get(); }, nullptr, false, nullptr, nullptr,
+         "a press opens or closes a folder and shows a page (ShownRowsTest's help tree case checks the press on "
+         "the last drawn row and below it)"},
+        {"another player's stall, its pets (the stall's pets tab)", stall_pets, window(&GameWindows::buy),
+         [](EveryScrollingWindowTest&) {}, [pet_list](GameWindows& w) { return ListView(*pet_list(w)); },
+         [](GameWindows& w) -> WheelScrollable* { return w.buy->pet_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.buy->selected_pet; }, list_row(pet_list)},
+        {"trade, the partner's pets (as the server sends his offer)", trade_open, window(&GameWindows::exchange),
+         partner_pets,
+         [](GameWindows& w) {
+             return View{w.exchange->partner_first, MenuExchange::kShownPetRows, w.exchange->partner_pet_count};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.exchange->partner_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.exchange->selected_partner_row; }, list_row(partner_trade_list)},
+        {"trade, own pets (the four a player keeps, then a trade)", own_pets_trade, window(&GameWindows::exchange),
+         [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) {
+             return View{w.exchange->own_first, MenuExchange::kShownPetRows, OwnPetCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.exchange->own_bar.get(); }, nullptr, false,
+         [](GameWindows& w) { return w.exchange->selected_own_row; }, list_row(own_trade_list)},
         {"system messages (chat side, L)", chat_side(5), window(&GameWindows::sys_msn), system_lines,
          [](GameWindows& w) { return TextView(*w.sys_msn->boxes[size_t(w.sys_msn->current_tab)]); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
@@ -953,6 +1089,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) -> WheelScrollable* { return w.org->war_bar.get(); }, nullptr, false,
          [](GameWindows& w) { return w.org->war_selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.org, 100, 76, MenuOrg::kRowHeight, k); }},
+        {"guild ledger, the war information (its battles page)", ledger_header(kLedgerWar), window(&GameWindows::org),
+         ledger_war_info, [](GameWindows& w) { return TextView(*w.org->info_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.org->info_bar.get(); }, nullptr, false, nullptr, nullptr,
+         kText},
         {"guilds taking members (the clerk's line)", choice_start(kJoinChoice), window(&GameWindows::apply_join_org),
          choice_rows(kJoinChoice),
          [join_list](
@@ -1009,6 +1149,21 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
+        // (last: the fusion leaves the character sheet open on its pet page)
+        {"fusion, the first list (the sheet's pet page, Fuse)", fusion_open(0), window(&GameWindows::pet_compound),
+         [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) {
+             return View{w.pet_compound->list_pos[0], MenuPetCompound::kShownRows, OwnPetCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.pet_compound->bars[0].get(); }, nullptr, false,
+         [](GameWindows& w) { return w.pet_compound->choice_row[0]; }, list_row(fusion_list(0))},
+        {"fusion, the second list (the sheet's pet page, Fuse, its pets tab)", fusion_open(1),
+         window(&GameWindows::pet_compound), [](EveryScrollingWindowTest&) {},
+         [](GameWindows& w) {
+             return View{w.pet_compound->list_pos[1], MenuPetCompound::kShownRows, OwnPetCount()};
+         },
+         [](GameWindows& w) -> WheelScrollable* { return w.pet_compound->bars[1].get(); }, nullptr, false,
+         [](GameWindows& w) { return w.pet_compound->choice_row[1]; }, list_row(fusion_list(1))},
     };
     // Each place the table holds as a row names one of these rows.
     for (const auto& [place, row] : scrolling_views::kRowOf) {
@@ -1086,9 +1241,11 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             std::function<void()> act;
             int line;
         };
+        // (a notch moves three rows, or to the last page where it is nearer)
+        const int wheelLine = std::min(kWheelLines, r.view(W()).count - r.view(W()).rows);
         const Step steps[] = {
             {"wheel on over the content", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent); },
-             kWheelLines},
+             wheelLine},
             {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), overContent); }, 0},
             {"the down arrow", [&] { Click(cx, y + bh + 1 + bw / 2); }, 1},
             {"the up arrow", [&] { Click(cx, y - 1 - bw / 2); }, 0},
@@ -1259,16 +1416,11 @@ const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:OfferToScreens",
      "hands the wheel to the screen in front through the call inside it (WheelScrollWindow)"},
     {"app/MainAppInput.cpp:ScreenInFront", "asks which screen is in front: delivers nothing"},
+    {"app/MainAppInput.cpp:BoxOverScreens",
+     "asks whether a message box lies over the screens before the world: the wheel then goes nowhere"},
     {"app/MainAppInput.cpp:GameShown", "asks whether the game screen shows: delivers nothing"},
     {"app/MainAppInput.cpp:IsShown", "asks whether a window shows: delivers nothing"},
     {"app/MainAppInput.cpp:HitTest", "asks whether a window lies under the pointer: delivers nothing"},
-};
-
-// Receivers whose rows another change mends now (the item that fixes
-// them): named, and their rows wait for that change.
-const std::map<std::string, std::string> kWheelBeingMendedElsewhere = {
-    {"frontend/MenuServer.cpp:this",
-     "the server list's wheel ends short and reaches the list behind the login or creation screen"},
 };
 
 // The table's rows and reasons, with the scrolling table's for its controls.
@@ -1280,7 +1432,6 @@ std::set<std::string> WheelRowKeys() {
 std::map<std::string, std::string> WheelReasons() {
     std::map<std::string, std::string> all = scrolling_views::AllReasons();
     all.insert(kWheelReasons.begin(), kWheelReasons.end());
-    for (const auto& [key, why] : kWheelBeingMendedElsewhere) all.emplace(key, "being mended elsewhere: " + why);
     return all;
 }
 

@@ -137,6 +137,18 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuFriend.h:stranger_bar", "friends, strangers (PALS, its second tab)"},
     {"windows/social/MenuFriend.h:black_list", "friends, blacklist (PALS, its third tab)"},
     {"windows/social/MenuFriend.h:black_bar", "friends, blacklist (PALS, its third tab)"},
+    {"windows/character/MenuSkill.h:set_bar", "skills, the basic page's action sets (SKILL, its third tab)"},
+    {"windows/info/MenuHelp.h:tree_bar", "help, the topic tree (its folders open)"},
+    {"windows/trade/MenuBuy.h:pet_list", "another player's stall, its pets (the stall's pets tab)"},
+    {"windows/trade/MenuBuy.h:pet_bar", "another player's stall, its pets (the stall's pets tab)"},
+    {"windows/character/MenuPetCompound.h:lists", "fusion, the first list (the sheet's pet page, Fuse)"},
+    {"windows/character/MenuPetCompound.h:bars", "fusion, the second list (the sheet's pet page, Fuse, its pets tab)"},
+    {"windows/social/MenuOrg.h:info_box", "guild ledger, the war information (its battles page)"},
+    {"windows/social/MenuOrg.h:info_bar", "guild ledger, the war information (its battles page)"},
+    {"windows/trade/MenuExchange.h:own_list", "trade, own pets (the four a player keeps, then a trade)"},
+    {"windows/trade/MenuExchange.h:own_bar", "trade, own pets (the four a player keeps, then a trade)"},
+    {"windows/trade/MenuExchange.h:partner_list", "trade, the partner's pets (as the server sends his offer)"},
+    {"windows/trade/MenuExchange.h:partner_bar", "trade, the partner's pets (as the server sends his offer)"},
 };
 
 // Places that hold no view a row could move, each with the reason.
@@ -164,46 +176,42 @@ inline const std::map<std::string, std::string> kReasons = {
      "its box (280 x 300, seventeen rows) holds the whole result text: 399 bytes at most, about ten wrapped lines"},
     {"scene/WinGame.h:text_box",
      "the system lines above the world: it keeps the last four lines only, each for a while, all shown"},
-};
-
-// Places whose rows another change mends now (each an item of the issue that
-// fixes them): they are named, and their rows wait for that change.
-inline const std::map<std::string, std::string> kBeingMendedElsewhere = {
-    {"frontend/MenuServer.cpp:Group",
-     "server list ends and pages: the arrows, thumb and wheel stop short, a track press jumps"},
-    {"frontend/MenuServer.cpp:Server",
-     "server list ends and pages: the arrows, thumb and wheel stop short, a track press jumps"},
-    {"frontend/MenuServer.cpp:Recent", "server list ends and pages (the recent servers' drop-down)"},
-    {"windows/info/MenuHelp.h:tree_bar", "help topic tree: its bar ends one row short"},
-    {"windows/trade/MenuBuy.h:pet_list", "another player's stall: three rows show for ten pets, nothing scrolls"},
-    {"windows/info/WorldMap.h:place_list", "the combo box's bar counts every row, so its last lines do not move"},
-    {"windows/character/MenuSkill.h:set_bar", "action sets: the basic page's set bar takes no input"},
-    {"scene/WinGame.h:chat_box", "the chat box pages 10 lines with Shift+PageUp/PageDown while 7 rows show"},
+    // The server list is a screen before the world: the table's game screen
+    // cannot show it. Its own test drives its three lists by the same rules.
+    {"frontend/MenuServer.h:group_bar",
+     "the server list's groups (a screen before the world): MenuServerScrollTest."
+     "EveryListEndsOnAFullPageAndPagesByTheRowsItShows moves it by arrows, thumb, wheel, track and PageDown "
+     "through the main window's routing to a full last page"},
+    {"frontend/MenuServer.h:server_bar",
+     "the server list's servers (a screen before the world): MenuServerScrollTest."
+     "EveryListEndsOnAFullPageAndPagesByTheRowsItShows, as the groups"},
+    {"frontend/MenuServer.h:recent_bar",
+     "the server list's recent servers' drop-down (a screen before the world): MenuServerScrollTest."
+     "EveryListEndsOnAFullPageAndPagesByTheRowsItShows, as the groups"},
+    {"frontend/MenuServer.cpp:bar", "the maker of the server list's three bars (group_bar, server_bar, recent_bar)"},
+    {"scene/WinGame.h:chat_box",
+     "the chat box is part of the world's screen, no window: the wheel table's chat box row wheels it through "
+     "the routing, ShownRowsTest.TheChatBoxPagesByTheRowsItShows pages it by the rows it shows, and ChatBoxTest."
+     "ScrollingStopsAtTheOldestAndNewestLines ends it on its oldest and newest lines"},
+    {"windows/info/WorldMap.h:place_list",
+     "the world map's place drop-down: the map is a full-screen view outside the window stack (it takes every "
+     "input first), so the table cannot open it as a window; UiComboBoxTest.EachLineOfTheBarMovesTheRows "
+     "moves its rows by each line of its bar and ends on a full last page"},
 };
 
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).
 inline const std::map<std::string, std::string> kRowsStillToWrite = {
-    {"windows/character/MenuPetCompound.h:lists",
-     "fusion's two lists: three rows, moved by their arrow buttons only (no wheel, no keys)"},
     {"windows/info/MenuTips.h:text_box",
      "a tip's text: up to 4,096 bytes in five rows, and the hint never takes the pointer (it fades by itself)"},
     {"windows/social/MenuAuto.h:answer_list",
      "the automatic replies' ten slots in three rows, moved by a slider only (no wheel, no keys)"},
     {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
-    {"windows/social/MenuOrg.h:info_box",
-     "the guild ledger's war information (no bar): its box reaches below the window's bottom edge"},
-    {"windows/trade/MenuExchange.h:own_list",
-     "the trade's own pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
-    {"windows/trade/MenuExchange.h:partner_list",
-     "the trade's partner's pets: ten in three rows, moved by arrow buttons only (no wheel, no keys)"},
 };
 
-// The reasons a table accepts: its own, the places mended elsewhere and the
-// rows still to write (each says which).
+// The reasons a table accepts: its own and the rows still to write.
 inline std::map<std::string, std::string> AllReasons() {
     std::map<std::string, std::string> all = kReasons;
-    for (const auto& [key, why] : kBeingMendedElsewhere) all.emplace(key, "being mended elsewhere: " + why);
     for (const auto& [key, why] : kRowsStillToWrite) all.emplace(key, "no row yet: " + why);
     return all;
 }

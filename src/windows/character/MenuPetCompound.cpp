@@ -17,6 +17,7 @@
 #include "ui/GameScreen.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 #include "windows/GameWindows.h"
@@ -83,6 +84,12 @@ MenuPetCompound::MenuPetCompound(HINSTANCE, int px, int py, int pw, int ph) : Ga
         lists[l]->SetVisibleRows(kShownRows);
         lists[l]->text_color = kBlack;
     }
+    const MenuButton* arrows[2][2] = {{up1.get(), down1.get()}, {up2.get(), down2.get()}};
+    for (int l = 0; l < 2; ++l)
+        bars[l] = MakeTrackBar(this, arrows[l][0]->geom, arrows[l][1]->geom, kShownRows, [this, l](int first) {
+            ShowRowsFrom(l, first);
+            Recolour(l, choice_row[1 - l] >= 0 ? choice_row[1 - l] - list_pos[l] : -1);
+        });
     lists[0]->on_event.Set([this](int event, int row) { OnPetCompoundPickFirst(event, row); });
     lists[1]->on_event.Set([this](int event, int row) { OnPetCompoundPickSecond(event, row); });
     if (shareOpened) WFile::CloseDataFile(kSharePack);
@@ -122,7 +129,11 @@ void MenuPetCompound::Show(bool flag) {
 }
 
 int MenuPetCompound::OnKeyDown(int, LPARAM) { return 1; }
-int MenuPetCompound::OnLButtonUp(WPARAM, LPARAM) { return 1; }
+int MenuPetCompound::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    for (auto& bar : bars)
+        if (bar->dragging) bar->OnLButtonUp(wParam, lParam);
+    return 1;
+}
 
 bool MenuPetCompound::FuseEnabled() const { return fuse->state != StateButton::kDisabled; }
 
@@ -159,6 +170,16 @@ void MenuPetCompound::FillLists() {
         names[j].id = OwnPet(j)->id;
         names[j].name = OwnPet(j)->name;
     }
+    FitBars();
+}
+
+void MenuPetCompound::FitBars() {
+    const int count = std::min(HavePetBook() ? OwnPetCount() : 0, int(kNameCopies));
+    for (int l = 0; l < 2; ++l) {
+        const int first = list_pos[l];
+        bars[l]->SetLineCount(std::max(count - kShownRows + 1, 0));
+        bars[l]->SetLine(first);
+    }
 }
 
 void MenuPetCompound::Recolour(int list, int greyRow) {
@@ -193,6 +214,7 @@ void MenuPetCompound::ResetForPage() {
         // Both lists go back to the first pets, their rows' names with them: a
         // row that kept a later pet's name would pick the first pets by place.
         for (int list = 0; list < 2; ++list) {
+            bars[list]->SetLine(0);
             ShowRowsFrom(list, 0);
             ListCtrl& l = *lists[list];
             l.selected_row = -1;
@@ -225,19 +247,10 @@ void MenuPetCompound::ShowRowsFrom(int list, int first) {
     for (int r = 0; r < kShownRows && first + r < count; ++r) l.InsertRow(names[first + r].name.c_str(), r);
 }
 
-void MenuPetCompound::ScrollUp(int list) {
-    if (list_pos[list] <= 0) return;
-    ShowRowsFrom(list, list_pos[list] - 1);
-}
+// The arrows move their list's bar a line; the bar shows the rows.
+void MenuPetCompound::ScrollUp(int list) { bars[list]->ScrollLines(-1); }
 
-void MenuPetCompound::ScrollDown(int list) {
-    const int next = list_pos[list] + kShownRows;
-    if (next >= OwnPetCount() || next >= kNameCopies) return;
-    ListCtrl& l = *lists[list];
-    l.DeleteRow(0);
-    l.AddRow(names[next].name.c_str());
-    ++list_pos[list];
-}
+void MenuPetCompound::ScrollDown(int list) { bars[list]->ScrollLines(1); }
 
 void MenuPetCompound::UpdatePetRow(int operation, int n) {
     if (!HavePetBook() || n < 0 || n >= kNameCopies) return;
@@ -276,6 +289,7 @@ void MenuPetCompound::UpdatePetRow(int operation, int n) {
         }
         default: break;
     }
+    FitBars();
 }
 
 MenuButton* MenuPetCompound::ButtonAt(int px, int py) const {
@@ -300,6 +314,8 @@ int MenuPetCompound::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (b->on_click) b->OnLButtonDown(wParam, lParam);
         return 1;
     }
+    for (int l = 0; l <= page && l < 2; ++l)
+        if (bars[l]->OnLButtonDown(wParam, lParam)) return 1;
     if (page == 1)
         for (auto& l : lists) {
             const int r = RowAt(*l, px, py);
@@ -342,6 +358,12 @@ int MenuPetCompound::OnRButtonDown(WPARAM, LPARAM lParam) {
 
 int MenuPetCompound::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
+    // A thumb being dragged follows the pointer.
+    for (auto& bar : bars)
+        if (bar->dragging) {
+            bar->OnMouseMove(wParam, lParam);
+            return 1;
+        }
     if (MenuButton* b = ButtonAt(dx, dy)) {
         b->Hover(wParam, lParam);
         return 1;
@@ -363,6 +385,7 @@ void MenuPetCompound::Draw(WCanvas* canvas) {
     if (!canvas) return;
     for (int i = 0; i < 4; ++i) buttons[i]->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     lists[0]->Render(canvas, 0, 255);
+    bars[0]->Draw(canvas);
     if (g_hudText.wrapped)
         for (int t = 0; t < 2; ++t)
             DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x + kTabCaptionX[t], y + 10,
@@ -381,6 +404,7 @@ void MenuPetCompound::Draw(WCanvas* canvas) {
         buttons[4]->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
         buttons[5]->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
         lists[1]->Render(canvas, 0, 255);
+        bars[1]->Draw(canvas);
         DrawHudPicture(canvas, compound_back, x, y, 255);
     }
     redraw = 0;

@@ -14,6 +14,7 @@
 
 class ListCtrl;
 class MenuButton;
+class ScrollBar;
 class WCanvas;
 
 class MenuPetCompound : public GameWindow {
@@ -69,6 +70,9 @@ public:
     int page = 0;
     std::unique_ptr<MenuButton> fuse, cancel, up1, down1, up2, down2;
     std::unique_ptr<ListCtrl> lists[2];
+    // Each list's bar over the track between its arrows (drawn by the
+    // window's picture): the wheel, the page keys and the track move the list.
+    std::unique_ptr<ScrollBar> bars[2];
     MenuButton* buttons[kButtons] = {};  // cancel, fuse, first up, first down, second up, second down
     uint32_t choice[2] = {};             // the picked pets' ids; 0 none
     int choice_row[2] = {-1, -1};        // their indexes among the own pets; -1 none
@@ -87,6 +91,8 @@ private:
     void ShowRowsFrom(int list, int first);
     void ScrollUp(int list);
     void ScrollDown(int list);
+    // The bars' lines: one for each pet a full list can start at.
+    void FitBars();
     void Pick(int list, int event, int row);
     // Rows 0..2 of `list` coloured by the flags of the pets they show, the row
     // of the pet chosen in the other list grey.

@@ -139,8 +139,16 @@ MenuOrg::MenuOrg(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, py,
     note->colour = 0x0000FF;
     note->ScrollsWith(*note_bar);
     org_name_box = std::make_unique<EditBox>(this, 255, 198, 100, 18, 0);
-    info_box = std::make_unique<TextBox>(this, 35, 307, 189, 223, nullptr);
+    // The war information below the list of battles, to the window's foot
+    // (the box once reached 140 pixels below it).
+    constexpr int kInfoTop = 307, kInfoHeight = 75;
+    info_box = std::make_unique<TextBox>(this, 35, kInfoTop, 189, kInfoHeight, nullptr);
     info_box->SetCapacity(300, 300);
+    // (its arrows clear of the battle list's bar above, and inside the window)
+    info_bar = bar(276, kInfoTop + 8, 10, kInfoHeight - 12);
+    info_bar->SetChangeCallback([this](int line, int) { info_box->ScrollToLine(std::max(0, line)); });
+    info_bar->page = std::max(info_box->page_rows, 1);
+    info_bar->SetLineCount(0);
     savings_box = std::make_unique<TextBox>(this, 19, 69, 240, 173, nullptr);
     savings_box->SetCapacity(300, 300);
     savings_box->default_colour = 0x29AA31;
@@ -263,6 +271,7 @@ void MenuOrg::ClearWar() {
     war_selected = -1;
     info[0] = 0;
     info_box->Clear();
+    info_bar->SetLineCount(0);
 }
 
 void MenuOrg::Show(bool flag) {
@@ -501,6 +510,7 @@ int MenuOrg::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
          {member_menu.get(), appoint_menu.get(), applicant_menu.get(), skill_menu.get(), research_menu.get()})
         if (m->IsOpen() && m->OnClick(wParam, lParam)) return 1;
     if (ScrollBar* bar = ActiveBar(); bar && bar->OnLButtonDown(wParam, lParam)) return 1;
+    if (page == kWarPage && info_bar->OnLButtonDown(wParam, lParam)) return 1;
     if (buttons_.Press(rx, ry, wParam, lParam)) return 1;  // the click sound, then the action
     if (ry >= 25 && ry <= 45) {
         SelectTab(rx <= 71 ? 0 : rx <= 120 ? 1 : rx <= 173 ? 2 : rx <= 228 ? 3 : 4);
@@ -564,6 +574,7 @@ int MenuOrg::PageLeftDown(int rx, int ry, WPARAM wParam, LPARAM lParam) {
 
 int MenuOrg::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (ScrollBar* bar = ActiveBar(); bar && bar->OnLButtonUp(wParam, lParam)) return 1;
+    if (page == kWarPage && info_bar->OnLButtonUp(wParam, lParam)) return 1;
     return buttons_.Release(PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
@@ -630,6 +641,7 @@ int MenuOrg::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (applicant_menu->IsOpen()) applicant_menu->OnMouseMove(wParam, lParam);
     if (member_menu->IsOpen() || applicant_menu->IsOpen() || skill_menu->IsOpen()) return 1;
     if (ScrollBar* bar = ActiveBar()) bar->OnMouseMove(wParam, lParam);
+    if (page == kWarPage) info_bar->OnMouseMove(wParam, lParam);
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
     if (!(page == kMembersPage && rx >= 18 && rx <= 80 && ry >= 69 && ry <= 290)) detail_popup->open = 0;
     return buttons_.Hover(rx, ry, wParam, lParam) ? 1 : 0;
@@ -781,6 +793,7 @@ void MenuOrg::DrawNotesPage(WCanvas* canvas) {
 
 void MenuOrg::DrawWarPage(WCanvas* canvas) {
     war_bar->Draw(canvas);
+    info_bar->Draw(canvas);
     Text(canvas, x + 20, y + 57, GetTextLine(277), 0x000000);
     Text(canvas, x + 107, y + 57, GetTextLine(47), 0x000000);
     Text(canvas, x + 194, y + 57, GetTextLine(50), 0x000000);

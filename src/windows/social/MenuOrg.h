@@ -179,6 +179,9 @@ public:
     std::unique_ptr<MenuButton> close, help, savings_request, leave, member_list, applicant_list, deposit, note1,
         invite, edit_note, send_note, note2, learn_potential, war0, org_search, war1, column1, column2, column3,
         learn_experience;
+    // The war page's information box keeps inside the window: its bar
+    // scrolls a text longer than the box.
+    std::unique_ptr<ScrollBar> info_bar;
     std::unique_ptr<ScrollBar> member_bar, applicant_bar, skill_bar, war_bar, savings_bar, note_bar, progress,
         research_bar;
     std::unique_ptr<EditBox> skill_points, org_name_box, deposit_box;

@@ -127,6 +127,8 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
             ReadText(r, 1, kInfoSize - 1, info);
             info_box->Clear();
             info_box->AddText(info);
+            info_bar->SetLineCount(info_box->PageStarts());
+            info_bar->SetLine(0);
             break;
         }
         case 60:

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <tuple>
 
 #include "core/Audio.h"
 #include "core/Charset.h"
@@ -21,6 +23,7 @@
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
 #include "ui/PopupMenu.h"
+#include "ui/ScrollBar.h"
 #include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
@@ -93,6 +96,10 @@ MenuExchange::MenuExchange(HINSTANCE, int x, int y, int w, int h) : GameWindow(x
         l->SetRowHeight(16);
         l->SetShown(true);
     }
+    own_bar =
+        MakeTrackBar(this, own_up->geom, own_down->geom, kShownPetRows, [this](int first) { ShowOwnFrom(first); });
+    partner_bar = MakeTrackBar(this, partner_up->geom, partner_down->geom, kShownPetRows,
+                               [this](int first) { ShowPartnerFrom(first); });
     own_list->on_event.Set([this](int e, int r) { OnOwnPetList(e, r); });
     partner_list->on_event.Set([this](int e, int r) { OnPartnerPetList(e, r); });
     money_box = std::make_unique<EditBox>(this, 30, 108, 100, 18, 0);
@@ -198,6 +205,7 @@ void MenuExchange::Show(bool flag) {
             CopyText(p->name, own_pets[i].name);
         }
         RebuildOwnList();
+        FitPetBars();
         SetPetButtons(true);
         buttons[2] = offer_pet_button.get();
         SetAccept(false);
@@ -319,9 +327,29 @@ void MenuExchange::FillPartnerPetList() {
     // The rows may hold other pets now: the choice and the menu on it go.
     selected_partner_row = -1;
     pet_menu->Close();
-    partner_first = 0;
+    ShowPartnerFrom(0);
+    FitPetBars();
+}
+
+void MenuExchange::ShowOwnFrom(int first) {
+    own_first = std::clamp(first, 0, std::max(std::min(OwnPetCount(), int(kPetRows)) - kShownPetRows, 0));
+    RebuildOwnList();
+}
+
+void MenuExchange::ShowPartnerFrom(int first) {
+    partner_first = std::clamp(first, 0, std::max(partner_pet_count - kShownPetRows, 0));
     partner_list->Clear();
-    for (int i = 0; i < kShownPetRows && i < partner_pet_count; ++i) partner_list->AddRow(partner_pets[i].name);
+    for (int i = partner_first; i < partner_first + kShownPetRows && i < partner_pet_count; ++i)
+        partner_list->AddRow(partner_pets[i].name);
+}
+
+void MenuExchange::FitPetBars() {
+    const int own = HavePetBook() ? std::min(OwnPetCount(), int(kPetRows)) : 0;
+    for (auto [bar, count, first] :
+         {std::tuple{own_bar.get(), own, own_first}, std::tuple{partner_bar.get(), partner_pet_count, partner_first}}) {
+        bar->SetLineCount(std::max(count - kShownPetRows + 1, 0));
+        bar->SetLine(first);
+    }
 }
 
 int MenuExchange::FindPetRow(int32_t petId) const {
@@ -397,6 +425,7 @@ void MenuExchange::UpdatePetRow(int op, int n) {
         }
         default: break;
     }
+    FitPetBars();
 }
 
 void MenuExchange::OnOwnPetList(int event, int row) {
@@ -473,34 +502,14 @@ void MenuExchange::OnExchangeWithdrawPet() {
     RecolourOwnPetRows();
 }
 
-void MenuExchange::OnExchangeOwnPetsUp() {
-    if (own_first <= 0) return;
-    --own_first;
-    RebuildOwnList();
-}
+// The arrow buttons move their list's bar a line; the bar shows the pets.
+void MenuExchange::OnExchangeOwnPetsUp() { own_bar->ScrollLines(-1); }
 
-void MenuExchange::OnExchangeOwnPetsDown() {
-    if (own_first + kShownPetRows >= std::min(OwnPetCount(), int(kPetRows))) return;
-    own_list->DeleteRow(0);
-    own_list->AddRow(own_pets[own_first + kShownPetRows].name);
-    ++own_first;
-    RecolourOwnPetRows();
-}
+void MenuExchange::OnExchangeOwnPetsDown() { own_bar->ScrollLines(1); }
 
-void MenuExchange::OnExchangePartnerPetsUp() {
-    if (partner_first <= 0) return;
-    --partner_first;
-    partner_list->Clear();
-    for (int i = partner_first; i < partner_first + kShownPetRows && i < partner_pet_count; ++i)
-        partner_list->AddRow(partner_pets[i].name);
-}
+void MenuExchange::OnExchangePartnerPetsUp() { partner_bar->ScrollLines(-1); }
 
-void MenuExchange::OnExchangePartnerPetsDown() {
-    if (partner_first + kShownPetRows >= partner_pet_count) return;
-    partner_list->DeleteRow(0);
-    partner_list->AddRow(partner_pets[partner_first + kShownPetRows].name);
-    ++partner_first;
-}
+void MenuExchange::OnExchangePartnerPetsDown() { partner_bar->ScrollLines(1); }
 
 // Bag slot `slot` (still holding item `id`) goes into own cell `cell` with
 // `amount` of it, unless the offer was locked, the cell filled or the item
@@ -598,6 +607,8 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         b->Press(wParam, lParam);
         return 1;
     }
+    for (ScrollBar* bar : {own_bar.get(), partner_bar.get()})
+        if (bar->OnLButtonDown(wParam, lParam)) return 1;
     // An offered item's count box takes a press as a text field does while
     // the offer is open, unless the press brings an item to the cell.
     if (const GameCursor* cursor = Cursor(); !own_locked && !(cursor && cursor->mode == kCursorHeldItem)) {
@@ -625,6 +636,11 @@ int MenuExchange::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int MenuExchange::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    for (ScrollBar* bar : {own_bar.get(), partner_bar.get()})
+        if (bar->dragging) {
+            bar->OnLButtonUp(wParam, lParam);
+            return 1;
+        }
     if (MenuButton* b = ButtonAt(buttons, kButtonCount, px, py)) {
         b->OnLButtonUp(wParam, lParam);
         return 1;
@@ -665,6 +681,12 @@ bool MenuExchange::CellHover(int px, int py, bool request) {
 
 int MenuExchange::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int px = PointX(lParam) - x, py = PointY(lParam) - y;
+    // A thumb being dragged follows the pointer.
+    for (ScrollBar* bar : {own_bar.get(), partner_bar.get()})
+        if (bar->dragging) {
+            bar->OnMouseMove(wParam, lParam);
+            return 1;
+        }
     if (HoverButtons(buttons, kButtonCount, px, py, wParam, lParam)) return 1;
     if (DescPopup* popup = Popup()) popup->Clear(wParam, lParam);
     own_list->OnMouseMove(wParam, lParam);
@@ -732,6 +754,8 @@ int MenuExchange::OnChar(int ch, LPARAM) {
 }
 
 int MenuExchange::OnKeyDown(int vkey, LPARAM) {
+    // The page keys page the list under the pointer (the game screen's).
+    if (vkey == VK_PRIOR || vkey == VK_NEXT) return 1;
     if (vkey == 27) SendFormatted("exchange - %d%c%c", trade_id, 13, 10);
     return 0;
 }
@@ -778,6 +802,8 @@ void MenuExchange::Draw(WCanvas* canvas) {
     DrawPicture(canvas, own_locked ? ticked : tick, ox + 163, oy + 107);
     own_list->Draw(canvas);
     partner_list->Draw(canvas);
+    own_bar->Draw(canvas);
+    partner_bar->Draw(canvas);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     DrawPicture(canvas, back, ox, oy);
     redraw = 0;

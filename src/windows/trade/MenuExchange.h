@@ -15,6 +15,7 @@
 
 class EditBox;
 class ListCtrl;
+class ScrollBar;
 class MenuButton;
 class PopupMenu;
 
@@ -111,6 +112,10 @@ public:
     // Lowered each frame to what the bag still holds (GameWindows::ClampOfferedCounts).
     std::unique_ptr<EditBox> count_boxes[kOwnCells];
     std::unique_ptr<ListCtrl> own_list, partner_list;
+    // Each pet list's bar over the track between its arrow buttons (the
+    // window's picture draws the track; the buttons are its arrows): the
+    // wheel, the page keys and a press on the track move the list too.
+    std::unique_ptr<ScrollBar> own_bar, partner_bar;
     std::unique_ptr<PopupMenu> pet_menu;
     TcbImage back, tick, ticked;
 
@@ -122,6 +127,11 @@ private:
     void ClearBoxes();
     void FillPartnerPetList();
     void RebuildOwnList();
+    // The pets each list shows from `first` on, and the bars' lines (a line
+    // for each pet a full page can start at).
+    void ShowOwnFrom(int first);
+    void ShowPartnerFrom(int first);
+    void FitPetBars();
     void ClearPartnerRecords();
     bool CellHover(int px, int py, bool request);
     static bool OnOwnCell(int px, int py);

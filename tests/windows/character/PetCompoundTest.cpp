@@ -139,7 +139,8 @@ TEST_F(PetCompoundTest, TabsKeepOrClearTheChoices) {
 }
 
 TEST_F(PetCompoundTest, PetRowChanges) {
-    // Bob renamed, then Ann removed: the later copies move up.
+    // Bob renamed, then Ann removed: the later copies move up, and the list
+    // shows the three pets left (no row stays empty while Dot is there).
     slots[1].name = "Bobby";
     win->UpdatePetRow(MenuPetCompound::kRowRenamed, 1);
     EXPECT_EQ(Names(0), (Lines{"Ann", "Bobby", "Cid"}));
@@ -147,7 +148,7 @@ TEST_F(PetCompoundTest, PetRowChanges) {
     slots[3] = PetRecord{};
     own_count = 3;
     win->UpdatePetRow(MenuPetCompound::kRowRemoved, 0);
-    EXPECT_EQ(Names(0), (Lines{"Bobby", "Cid"}));
+    EXPECT_EQ(Names(0), (Lines{"Bobby", "Cid", "Dot"}));
     EXPECT_EQ(win->names[0].name, "Bobby");
     EXPECT_EQ(win->names[2].name, "Dot");
     EXPECT_EQ(win->names[3].name, "");
@@ -155,7 +156,7 @@ TEST_F(PetCompoundTest, PetRowChanges) {
     win->UpdatePetRow(MenuPetCompound::kRowChanged, 12);
     win->UpdatePetRow(MenuPetCompound::kRowRemoved, -1);
     win->UpdatePetRow(MenuPetCompound::kRowChanged, 9);
-    EXPECT_EQ(Names(0), (Lines{"Bobby", "Cid"}));
+    EXPECT_EQ(Names(0), (Lines{"Bobby", "Cid", "Dot"}));
 }
 
 TEST_F(PetCompoundTest, RightClickAndCancelHide) {
