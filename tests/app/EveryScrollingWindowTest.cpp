@@ -1166,7 +1166,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return w.pet_compound->choice_row[1]; }, list_row(fusion_list(1))},
     };
     // Each place the table holds as a row names one of these rows.
-    for (const auto& [place, row] : scrolling_views::kRowOf) {
+    for (const auto& entry : scrolling_views::kRowOf) {
+        const std::string& place = entry.first;
+        const std::string& row = entry.second;
         const bool named = row == std::string(scrolling_views::kAgreementRow) ||
                            std::any_of(std::begin(rows), std::end(rows), [&](const Row& r) { return row == r.name; });
         EXPECT_TRUE(named) << place << " names the row \"" << row << "\", which the table does not hold";
@@ -1467,10 +1469,12 @@ TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRoutin
          },
          120},
     };
-    for (const auto& [place, row] : kWheelRowOf)
+    for (const auto& entry : kWheelRowOf) {
+        const std::string& row = entry.second;
         EXPECT_TRUE(
             std::any_of(std::begin(receivers), std::end(receivers), [&](const Receiver& r) { return row == r.name; }))
-            << place << " names the row \"" << row << "\", which the table does not hold";
+            << entry.first << " names the row \"" << row << "\", which the table does not hold";
+    }
     for (const Receiver& r : receivers) {
         SCOPED_TRACE(r.name);
         r.open(*this);

@@ -29,7 +29,10 @@ inline std::vector<Place> MembersNamed(const std::regex& word, const std::regex&
         R"((?:^|\n)[ \t]*(?:static[ \t]+|inline[ \t]+|mutable[ \t]+)*(?:std::atomic<\s*\w+\s*>|bool|int|int8_t|int16_t|int32_t|int64_t|uint8_t|uint16_t|uint32_t|uint64_t|size_t|unsigned|short)&?[ \t]+([a-z_][^;()]*);)");
     static const std::regex first(R"(^\s*([a-z_]\w*))");
     std::vector<Place> found;
-    for (const auto& [file, code] : ReadSources(root)) {
+    for (const auto& source : ReadSources(root)) {
+        // (named, not bound: a lambda may not capture a structured binding in every compiler)
+        const std::string& file = source.first;
+        const std::string& code = source.second;
         if (!file.ends_with(".h") || skipLayers.count(file.substr(0, file.find('/')))) continue;
         for (auto it = std::sregex_iterator(code.begin(), code.end(), decl); it != std::sregex_iterator(); ++it) {
             const int line = 1 + int(std::count(code.begin(), code.begin() + it->position(1), '\n'));
@@ -57,7 +60,10 @@ inline std::vector<Place> FunctionsMatching(const std::string& pattern, const st
     static const std::regex notHead(R"(^(?:namespace|using|static_assert|struct|class|enum|return|typedef)\b)");
     const std::regex re(pattern);
     std::vector<Place> found;
-    for (const auto& [file, code] : ReadSources(root)) {
+    for (const auto& source : ReadSources(root)) {
+        // (named, not bound: a lambda may not capture a structured binding in every compiler)
+        const std::string& file = source.first;
+        const std::string& code = source.second;
         // Most files hold no match: only those that do are walked line by line.
         if (std::none_of(words.begin(), words.end(),
                          [&](const std::string& w) { return code.find(w) != std::string::npos; }))

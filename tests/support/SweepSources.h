@@ -158,7 +158,10 @@ inline std::vector<Place> PlacesMatching(const std::string& pattern, const std::
                                          const std::string& contains = "") {
     const std::regex re(pattern);
     std::vector<Place> places;
-    for (const auto& [file, code] : ReadSources(root)) {
+    for (const auto& source : ReadSources(root)) {
+        // (named, not bound: a lambda may not capture a structured binding in every compiler)
+        const std::string& file = source.first;
+        const std::string& code = source.second;
         if (!contains.empty() && code.find(contains) == std::string::npos) continue;
         for (auto it = std::sregex_iterator(code.begin(), code.end(), re); it != std::sregex_iterator(); ++it) {
             const std::smatch& m = *it;
@@ -207,7 +210,10 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
         return 1 + int(std::count(code.begin(), code.begin() + std::ptrdiff_t(at), '\n'));
     };
     std::vector<Place> places;
-    for (const auto& [file, code] : ReadSources(root)) {
+    for (const auto& source : ReadSources(root)) {
+        // (named, not bound: a lambda may not capture a structured binding in every compiler)
+        const std::string& file = source.first;
+        const std::string& code = source.second;
         if (own.count(std::filesystem::path(file).filename().string())) continue;
         if (std::none_of(types.begin(), types.end(),
                          [&](const std::string& t) { return code.find(t) != std::string::npos; }))
@@ -238,7 +244,10 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
     for (const Place& p : places)
         if (std::filesystem::path(p.file).extension() == ".h") header_lines.emplace(p.Key(), p.line);
     std::map<std::string, std::vector<std::string>> includes;
-    for (const auto& [file, code] : ReadSources(root)) {
+    for (const auto& source : ReadSources(root)) {
+        // (named, not bound: a lambda may not capture a structured binding in every compiler)
+        const std::string& file = source.first;
+        const std::string& code = source.second;
         const std::filesystem::path path(file);
         if (path.extension() != ".cpp") continue;
         std::vector<std::string>& own_first = includes[file];
