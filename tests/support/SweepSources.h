@@ -58,8 +58,10 @@ inline std::string CodeOnly(const std::string& text) {
                 }
                 break;
             case kLine:
-                if (c == '\n') state = kCode;
-                else out[i] = ' ';
+                if (c == '\n')
+                    state = kCode;
+                else
+                    out[i] = ' ';
                 break;
             case kBlock:
                 if (c == '*' && next == '/') {
@@ -134,11 +136,13 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
     for (const std::string& t : types) alt += (alt.empty() ? "" : "|") + t;
     const std::string type = "(?:" + alt + ")";
     // held: `T name;` `T* name` `std::unique_ptr<T> name` `std::vector<T> name` ... (not `T name(` : a function)
-    const std::string held = "\\b(?:[A-Za-z_:]+<\\s*)*" + type +
-                             "\\s*(?:>\\s*|,[^;>]*>\\s*)*\\*?\\s*\\b([a-z_]\\w*)\\s*(?:[;{=\\[,)]|\\((?!\\s*\\)\\s*(?:const\\s*)?[;{]))";
+    const std::string held =
+        "\\b(?:[A-Za-z_:]+<\\s*)*" + type +
+        "\\s*(?:>\\s*|,[^;>]*>\\s*)*\\*?\\s*\\b([a-z_]\\w*)\\s*(?:[;{=\\[,)]|\\((?!\\s*\\)\\s*(?:const\\s*)?[;{]))";
     // made: `name = std::make_unique<T>(` `name = new T(` `name.reset(new T(` `name.emplace_back(...T(`
-    const std::string made = "([A-Za-z_]\\w*)\\s*(?:=|\\.reset\\(|\\.emplace_back\\(|\\.push_back\\()\\s*(?:std::)?(?:make_unique<\\s*" +
-                             type + "\\b|new\\s+" + type + "\\b)";
+    const std::string made =
+        "([A-Za-z_]\\w*)\\s*(?:=|\\.reset\\(|\\.emplace_back\\(|\\.push_back\\()\\s*(?:std::)?(?:make_unique<\\s*" +
+        type + "\\b|new\\s+" + type + "\\b)";
     std::vector<Place> places;
     std::set<std::string> own;
     for (const std::string& t : types) {
@@ -153,8 +157,9 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
             places.push_back(std::move(p));
         }
     std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() < b.Key(); });
-    places.erase(std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
-                 places.end());
+    places.erase(
+        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
+        places.end());
     return places;
 }
 
