@@ -55,8 +55,30 @@ run_tests() {  # preset, then ctest's options
   bash scripts/skipped-tests.sh "$tests_of" "$tests_of/ctest-console.log" || status=1
   return "$status"
 }
+# A build that runs beside a test run, at low priority, in the processor time
+# its tests leave idle (they wait on servers and timers, and the last long
+# tests end alone): its output is shown, and its processor time counted, in
+# the phase that waits for it.
+bg_pid=
+bg_log=
+bg_start() {  # log file, then the command
+  bg_log=$1
+  shift
+  set -m  # a process group of its own, so that a failure stops the whole build
+  nice -n 10 "$@" </dev/null >"$bg_log" 2>&1 &
+  bg_pid=$!
+  set +m
+}
+bg_wait() {
+  local status=0
+  wait "$bg_pid" || status=$?
+  bg_pid=
+  cat "$bg_log"
+  return "$status"
+}
 report() {
   local status=$?
+  if [ -n "$bg_pid" ]; then kill -- "-$bg_pid" 2>/dev/null || true; fi
   phase_end
   echo "== phase times"
   printf '%s\n' "${PHASES[@]}"
@@ -89,14 +111,19 @@ bash scripts/check-format.sh
 # too, and a syntax pass (clang -fsyntax-only, VD_SYNTAX_CHECK) checks each of
 # their sources on its own, while the test files compile one by one, so a file
 # that compiles only after another file of its unity group fails there.
-for preset in ci-release ci-asan; do
-  phase "$preset: configure and build"
-  forget_moved_build "build/$preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$JOBS"
-  phase "$preset: tests"
-  run_tests "$preset" -j "$JOBS"
-done
+# The sanitizer build starts beside the plain build's tests, the thread
+# sanitizer's beside the sanitizer tests (bg_start).
+phase "ci-release: configure and build"
+forget_moved_build build/ci-release
+cmake --preset ci-release >/dev/null
+cmake --build --preset ci-release -j "$JOBS"
+phase "ci-release: tests (ci-asan builds)"
+forget_moved_build build/ci-asan
+cmake --preset ci-asan >/dev/null
+bg_start build/ci-asan-build.log cmake --build --preset ci-asan -j "$JOBS"
+run_tests ci-release -j "$JOBS"
+phase "ci-asan: configure and build"
+bg_wait
 
 # The tests that start threads (the link's receive thread, the replay, the
 # frame loop under a flood, shutdown with a live link, the map render thread,
@@ -107,7 +134,6 @@ done
 TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|EventTest|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
 # Its demo set is the plain build's (built above): the demo tools run on one
 # thread, so building and running them under this sanitizer would check nothing.
-phase "ci-tsan: configure and build"
 forget_moved_build build/ci-tsan
 cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
 # The programs that hold such tests, the shared pool's and the missing-data
@@ -117,8 +143,12 @@ cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/
 # under this sanitizer.
 TSAN_PROGRAMS="test_engine test_net test_app test_platform test_records test_scene_layer test_frontend_layer test_e2e test_control_layer test_ui test_core"
 TSAN_LEFT_OUT="test_tools"
+phase "ci-asan: tests (ci-tsan builds)"
 # shellcheck disable=SC2086
-cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS
+bg_start build/ci-tsan-build.log cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS
+run_tests ci-asan -j "$JOBS"
+phase "ci-tsan: configure and build"
+bg_wait
 # Each alternative of the pattern selects a test of this build: a test renamed
 # would otherwise drop out of the threaded run without a word.
 bash scripts/check-selection.sh build/ci-tsan "$TSAN_TESTS"
