@@ -121,7 +121,13 @@ phase "ci-release: tests (ci-asan builds)"
 forget_moved_build build/ci-asan
 cmake --preset ci-asan >/dev/null
 bg_start build/ci-asan-build.log cmake --build --preset ci-asan -j "$JOBS"
-run_tests ci-release -j "$JOBS"
+# Beside a build the tests' own processor time swells: a frame of the large
+# minimap's test that takes 55-67 ms on quiet cores took 312 ms with the
+# sanitizer build beside the tests on eight cores (the load average, which the
+# tests' frame bounds follow, lags behind such a start). The frame bounds of the
+# plain build's tests are three times wider here (support/FrameTimeScale.h);
+# the sanitizer build's are twenty times wider anyway.
+VD_FRAME_TIME_SCALE=3 run_tests ci-release -j "$JOBS"
 phase "ci-asan: configure and build"
 bg_wait
 
