@@ -224,6 +224,7 @@ bool ShutdownNetLink(uint32_t timeoutMs) { return Objects().ShutdownNet(timeoutM
 void FreeGlobalObjects() { FreeClientObjects(); }
 
 void ResetStartupState() {
+    ForgetEndedPlay();
     g_hInstance = nullptr;
     std::memset(g_launchToken, 0, sizeof g_launchToken);
     g_runOptions = RunOptions{};
@@ -620,6 +621,11 @@ WinGame* EnsureGameObject() {
 }
 
 void ReleaseGameObjectAfterPlay() { g_worldLeft = true; }
+
+void ForgetEndedPlay() {
+    g_worldLeft = false;
+    g_trimAtNextFrame = false;
+}
 
 void FreeGameObjectIfLeft() {
     if (g_trimAtNextFrame) {

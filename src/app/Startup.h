@@ -91,6 +91,9 @@ bool ShutdownNetLink(uint32_t timeoutMs = 2000);
 // Frees the client's objects in reverse start-up order (ClientObjects); the
 // program's shutdown and the test fixture both end through here.
 void FreeGlobalObjects();
+// Forgets a play that ended and the game object its next frame would free (the
+// objects were freed or made afresh since).
+void ForgetEndedPlay();
 // Forgets the start-up's own state (tests).
 void ResetStartupState();
 

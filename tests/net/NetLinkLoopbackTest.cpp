@@ -437,6 +437,9 @@ ThreadUse UseOf(const std::string& tid) {
 // it still takes a record the moment one arrives, sends a line at once and
 // ends when stopped.
 TEST_F(Loopback, AnIdleLinkThreadSleepsUntilSomethingComes) {
+    // A thread started and ended first: a sanitizer's helper thread, which
+    // starts with a program's first thread, is then among those before.
+    std::thread([] {}).join();
     const std::set<std::string> before = TaskIds();
     ConnectClient();
     ASSERT_TRUE(server.SendGreeting(0));
