@@ -505,12 +505,10 @@ void CheckBand(benchmark::State& state, const FrameCount& count) {
     }
 }
 
-// The client's frame as the player gets it: its own compose choice
-// (WComposeChoice) decides each frame's composition, a crowd composed whole
-// once a quarter of the tiles changed three frames in a row; `whole_%` says
-// how many of the case's frames took that path.
-void BM_GameFrame(benchmark::State& state) {
-    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+// The frames of a case with its scene held (its actors, as the case's
+// argument says), each counted; with `held`, a frame that left the held
+// composition fails the case.
+FrameCount TimeHeldScene(benchmark::State& state, const Composition* held) {
     g_session->HoldScene(int(state.range(0)));
     const WCanvas* canvas = g_app->CurrentCanvas();
     FrameCount count;
@@ -519,7 +517,18 @@ void BM_GameFrame(benchmark::State& state) {
         count.After(canvas);
     }
     count.Report(state);
+    if (held) held->Check(state);
     count.CheckWalking(state);
+    return count;
+}
+
+// The client's frame as the player gets it: its own compose choice
+// (WComposeChoice) decides each frame's composition, a crowd composed whole
+// once a quarter of the tiles changed three frames in a row; `whole_%` says
+// how many of the case's frames took that path.
+void BM_GameFrame(benchmark::State& state) {
+    if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
+    TimeHeldScene(state, nullptr);
     state.counters["lines_MB"] = double(WSprite::LineBytes()) / double(1 << 20);  // decoded sprite lines held
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -530,17 +539,7 @@ BENCHMARK(BM_GameFrame)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit
 void BM_GameFrameChanged(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
     const Composition held(Composition::kChangedTiles);
-    g_session->HoldScene(int(state.range(0)));
-    const WCanvas* canvas = g_app->CurrentCanvas();
-    FrameCount count;
-    for (auto _ : state) {
-        g_session->Frame();
-        count.After(canvas);
-    }
-    count.Report(state);
-    held.Check(state);
-    count.CheckWalking(state);
-    CheckBand(state, count);
+    CheckBand(state, TimeHeldScene(state, &held));
 }
 BENCHMARK(BM_GameFrameChanged)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
@@ -549,16 +548,7 @@ BENCHMARK(BM_GameFrameChanged)->Arg(0)->Arg(100)->Arg(200)->Arg(kAllThePoolHolds
 void BM_GameFrameWhole(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
     const Composition held(Composition::kWhole);
-    g_session->HoldScene(int(state.range(0)));
-    const WCanvas* canvas = g_app->CurrentCanvas();
-    FrameCount count;
-    for (auto _ : state) {
-        g_session->Frame();
-        count.After(canvas);
-    }
-    count.Report(state);
-    held.Check(state);
-    count.CheckWalking(state);
+    TimeHeldScene(state, &held);
 }
 BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benchmark::kMillisecond);
 
