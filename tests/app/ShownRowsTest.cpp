@@ -29,6 +29,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "support/RecordBuilder.h"
+#include "support/RingRecords.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "ui/IconListCtrl.h"
@@ -332,17 +333,7 @@ TEST_F(ShownRowsTest, ARingWhoseResultNeverComesStopsWithANotice) {
         MenuWindow* w = c.window(W());
         ASSERT_TRUE(w && w->IsShown()) << "the record showed no ring";
         for (int i = 0; i < 8; ++i)
-            Feed(RecordBuilder::Short(c.record)
-                     .U8(2)
-                     .U8(uint8_t(i + 1))
-                     .I32(300 + i)
-                     .U16(512)
-                     .I16(0)
-                     .U8(0)
-                     .U8(1)
-                     .U8(0)
-                     .U8(0)
-                     .Text("Gem", 19));
+            Feed(RingPrize(RecordBuilder::Short(c.record), uint8_t(i + 1), 300 + i));
         Feed(RecordBuilder::Short(c.record).U8(4));
         auto& ring = dynamic_cast<PrizeRingWindow&>(*w);
         ASSERT_EQ(ring.spinning, 1);

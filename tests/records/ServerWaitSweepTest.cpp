@@ -39,6 +39,7 @@
 #include "scene/WinGame.h"
 #include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
+#include "support/RingRecords.h"
 #include "support/SweepPlaces.h"
 #include "support/SweepSources.h"
 #include "support/TempDir.h"
@@ -269,17 +270,7 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
                     [box] {
                         Deliver(box(1).U8(4).U8(0).U8(0).U8(0).U8(1).Build());
                         for (int i = 0; i < 8; ++i)
-                            Deliver(box(2)
-                                        .U8(uint8_t(i + 1))
-                                        .I32(300 + i)
-                                        .U16(512)
-                                        .I16(0)
-                                        .U8(0)
-                                        .U8(1)
-                                        .U8(0)
-                                        .U8(0)
-                                        .Text("Gem", 19)
-                                        .Build());
+                            Deliver(RingPrize(RecordBuilder::Short(145), uint8_t(i + 1), 300 + i).Build());
                         Deliver(box(4).Build());
                     },
                     [] {

@@ -11,6 +11,7 @@
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/WinGame.h"
+#include "support/RingRecords.h"
 #include "support/WindowsFixture.h"
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
@@ -42,7 +43,7 @@ protected:
     }
     void Prize(uint8_t tag, int32_t id, int start, uint16_t icon = 512) {
         next_random = start;
-        Feed(P(145).U8(2).U8(tag).I32(id).U16(icon).I16(0).U8(0).U8(3).U8(0).U8(0).Text("Gem", 19));
+        Feed(RingPrize(P(145), tag, id, icon, 3));
     }
     // A bag-slot record putting item `id` into bag position `pos`.
     static std::vector<uint8_t> BagRecord(int32_t id, uint8_t pos, int16_t count) {
