@@ -332,8 +332,7 @@ TEST_F(ShownRowsTest, ARingWhoseResultNeverComesStopsWithANotice) {
         Feed(open);
         MenuWindow* w = c.window(W());
         ASSERT_TRUE(w && w->IsShown()) << "the record showed no ring";
-        for (int i = 0; i < 8; ++i)
-            Feed(RingPrize(RecordBuilder::Short(c.record), uint8_t(i + 1), 300 + i));
+        for (int i = 0; i < 8; ++i) Feed(RingPrize(RecordBuilder::Short(c.record), uint8_t(i + 1), 300 + i));
         Feed(RecordBuilder::Short(c.record).U8(4));
         auto& ring = dynamic_cast<PrizeRingWindow&>(*w);
         ASSERT_EQ(ring.spinning, 1);
