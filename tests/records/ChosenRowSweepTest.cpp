@@ -993,12 +993,7 @@ std::vector<sweep::Place> ChosenEntryPlaces(const std::filesystem::path& root) {
         }
         found.push_back(std::move(p));
     }
-    std::sort(found.begin(), found.end(),
-              [](const sweep::Place& a, const sweep::Place& b) { return a.Key() < b.Key(); });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const sweep::Place& a, const sweep::Place& b) { return a.Key() == b.Key(); }),
-                found.end());
-    return found;
+    return sweep::SortedUnique(std::move(found));
 }
 
 TEST(ChosenRowSweepSources, AListActingOnAnUnlistedChosenIndexIsFound) {
@@ -1091,6 +1086,8 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"ui/PopupMenu.h:chosen", "a flag: an item of the open menu was chosen"},
     {"ui/UiComboBox.h:list", "a press on a row writes its text into the field at once: nothing acts on it later"},
     {"scene/Person.h:selected", "a figure's mark as the selection: the target table finds the ways it is chosen"},
+    {"scene/TargetState.h:g_selectedId",
+     "the figure chosen as the target: the target table finds the ways it is chosen"},
     {"scene/ItemBag.h:picked_slot",
      "the bag place an item was picked up from: item records fill their own places, none moves another item"},
     {"scene/SkillBook.h:table",

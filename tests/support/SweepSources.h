@@ -36,6 +36,16 @@ struct Place {
     std::string Key() const { return file + ":" + name; }
 };
 
+// `places` sorted by key, each key once (at its first line).
+inline std::vector<Place> SortedUnique(std::vector<Place> places) {
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
+    places.erase(
+        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
+        places.end());
+    return places;
+}
+
 #ifdef VD_SOURCE_DIR
 inline std::filesystem::path SourceRoot() { return std::filesystem::path(VD_SOURCE_DIR) / "src"; }
 #endif
@@ -267,12 +277,7 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
             break;
         }
     }
-    std::sort(places.begin(), places.end(),
-              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
-    places.erase(
-        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
-        places.end());
-    return places;
+    return SortedUnique(std::move(places));
 }
 
 // The calls in the body of function `function` (a name, or "Class::Name")
@@ -298,12 +303,7 @@ inline std::vector<Place> CallsIn(const std::string& file, const std::string& fu
             places.push_back({file, first_line + int(std::count(body.begin(), body.begin() + it->position(2), '\n')),
                               (*it)[2].str()});
     }
-    std::sort(places.begin(), places.end(),
-              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
-    places.erase(
-        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
-        places.end());
-    return places;
+    return SortedUnique(std::move(places));
 }
 
 // The problems of a table: each place found that the table names neither as a
