@@ -151,10 +151,11 @@ struct FunctionText {
 };
 
 // The functions of the sources (not those of `skipLayers`) whose text holds
-// one of `words` and matches `pattern`.
+// one of `words` and matches `pattern` (and, given `named`, whose name matches it).
 inline std::vector<FunctionText> FunctionsHolding(const std::regex& pattern, const std::vector<std::string>& words,
                                                   const std::set<std::string>& skipLayers,
-                                                  const std::filesystem::path& root) {
+                                                  const std::filesystem::path& root,
+                                                  const std::regex* named = nullptr) {
     std::vector<FunctionText> found;
     for (const auto& source : ReadSources(root)) {
         // (named, not bound: a lambda may not capture a structured binding in every compiler)
@@ -169,7 +170,7 @@ inline std::vector<FunctionText> FunctionsHolding(const std::regex& pattern, con
             size_t end = code.find('\n', lineStart);
             if (end == std::string::npos) end = code.size();
             const auto head = Head(code, lineStart, code.substr(lineStart, end - lineStart));
-            if (head && !head->empty()) {
+            if (head && !head->empty() && (!named || std::regex_search(*head, *named))) {
                 size_t close = code.find('{', lineStart) + 1;
                 for (int depth = 1; close < code.size() && depth > 0; ++close)
                     depth += code[close] == '{' ? 1 : code[close] == '}' ? -1 : 0;
@@ -249,18 +250,28 @@ inline std::vector<Place> MembersSetIn(const std::vector<FunctionText>& function
     // what follows an assignment's '=': further names assigned, then the value
     const std::regex assigned(R"(^\s*((?:[a-z_]\w*\s*=(?!=)\s*)*)(?:)" + value + R"()\s*[;,)])");
     static const std::regex chained(R"(([a-z_]\w*)\s*=)");
-    // A bare name the function declares (`int n`, `auto& n`) is its own variable.
-    static const std::regex typeWord(R"((?:auto|bool|int|u?int\d+_t|size_t|unsigned|short|char|float|double)[&*]?$)");
+    // A bare name the function declares (`int n`, `auto& n`, `Cell* n`,
+    // `std::vector<int> n`) is its own variable: a type's name before it, or
+    // `*`, `&` or `>` written against one (clang-format's way; a product `a * n` has spaces).
+    static const std::set<std::string> notType = {"return", "else",   "do",  "case",
+                                                  "throw",  "delete", "new", "co_return"};
     const auto local = [](const std::string& t, const std::string& name) {
+        const auto word = [&](size_t i) { return std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_'; };
         for (size_t at = t.find(name); at != std::string::npos; at = t.find(name, at + 1)) {
             const size_t end = at + name.size();
-            if ((at > 0 && (std::isalnum(static_cast<unsigned char>(t[at - 1])) || t[at - 1] == '_')) ||
-                (end < t.size() && (std::isalnum(static_cast<unsigned char>(t[end])) || t[end] == '_')))
-                continue;
+            if ((at > 0 && word(at - 1)) || (end < t.size() && word(end))) continue;
             size_t before = at;
             while (before > 0 && std::isspace(static_cast<unsigned char>(t[before - 1]))) --before;
-            const std::string type = t.substr(before >= 12 ? before - 12 : 0, before >= 12 ? 12 : before);
-            if (std::regex_search(type, typeWord)) return true;
+            if (before == 0 || before == at) continue;  // (no space: `->n`, `(n`, ...)
+            const char c = t[before - 1];
+            if ((c == '*' || c == '&' || c == '>') && before >= 2 && (word(before - 2) || t[before - 2] == '>') &&
+                !(c == '>' && t[before - 2] == '-'))
+                return true;
+            if (!word(before - 1)) continue;
+            size_t start = before - 1;
+            while (start > 0 && word(start - 1)) --start;
+            if (!notType.count(t.substr(start, before - start)) && !std::isdigit(static_cast<unsigned char>(t[start])))
+                return true;
         }
         return false;
     };
