@@ -977,7 +977,8 @@ namespace {
 // chosen entry: "windows/social/MenuOrg.h:member_selected".
 std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
     return sweep::MembersNamed(
-        std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_"),
+        std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_",
+                   std::regex::icase),
         std::regex("colou?r"), {"platform", "engine", "core", "net"}, root);
 }
 

@@ -69,7 +69,8 @@ constexpr char kRaised[] = R"((?:true|[1-9]u?|now|\w*Now\(\)|timeGetTime\(\)|SDL
 // wait pointer on beside it, whatever their names.
 std::vector<sweep::Place> WaitPlaces(const std::filesystem::path& root) {
     std::vector<sweep::Place> found = sweep::MembersNamed(
-        std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due"),
+        std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due",
+                   std::regex::icase),
         std::regex("^$"), kBelowTheLink, root);
     const std::vector<sweep::FunctionText> sending =
         sweep::FunctionsHolding(std::regex(kSends), {"Send", "send_", "Connect", "AwaitAnswer"}, kBelowTheLink, root);
@@ -90,8 +91,9 @@ TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
     tree.Write("windows/trade/MenuPlanted.h",
                "class MenuPlanted {\n    int beads = 0;\n    uint8_t spin_pending = 0;  // until the server stops it\n"
                "    bool answer_asked = false, shown = false;\n};\n");
-    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");  // a local: no member
-    tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");          // below the link
+    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");   // a local: no member
+    tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");           // below the link
+    tree.Write("windows/trade/RingState.h", "extern std::atomic<int> g_ringBusy;\n");  // a global, in camel case
     tree.Write(
         "windows/trade/MenuPlanted2.cpp",
         "void MenuPlanted::HoverBead(int cell) {\n    if (TakeDescRequest(beads[cell].desc, 64, Now())) Ask();\n}\n");
@@ -99,7 +101,8 @@ TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
               (std::vector<std::string>{
                   "windows/trade/MenuPlanted.h:answer_asked (line 4) is neither a row nor a reason",
                   "windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason"}));
+                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason",
+                  "windows/trade/RingState.h:g_ringBusy (line 1) is neither a row nor a reason"}));
 }
 
 // A wait whose flag's name says nothing of a wait is found by what the code
@@ -397,6 +400,9 @@ constexpr char kAskedDescription[] =
 const std::map<std::string, std::string> kNoWait = {
     {"net/NetLink.h:close_requested_", "the link's own closing, asked by the main thread"},
     {"net/NetLink.h:pending", "a count of bytes the ring holds"},
+    {"net/NetLink.h:g_netBusy", "a count of the link's calls under way, awaited as the link is torn down"},
+    {"scene/Person.h:iBusy",
+     "a figure's busy status, which the server's status records set and clear: nothing is asked"},
     {"control/Walking.h:lines_sent_", "a count of walk lines, for the tests"},
     {"app/MainApp.h:present_start", "the time a frame's present began"},
     {"app/MainApp.h:present_longest", "the longest present, for the log"},
