@@ -206,16 +206,15 @@ inline std::vector<Place> MembersSetIn(const std::vector<FunctionText>& function
     std::map<std::string, std::vector<Place>> declared;  // name -> its places
     for (const Place& p : IntegralDeclarations(root)) declared[p.name].push_back(p);
     std::map<std::string, std::pair<std::string, std::vector<std::string>>> classes;  // name -> header, bases
-    std::map<std::string, std::vector<std::string>> includes;                         // file -> what it includes
+    const std::map<std::string, std::vector<std::string>>& includes = Includes(root);
+    const auto included = [&](const std::string& file) -> const std::vector<std::string>& {
+        static const std::vector<std::string> none;
+        const auto it = includes.find(file);
+        return it == includes.end() ? none : it->second;
+    };
     for (const auto& source : ReadSources(root)) {
         const std::string& file = source.first;
         const std::string& code = source.second;
-        std::vector<std::string>& own = includes[file];
-        if (file.ends_with(".cpp")) own.push_back(file.substr(0, file.size() - 4) + ".h");
-        for (size_t at = code.find("#include \""); at != std::string::npos; at = code.find("#include \"", at + 1)) {
-            const size_t start = at + 10, end = code.find('"', start);
-            if (end != std::string::npos) own.push_back(code.substr(start, end - start));
-        }
         if (!file.ends_with(".h")) continue;
         for (const char* word : {"class ", "struct "})
             for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
@@ -309,12 +308,12 @@ inline std::vector<Place> MembersSetIn(const std::vector<FunctionText>& function
                 if (!through && local(f.text, name)) continue;
                 const Place* at = !through && !cls.empty() ? inClass(cls, name, 0) : nullptr;
                 // (the headers the file includes, then the ones they include, three deep)
-                std::vector<std::string> near = includes[f.file];
+                std::vector<std::string> near = included(f.file);
                 for (size_t i = 0, depth = 0, level = near.size(); !at && i < near.size(); ++i) {
                     at = declaredIn(name, near[i]);
                     if (i + 1 == level && ++depth < 3) {
                         for (size_t j = 0; j < level; ++j)
-                            for (const std::string& h : includes[near[j]])
+                            for (const std::string& h : included(near[j]))
                                 if (std::find(near.begin(), near.end(), h) == near.end()) near.push_back(h);
                         level = near.size();
                     }
