@@ -196,9 +196,9 @@ inline std::vector<FunctionText> FunctionsHolding(const std::regex& pattern, con
 // function), each keyed by the place that declares it (IntegralDeclarations):
 // a bare name in "Class::Name" is the class's own member or its base's; any
 // other the first that the function's own header, a header its file includes
-// (or one they include, three deep) or the file itself declares; a name none of those declares is keyed at
-// every place that declares it (so it is never lost). Places in `skipLayers`
-// are left out.
+// (or one they include, three deep) or the file itself declares; a name none
+// of those declares is keyed at every place that declares it (so it is never
+// lost). Places in `skipLayers` are left out.
 inline std::vector<Place> MembersSetIn(const std::vector<FunctionText>& functions, const std::string& value,
                                        const std::set<std::string>& skipLayers, const std::filesystem::path& root) {
     static const std::regex classHead(R"((?:class|struct)\s+(\w+)\s*(?:final\s*)?(:[^;{]*)?\{)");
