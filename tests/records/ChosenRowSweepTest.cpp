@@ -977,8 +977,42 @@ namespace {
 // chosen entry: "windows/social/MenuOrg.h:member_selected".
 std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
     return sweep::MembersNamed(
-        std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_"),
+        std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_",
+                   std::regex::icase),
         std::regex("colou?r"), {"platform", "engine", "core", "net"}, root);
+}
+
+// A chosen entry's index by what the code does: an integral member that an
+// input handler (a press, a click, a key, a list's row callback) sets from a
+// computed row or index (not a constant) and that a function sending a line
+// to the server reads, whatever its name.
+std::vector<sweep::Place> ChosenByInput(const std::filesystem::path& root) {
+    const std::set<std::string> skip = {"platform", "engine", "core", "net"};
+    static const std::regex handler(
+        R"((?:^|::)(?:On[LR]Button(?:Down|Up)|On\w*Click\w*|Click\w*|OnKeyDown|\w*(?:Left|Right)(?:Down|Up)|On\w*(?:List|Row)\w*|Select\w*|Press\w*)$)");
+    const std::vector<sweep::FunctionText> handlers =
+        sweep::FunctionsHolding(std::regex("="), {"="}, skip, root, &handler);
+    const std::string computed =
+        R"([^;=]*?(?:\b(?:row|index|cell|slot|pos|hit|i|n|r|c)\b|\w*(?:Row|Index|Cell|Slot|Hit|At)\w*\s*\(|[-+*/%]\s*\w)[^;=]*?)";
+    std::string senders;
+    for (const sweep::FunctionText& f : sweep::FunctionsHolding(
+             std::regex(R"(\b(?:Send(?!WindowToBack\b|Message\b)\w*|send_line)\s*\()"), {"Send", "send_"}, skip, root))
+        senders += f.text;
+    // (read: the name whole, as a word)
+    const auto read = [&](const std::string& name) {
+        for (size_t at = senders.find(name); at != std::string::npos; at = senders.find(name, at + 1)) {
+            const size_t end = at + name.size();
+            const auto word = [&](size_t i) {
+                return std::isalnum(static_cast<unsigned char>(senders[i])) || senders[i] == '_';
+            };
+            if (!(at > 0 && word(at - 1)) && !(end < senders.size() && word(end))) return true;
+        }
+        return false;
+    };
+    std::vector<sweep::Place> found;
+    for (sweep::Place& p : sweep::MembersSetIn(handlers, computed, skip, root))
+        if (p.name.size() > 2 && read(p.name)) found.push_back(std::move(p));
+    return found;
 }
 
 // Every place that holds a chosen index or makes a list control, keyed by the
@@ -986,6 +1020,7 @@ std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
 // several in one line).
 std::vector<sweep::Place> ChosenEntryPlaces(const std::filesystem::path& root) {
     std::vector<sweep::Place> found = ChosenIndexes(root);
+    for (sweep::Place& p : ChosenByInput(root)) found.push_back(std::move(p));
     for (sweep::Place p : sweep::PlacesMaking({"ListCtrl", "IconListCtrl", "UiRowList", "TreeCtrl"}, root)) {
         if (p.file.ends_with(".cpp")) {
             const std::string header = p.file.substr(0, p.file.size() - 4) + ".h";
@@ -993,12 +1028,7 @@ std::vector<sweep::Place> ChosenEntryPlaces(const std::filesystem::path& root) {
         }
         found.push_back(std::move(p));
     }
-    std::sort(found.begin(), found.end(),
-              [](const sweep::Place& a, const sweep::Place& b) { return a.Key() < b.Key(); });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const sweep::Place& a, const sweep::Place& b) { return a.Key() == b.Key(); }),
-                found.end());
-    return found;
+    return sweep::SortedUnique(std::move(found));
 }
 
 TEST(ChosenRowSweepSources, AListActingOnAnUnlistedChosenIndexIsFound) {
@@ -1011,6 +1041,29 @@ TEST(ChosenRowSweepSources, AListActingOnAnUnlistedChosenIndexIsFound) {
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "windows/trade/MenuPlanted.h:bead_list (line 4) is neither a row nor a reason",
                             "windows/trade/MenuPlanted.h:chosen_bead (line 3) is neither a row nor a reason"}));
+}
+
+// An index member whose name says nothing of a choice is found by what the
+// code does: a press sets it from the row it computes and a line to the
+// server reads it.
+TEST(ChosenRowSweepSources, AnIndexAPressChoosesAndALineReadsIsFoundWhateverItsName) {
+    TempDir tree("chosen-sweep-made");
+    tree.Write(
+        "windows/trade/MenuPlanted.h",
+        "class MenuPlanted {\n    int bead_mark = -1, bead_hover = -1, bead_page = 0;\n    void OnSell();\n};\n");
+    tree.Write("windows/trade/MenuPlanted.cpp",
+               "void MenuPlanted::OnLButtonDown(int x, int y) {\n"
+               "    const int row = RowAt(y);\n"
+               "    bead_mark = row;\n"  // the choice: found
+               "    bead_page = 1;\n"    // a constant, no row
+               "}\n"
+               "void MenuPlanted::OnMouseMove(int x, int y) { bead_hover = RowAt(y); }\n"  // no press
+               "void MenuPlanted::OnSell() {\n"
+               "    SendFormatted(\"sell %d %d %d\\r\\n\", bead_mark, bead_hover, bead_page);\n"
+               "}\n");
+    EXPECT_EQ(
+        sweep::Unaccounted(ChosenEntryPlaces(tree.path()), {}, {}),
+        (std::vector<std::string>{"windows/trade/MenuPlanted.h:bead_mark (line 2) is neither a row nor a reason"}));
 }
 
 }  // namespace
@@ -1091,6 +1144,23 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"ui/PopupMenu.h:chosen", "a flag: an item of the open menu was chosen"},
     {"ui/UiComboBox.h:list", "a press on a row writes its text into the field at once: nothing acts on it later"},
     {"scene/Person.h:selected", "a figure's mark as the selection: the target table finds the ways it is chosen"},
+    {"scene/TargetState.h:g_selectedId",
+     "the figure chosen as the target: the target table finds the ways it is chosen"},
+    {"scene/TargetState.h:g_targetId", "the figure chosen as the target: the target table finds the ways it is chosen"},
+    {"scene/GameCursor.h:drag_id", "the picture or skill carried on the pointer, by its id: no place a record moves"},
+    {"scene/Person.h:is_trans", "a figure drawn see-through under the pointer: no chosen entry"},
+    {"scene/SkillTables.h:item_icon", "a key slot's item picture, by its id: no chosen entry"},
+    {"ui/UiRowList.h:first", "the first row shown (the scroll): a press takes the row drawn under it"},
+    {"windows/character/MenuPerson.h:page", "the sheet's page shown: its pages are fixed"},
+    {"windows/character/MenuPetCompound.h:item_id", "the item placed, by its id: no place a record moves"},
+    {"windows/character/OrgPages.h:member_asked", "the member last asked about, by id: no place a record moves"},
+    {"windows/info/MenuAnswer.h:cursor",
+     "a place in the ring of recent answers, the client's own: no record changes it"},
+    {"windows/trade/MenuBuy.h:drag_index",
+     "the dragged good's own number in the stall, taken from the good: the goods are numbered places sent whole after "
+     "the stall's opening record, which clears the drag"},
+    {"windows/trade/MenuShop.h:category", "one of the item mall's fixed categories: no record reorders them"},
+    {"windows/trade/MenuShop.h:hovered_row", "the row under the pointer, lit while it stays there"},
     {"scene/ItemBag.h:picked_slot",
      "the bag place an item was picked up from: item records fill their own places, none moves another item"},
     {"scene/SkillBook.h:table",
@@ -1156,8 +1226,8 @@ TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
         rows.insert(key);
     }
     std::map<std::string, std::string> reasons = kNoChosenEntry;
-    const std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(sweep::SourceRoot()), rows, reasons);
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    for (const std::string& problem : sweep::Unaccounted(ChosenEntryPlaces(sweep::SourceRoot()), rows, reasons))
+        ADD_FAILURE() << problem;
 }
 
 }  // namespace

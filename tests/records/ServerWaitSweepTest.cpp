@@ -54,18 +54,37 @@ using record_feed::Deliver;
 
 // ---- finding the waits ----
 
-// The members of the headers under `root` (the link and the layers above it)
-// whose names say they wait for an answer: "frontend/MenuSelPerson.h:busy".
+const std::set<std::string> kBelowTheLink = {"platform", "engine", "core"};
+
+// A line to the server, the link opened (the login), or the link told that an
+// answer is due.
+constexpr char kSends[] =
+    R"(\b(?:Send(?!WindowToBack\b|Message\b)\w*|send_line|send_timed|Connect\w*|AwaitAnswer)\s*\()";
+// A flag raised or a time (a deadline) taken.
+constexpr char kRaised[] = R"((?:true|[1-9]u?|now|\w*Now\(\)|timeGetTime\(\)|SDL_GetTicks\(\))(?:\s*[-+]\s*[\w:]+)?)";
+
+// The waits of the sources under `root` (the link and the layers above it):
+// the members named for a wait ("frontend/MenuSelPerson.h:busy"), and, by what
+// the code does, each member a function that sends a line to the server sets
+// beside it (a flag to true, a time to now) and each function that turns the
+// wait pointer on beside it, whatever their names.
 std::vector<sweep::Place> WaitPlaces(const std::filesystem::path& root) {
     std::vector<sweep::Place> found = sweep::MembersNamed(
-        std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due"),
-        std::regex("^$"), {"platform", "engine", "core"}, root);
+        std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due",
+                   std::regex::icase),
+        std::regex("^$"), kBelowTheLink, root);
+    const std::vector<sweep::FunctionText> sending =
+        sweep::FunctionsHolding(std::regex(kSends), {"Send", "send_", "Connect", "AwaitAnswer"}, kBelowTheLink, root);
+    for (sweep::Place& p : sweep::MembersSetIn(sending, kRaised, kBelowTheLink, root)) found.push_back(std::move(p));
+    for (const sweep::FunctionText& f : sending)
+        if (std::regex_search(f.text, std::regex(R"(SetMode\(\s*kCursorWait)")))
+            found.push_back({f.file, f.line, f.name});
     // A description asked of the server is marked in its text, not in a member:
     // the functions that ask through the marker.
     for (sweep::Place& p : sweep::FunctionsMatching(R"(\b(?:TakeDescRequest|ShowAskedDescription)\s*\()",
                                                     {"TakeDescRequest", "ShowAskedDescription"}, root))
         found.push_back(std::move(p));
-    return found;
+    return sweep::SortedUnique(std::move(found));
 }
 
 TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
@@ -73,16 +92,53 @@ TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
     tree.Write("windows/trade/MenuPlanted.h",
                "class MenuPlanted {\n    int beads = 0;\n    uint8_t spin_pending = 0;  // until the server stops it\n"
                "    bool answer_asked = false, shown = false;\n};\n");
-    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");  // a local: no member
-    tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");          // below the link
+    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");   // a local: no member
+    tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");           // below the link
+    tree.Write("windows/trade/RingState.h", "extern std::atomic<int> g_ringBusy;\n");  // a global, in camel case
     tree.Write(
         "windows/trade/MenuPlanted2.cpp",
         "void MenuPlanted::HoverBead(int cell) {\n    if (TakeDescRequest(beads[cell].desc, 64, Now())) Ask();\n}\n");
     EXPECT_EQ(sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
               (std::vector<std::string>{
-                  "windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
                   "windows/trade/MenuPlanted.h:answer_asked (line 4) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason"}));
+                  "windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason",
+                  "windows/trade/RingState.h:g_ringBusy (line 1) is neither a row nor a reason"}));
+}
+
+// A wait whose flag's name says nothing of a wait is found by what the code
+// does: a function sends a line and raises the flag, takes a deadline, or
+// turns the wait pointer on beside it.
+TEST(ServerWaitSweepSources, AWaitSetBesideALineSentIsFoundWhateverItsName) {
+    TempDir tree("wait-sweep-made");
+    tree.Write("ui/MenuWindow.h", "class MenuWindow {\n    int redraw = 0;\n};\n");
+    tree.Write("windows/trade/MenuPlanted.h",
+               "#include \"ui/MenuWindow.h\"\nclass MenuPlanted : public MenuWindow {\n    int beads = 0;\n"
+               "    uint8_t ring_holds = 0, rings = 0;\n    void OnSpin();\n};\n");
+    tree.Write("windows/trade/RingClock.h", "extern uint32_t g_ringUntil;\n");
+    tree.Write("core/Clock.h", "struct Clock { bool ticked = false; };\n");  // below the link
+    tree.Write("windows/trade/MenuPlanted.cpp",
+               "#include \"windows/trade/RingClock.h\"\n"
+               "uint32_t g_ringUntil = 0;\n"
+               "void MenuPlanted::OnSpin() {\n"
+               "    int shown = 0;\n"
+               "    SendLine(\"spin\\r\\n\");\n"
+               "    ring_holds = 1;\n"                              // the wait: found
+               "    redraw = true;\n"                               // the base's member: found at the base
+               "    g_ringUntil = timeGetTime() + kRingLimitMs;\n"  // a deadline: found
+               "    shown = 1;\n"                                   // a local
+               "    beads = 0;\n"                                   // no flag raised
+               "    clock.ticked = true;\n"                         // below the link
+               "}\n"
+               "void MenuPlanted::OnHover() {\n    rings = 1;\n}\n"  // no line sent
+               "void MenuPlanted::OnEnter() {\n"
+               "    SendLine(\"enter\\r\\n\");\n    if (GameCursor* c = Cursor()) c->SetMode(kCursorWaitEnter);\n}\n");
+    EXPECT_EQ(sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
+              (std::vector<std::string>{
+                  "ui/MenuWindow.h:redraw (line 2) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.cpp:MenuPlanted::OnEnter (line 16) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:ring_holds (line 4) is neither a row nor a reason",
+                  "windows/trade/RingClock.h:g_ringUntil (line 1) is neither a row nor a reason"}));
 }
 
 // ---- the rows ----
@@ -169,7 +225,8 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
     std::vector<WaitRow> rows;
     rows.push_back(
         {"the login screen's Login",
-         {"net/NetLink.h:answer_due_"},
+         {"net/NetLink.h:answer_due_", "net/NetLink.h:answer_deadline_",
+          "frontend/MenuLogin.cpp:MenuLogin::OnLoginButton"},
          [this] {
              EnsureLoginScreen();
              EnsureServerScreen();
@@ -185,7 +242,7 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
          ServerWord,
          kNoAnswer});
     rows.push_back({"the character screen's Enter",
-                    {"frontend/MenuSelPerson.h:busy"},
+                    {"frontend/MenuSelPerson.h:busy", "frontend/MenuSelPerson.cpp:MenuSelPerson::OnEnterGame"},
                     [this] {
                         frontend_test::SlotRecord r;
                         r.slot = 1;
@@ -319,6 +376,14 @@ TEST_F(ServerWaitSweepTest, AWaitEndsWithItsAnswerOrByItsDeadline) {
 
 // ---- the table finds its own rows ----
 
+// What a function that sends a line also sets, which holds no wait.
+constexpr char kRepaint[] = "a repaint flag: nothing waits";
+constexpr char kInput[] = "the state of the player's press, drag or typing: nothing waits for the server";
+constexpr char kShows[] = "what a window shows (a page, a mode, a mark): nothing waits for the server";
+constexpr char kGap[] = "a throttle's time: the next press or line goes after its gap, nothing waits";
+constexpr char kWalkGap[] =
+    "the press walk's own pacing: the wait on the server is the role's walk_pending (the press walk's row)";
+
 constexpr char kAskedDescription[] =
     "a description asked: nothing waits for it, the next hover after ten seconds asks again";
 
@@ -326,6 +391,9 @@ constexpr char kAskedDescription[] =
 const std::map<std::string, std::string> kNoWait = {
     {"net/NetLink.h:close_requested_", "the link's own closing, asked by the main thread"},
     {"net/NetLink.h:pending", "a count of bytes the ring holds"},
+    {"net/NetLink.h:g_netBusy", "a count of the link's calls under way, awaited as the link is torn down"},
+    {"scene/Person.h:iBusy",
+     "a figure's busy status, which the server's status records set and clear: nothing is asked"},
     {"control/Walking.h:lines_sent_", "a count of walk lines, for the tests"},
     {"app/MainApp.h:present_start", "the time a frame's present began"},
     {"app/MainApp.h:present_longest", "the longest present, for the log"},
@@ -358,6 +426,73 @@ const std::map<std::string, std::string> kNoWait = {
     {"windows/trade/MenuRepair.h:repair_asked", "a throttle of repair lines: a press goes again after its gap"},
     {"windows/trade/MenuRepair.h:appraisal_asked", "a throttle of appraisal lines: a press goes again after its gap"},
     {"windows/trade/MenuPawn.h:pending_entry", "the pawn entry a press chose: nothing waits"},
+    {"control/Walking.h:g_pendingPathIndex", "the next step of the automatic route: the client's own route"},
+    {"control/Walking.h:g_rightDown", kInput},
+    {"control/Walking.h:hold_walk", kWalkGap},
+    {"control/Walking.h:last_move_time", kWalkGap},
+    {"control/Walking.h:last_walk_time", kWalkGap},
+    {"control/Walking.h:next_walk_time", kWalkGap},
+    {"control/Walking.h:walked", kWalkGap},
+    {"control/Walking.h:walk_search_failed", "the client's own route search found no way: no server answer"},
+    {"frontend/MenuServer.h:list_dirty", kRepaint},
+    {"frontend/ServerStatus.h:state",
+     "a server's health from the operator's file (the `state` a login sets beside its line is its button's look)"},
+    {"net/NetLink.h:last_line_at", "the time of the last line, for the keep-alive: nothing waits"},
+    {"records/HandleServerMsg.h:action_tick", "the session's clock, taken with the server's greeting: nothing waits"},
+    {"scene/GameWindowSet.h:friend_notice", "a mark that a message came: nothing waits"},
+    {"scene/GameWindowSet.h:key_bar_dirty", kRepaint},
+    {"scene/GameWindowSet.h:sysmsg_flag", "a mark that a message came: nothing waits"},
+    {"scene/Person.h:if_die", "a figure's state, as a record tells it: nothing waits"},
+    {"scene/Person.h:moved", "a figure's step was walked: nothing waits"},
+    {"scene/Person.h:status", "a figure's state, as a record tells it: nothing waits"},
+    {"scene/PersonScene.h:redraw", kRepaint},
+    {"scene/ScreenShell.h:login_flag",
+     "a new character's first entry: its first keys are filled when the world comes, nothing waits for it"},
+    {"scene/ShortcutBar.h:dirty", kRepaint},
+    {"scene/WalkDriver.h:attack_stage",
+     "the walking driver's strike in a repeated attack: the next strike follows the hero's steps"},
+    {"scene/WalkDriver.h:walk_cmd_at", "the time the walk line was made: nothing reads it to wait"},
+    {"scene/WalkDriver.h:walk_line_at", "the time of the last walk line, for the keep-alive: nothing waits"},
+    {"scene/WinGame.h:auto_slot_mark", kShows},
+    {"scene/WinGame.h:auto_slot_on", "the key slot that casts by itself is on: the client's own repeat"},
+    {"scene/WinGame.h:chat_typing", kInput},
+    {"scene/WinGame.h:force_redraw", kRepaint},
+    {"scene/WinGame.h:idle_send_time", "the keep-alive's clock: a line goes after a quiet spell, nothing waits"},
+    {"scene/WinGame.h:key_drag_done", kInput},
+    {"scene/WinGame.h:last_act_time", kGap},
+    {"scene/WinGame.h:pointer_on_map", kInput},
+    {"scene/WinGame.h:popup_flag", kShows},
+    {"scene/WinGame.h:shown", kShows},
+    {"scene/WinGame.h:status_desc_time", kGap},
+    {"scene/WinGame.h:target_locked", kInput},
+    {"ui/ChatInput.h:focused", kInput},
+    {"ui/ControlGeom.h:dirty", kRepaint},
+    {"ui/EditBox.h:focused", kInput},
+    {"ui/EditBox.h:select_all", kInput},
+    {"ui/MemoEdit.h:focused", kInput},
+    {"ui/MenuWindow.h:dirty", kRepaint},
+    {"ui/MenuWindow.h:redraw", kRepaint},
+    {"windows/character/MenuPerson.h:last_equip_time", kGap},
+    {"windows/info/MenuQuest.h:current_page", kShows},
+    {"windows/info/MenuQuest.h:last_refresh", "the quest log asks again after its gap while shown: nothing waits"},
+    {"windows/info/MenuQuest.h:refresh_started", "the quest log asks again after its gap while shown: nothing waits"},
+    {"windows/social/MenuChatWnd.h:partner_is_friend", "whether the chat's partner is a friend: nothing waits"},
+    {"windows/social/MenuFriend.h:last_refresh", "the friend list asks again after its gap when shown: nothing waits"},
+    {"windows/social/MenuFriend.h:refreshed", "the friend list asks again after its gap when shown: nothing waits"},
+    {"windows/social/MenuOrg.h:members_mode", kShows},
+    {"windows/trade/MenuBuy.h:chosen", "the number of a good the buyer asks for: nothing waits"},
+    {"windows/trade/MenuBuy.h:page", kShows},
+    {"windows/trade/MenuExchange.h:accepted",
+     "the player's own acceptance: it waits on the partner, whom no deadline hurries; Cancel ends the trade at any "
+     "time"},
+    {"windows/trade/MenuExchange.h:own_locked",
+     "the player's own offer locked: it waits on the partner, whom no deadline hurries; Cancel ends the trade at any "
+     "time"},
+    {"windows/trade/MenuItemWnd.h:last_right_click", kInput},
+    {"windows/trade/MenuItemWnd.h:right_clicked", kInput},
+    {"windows/trade/MenuPawn.h:held", kInput},
+    {"windows/trade/MenuSell.h:on_sale", "an entry of the own stall is marked for sale: nothing waits"},
+    {"windows/trade/MenuShop.h:quantity", kShows},
     {"windows/social/MenuAuto.h:load_pending", "the answers file is read when the window is first shown"},
     {"windows/social/MenuChatWnd.h:bot_busy", "the helper's answers are made by the client itself"},
     {"windows/social/MenuChatWnd.h:bot_sent", "the helper's answers are made by the client itself"},
@@ -382,8 +517,8 @@ TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
     std::set<std::string> rows;
     for (const WaitRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
     std::map<std::string, std::string> reasons = kNoWait;
-    const std::vector<std::string> problems = sweep::Unaccounted(WaitPlaces(sweep::SourceRoot()), rows, reasons);
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    for (const std::string& problem : sweep::Unaccounted(WaitPlaces(sweep::SourceRoot()), rows, reasons))
+        ADD_FAILURE() << problem;
 }
 
 }  // namespace

@@ -36,6 +36,16 @@ struct Place {
     std::string Key() const { return file + ":" + name; }
 };
 
+// `places` sorted by key, each key once (at its first line).
+inline std::vector<Place> SortedUnique(std::vector<Place> places) {
+    std::sort(places.begin(), places.end(),
+              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
+    places.erase(
+        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
+        places.end());
+    return places;
+}
+
 #ifdef VD_SOURCE_DIR
 inline std::filesystem::path SourceRoot() { return std::filesystem::path(VD_SOURCE_DIR) / "src"; }
 #endif
@@ -121,6 +131,26 @@ inline const std::vector<std::pair<std::string, std::string>>& ReadSources(const
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// What each source under `root` includes of the client's ("ui/MenuWindow.h"),
+// a source's own header first (file -> headers). Read once a root.
+inline const std::map<std::string, std::vector<std::string>>& Includes(const std::filesystem::path& root) {
+    static std::map<std::string, std::map<std::string, std::vector<std::string>>> cache;
+    auto [it, fresh] = cache.try_emplace(root.lexically_normal().generic_string());
+    std::map<std::string, std::vector<std::string>>& includes = it->second;
+    if (!fresh) return includes;
+    for (const auto& source : ReadSources(root)) {
+        const std::string& file = source.first;
+        const std::string& code = source.second;
+        std::vector<std::string>& own_first = includes[file];
+        if (file.ends_with(".cpp")) own_first.push_back(file.substr(0, file.size() - 4) + ".h");
+        for (size_t at = code.find("#include \""); at != std::string::npos; at = code.find("#include \"", at + 1)) {
+            const size_t start = at + 10, end = code.find('"', start);
+            if (end != std::string::npos) own_first.push_back(code.substr(start, end - start));
+        }
+    }
+    return includes;
 }
 
 // A source tree written to a fresh folder under the system's temporary one
@@ -243,23 +273,10 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
     std::map<std::string, int> header_lines;
     for (const Place& p : places)
         if (std::filesystem::path(p.file).extension() == ".h") header_lines.emplace(p.Key(), p.line);
-    std::map<std::string, std::vector<std::string>> includes;
-    for (const auto& source : ReadSources(root)) {
-        // (named, not bound: a lambda may not capture a structured binding in every compiler)
-        const std::string& file = source.first;
-        const std::string& code = source.second;
-        const std::filesystem::path path(file);
-        if (path.extension() != ".cpp") continue;
-        std::vector<std::string>& own_first = includes[file];
-        own_first.push_back((path.parent_path() / (path.stem().string() + ".h")).generic_string());
-        for (size_t at = code.find("#include \""); at != std::string::npos; at = code.find("#include \"", at + 1)) {
-            const size_t start = at + 10, end = code.find('"', start);
-            if (end != std::string::npos) own_first.push_back(code.substr(start, end - start));
-        }
-    }
+    const std::map<std::string, std::vector<std::string>>& includes = Includes(root);
     for (Place& p : places) {
         if (std::filesystem::path(p.file).extension() != ".cpp") continue;
-        for (const std::string& header : includes[p.file]) {
+        for (const std::string& header : includes.at(p.file)) {
             const auto held = header_lines.find(header + ":" + p.name);
             if (held == header_lines.end()) continue;
             p.file = header;
@@ -267,12 +284,7 @@ inline std::vector<Place> PlacesMaking(const std::vector<std::string>& types, co
             break;
         }
     }
-    std::sort(places.begin(), places.end(),
-              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
-    places.erase(
-        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
-        places.end());
-    return places;
+    return SortedUnique(std::move(places));
 }
 
 // The calls in the body of function `function` (a name, or "Class::Name")
@@ -298,12 +310,7 @@ inline std::vector<Place> CallsIn(const std::string& file, const std::string& fu
             places.push_back({file, first_line + int(std::count(body.begin(), body.begin() + it->position(2), '\n')),
                               (*it)[2].str()});
     }
-    std::sort(places.begin(), places.end(),
-              [](const Place& a, const Place& b) { return a.Key() != b.Key() ? a.Key() < b.Key() : a.line < b.line; });
-    places.erase(
-        std::unique(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.Key() == b.Key(); }),
-        places.end());
-    return places;
+    return SortedUnique(std::move(places));
 }
 
 // The problems of a table: each place found that the table names neither as a
