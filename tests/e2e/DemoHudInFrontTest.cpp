@@ -1,6 +1,8 @@
 // The HUD stands in front of the world. A townsperson's name, stall sign,
-// speech bubble and name in the all-names view (Alt held) placed behind the
-// chat box, a slot circle of the key bar or the HUNT button show in the
+// speech bubble, name in the all-names view (Alt held), stall sign while
+// players are hidden and the name the pointer resting on a player shows,
+// placed behind the chat box, a slot circle of the key bar or the HUNT
+// button, show in the
 // presented frame only through what that HUD part leaves uncovered: where
 // the part is opaque the player sees the part's pixels as they were without
 // the townsperson there, where it is translucent the world shows at most
@@ -35,7 +37,7 @@ struct Rect {
     bool Meets(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-enum class Shown { kName, kStallSign, kBubble, kAllNames };
+enum class Shown { kName, kStallSign, kHiddenStallSign, kBubble, kAllNames, kHoverTip };
 
 class DemoHudInFrontTest : public DemoClientFixture {
 protected:
@@ -98,19 +100,26 @@ protected:
             }
         return first;
     }
-    // Where the shown thing's box lies on the screen this frame (its label's
-    // box; a bubble stands over the name), false without one.
+    // Where the label box placed this frame for the shown thing lies on the
+    // screen, false without one.
     static bool ShownBox(const Person& p, Shown shown, Rect* box) {
-        const LabelBox* b = g_personPaint.PlacedOf(
-            shown == Shown::kStallSign ? static_cast<const void*>(p.shopname) : static_cast<const void*>(&p), false);
+        const bool sign = shown == Shown::kStallSign || shown == Shown::kHiddenStallSign;
+        const LabelBox* b =
+            g_personPaint.PlacedOf(sign ? static_cast<const void*>(p.shopname) : static_cast<const void*>(&p), false);
         if (!b) return false;
         *box = Rect{b->left - g_personScene.view_x, b->top - g_personScene.view_y, b->right - g_personScene.view_x,
                     b->bottom - g_personScene.view_y};
         return true;
     }
+    // Dresses her for the case: a stall, words to say, or a player (whose
+    // name the pointer resting on her shows again; while players are hidden
+    // only her stall sign stands over her).
     void Dress(Person& p, Shown shown) {
-        p.shopflag = shown == Shown::kStallSign ? 1 : 0;
-        std::snprintf(p.shopname, sizeof p.shopname, "%s", shown == Shown::kStallSign ? "Mira's Rooms" : "");
+        const bool stall = shown == Shown::kStallSign || shown == Shown::kHiddenStallSign;
+        p.is_player = shown == Shown::kHiddenStallSign || shown == Shown::kHoverTip ? 1 : 0;
+        g_personScene.show_players = shown == Shown::kHiddenStallSign ? 0 : 1;
+        p.shopflag = stall ? 1 : 0;
+        std::snprintf(p.shopname, sizeof p.shopname, "%s", stall ? "Mira's Rooms" : "");
         std::memset(p.speech, 0, sizeof p.speech);
         p.speech_timer = 0;
         if (shown == Shown::kBubble) {
@@ -124,7 +133,7 @@ protected:
 TEST_F(DemoHudInFrontTest, TheWorldsLabelsSignsAndBubblesStayBehindTheChatBoxSlotCirclesAndHuntButton) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     Frames(60);
-    ASSERT_TRUE(g_app->CurrentCanvas()->Deferred()) << "the plaza's frames are composed whole";
+    ASSERT_TRUE(g_app->CurrentCanvas()->Deferred()) << "the plaza's frames are not composed from their changes";
     Person* mira = Person::Find(3001);  // the innkeeper stands where she is put
     ASSERT_NE(mira, nullptr);
     // The parts as the demo lays them out (each is checked to lie there).
@@ -146,6 +155,8 @@ TEST_F(DemoHudInFrontTest, TheWorldsLabelsSignsAndBubblesStayBehindTheChatBoxSlo
         {"stall sign", Shown::kStallSign},
         {"speech bubble", Shown::kBubble},
         {"name in the all-names view", Shown::kAllNames},
+        {"stall sign of a hidden player", Shown::kHiddenStallSign},
+        {"name tip of the player the pointer rests on", Shown::kHoverTip},
     };
     const int hx = g_hero->x, hy = g_hero->y;
     for (const Part& part : parts)
@@ -168,16 +179,19 @@ TEST_F(DemoHudInFrontTest, TheWorldsLabelsSignsAndBubblesStayBehindTheChatBoxSlo
 
             // Then behind the part, half a cell to the left of its middle (so
             // that she still stands behind it a cell to the right): aimed by
-            // where her label went, twice.
+            // where her name's anchor lies, twice.
             const int tx = (part.rect.x0 + part.rect.x1) / 2 - 24;
             // (a bubble stands over the name: the name goes lower)
             const int ty = (part.rect.y0 + part.rect.y1) / 2 + (c.shown == Shown::kBubble ? 26 : 0);
             mira->x = hx, mira->y = hy - 4;
+            const bool tip = c.shown == Shown::kHoverTip;
             for (int aim = 0; aim < 2; ++aim) {
                 Frames(1);
-                Rect box{};
-                ASSERT_TRUE(ShownBox(*mira, c.shown == Shown::kBubble ? Shown::kName : c.shown, &box));
-                const int cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+                // (her name's middle: a row of text over the anchor of names)
+                int cx = 0, cy = 0;
+                mira->Anchor(214, &cx, &cy);
+                cx -= g_personScene.view_x;
+                cy -= g_personScene.view_y + 21;
                 mira->x += (tx - cx + (tx > cx ? 24 : -24)) / 48;
                 mira->y -= (ty - cy + (ty > cy ? 16 : -16)) / 32;
             }
@@ -185,6 +199,11 @@ TEST_F(DemoHudInFrontTest, TheWorldsLabelsSignsAndBubblesStayBehindTheChatBoxSlo
             bool seen = false;
             for (int frame = 0; frame < 8; ++frame) {
                 if (frame == 4) ++mira->x;  // a cell to the right
+                if (tip) {
+                    // The pointer rests on her (where the HUD lets it reach her).
+                    g_personScene.hover_person = mira;
+                    mira->is_trans = 1;
+                }
                 Frames(1);
                 const std::vector<uint16_t> after = Presented();
                 ASSERT_FALSE(after.empty());
@@ -192,20 +211,20 @@ TEST_F(DemoHudInFrontTest, TheWorldsLabelsSignsAndBubblesStayBehindTheChatBoxSlo
                 const std::string first = Overdrawn(before, after, shares, part.rect, &count);
                 EXPECT_EQ(count, 0) << "frame " << frame << ": " << count << " pixels of the " << part.name
                                     << " show the world in front of them; the first at " << first;
-                if (c.shown != Shown::kBubble) {
+                if (c.shown == Shown::kName || c.shown == Shown::kStallSign || c.shown == Shown::kAllNames) {
                     seen = seen || (ShownBox(*mira, c.shown, &box) && box.Meets(part.rect));
                     continue;
                 }
-                // The bubble is seen beside or through the part.
+                // The others, placed by no label box, are seen beside or through the part.
                 const Rect near{part.rect.x0 - 16, std::max(0, part.rect.y0 - 16), part.rect.x1 + 16,
                                 std::min(kH, part.rect.y1 + 16)};
                 for (int y = near.y0; y < near.y1 && !seen; ++y)
                     for (int x = std::max(0, near.x0); x < std::min(kW, near.x1) && !seen; ++x)
-                        seen = before[size_t(y) * kW + size_t(x)] != after[size_t(y) * kW + size_t(x)] &&
-                               !(x >= part.rect.x0 && x < part.rect.x1 && y >= part.rect.y0 && y < part.rect.y1);
+                        seen = before[size_t(y) * kW + size_t(x)] != after[size_t(y) * kW + size_t(x)];
             }
             EXPECT_TRUE(seen) << "the " << c.name << " never stood behind the " << part.name;
             if (alt) g_app->SendMessage(WM_SYSKEYUP, WPARAM(VK_MENU), LPARAM(0xC0000001u));
+            if (tip) g_personScene.hover_person = nullptr, mira->is_trans = 0;
         }
     Dress(*mira, Shown::kName);
 }
