@@ -2,13 +2,12 @@
 // speech bubble, name in the all-names view (Alt held), stall sign while
 // players are hidden and the name the pointer resting on a player shows,
 // placed behind the chat box, a slot circle of the key bar or the HUNT
-// button, show in the
-// presented frame only through what that HUD part leaves uncovered: where
-// the part is opaque the player sees the part's pixels as they were without
-// the townsperson there, where it is translucent the world shows at most
-// by the share it leaves. Judged on the window's pixels after the present,
-// in the frame the townsperson appears in, the frames that keep the HUD's
-// parts while it stands, and the frames after it moved a cell.
+// button, show in the presented frame only through what that HUD part leaves
+// uncovered: where the part is opaque the player sees the part's pixels as
+// they were without the townsperson there, where it is translucent the world
+// shows at most by the share it leaves. Judged on the window's pixels after
+// the present, in the frame the townsperson appears in, the frames that keep
+// the HUD's parts while it stands, and the frames after it moved a cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
