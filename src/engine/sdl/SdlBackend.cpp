@@ -26,15 +26,7 @@ void (*g_displayLostHook)() = nullptr;
 // the program's destructors over a window system that is gone. Ours ends the
 // program at once instead: the hook keeps what must be kept (settings), then
 // the process ends without running anything more.
-int OnDisplayLost(void* /*display*/) {
-    if (void (*hook)() = g_displayLostHook) {
-        g_displayLostHook = nullptr;  // once, whatever the hook does
-        hook();
-    }
-    static const char kText[] = "engine: the connection to the display was lost, ending\n";
-    [[maybe_unused]] ssize_t w = write(2, kText, sizeof kText - 1);
-    _exit(kDisplayLostExitCode);
-}
+int OnDisplayLost(void* /*display*/) { WSdlEndForLostDisplay(); }
 
 // Puts OnDisplayLost in place of Xlib's own handler when SDL drives an X display
 // (SDL loads Xlib itself: the handler is set through the loaded library).
@@ -200,6 +192,10 @@ int MapKey(SDL_Keycode k) {
 class SdlBackend final : public WBackend {
 public:
     ~SdlBackend() override {
+        // The program's back end goes with its last destructors, the objects
+        // the hook writes with (the program's folder) already gone: a display
+        // lost while the video ends runs no hook.
+        g_displayLostHook = nullptr;
         CloseWindow();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -661,6 +657,16 @@ WAreaPlacement WPlaceGameArea(int outW, int outH, int realW, int realH, int area
 }
 
 void WSetDisplayLostHook(void (*hook)()) { g_displayLostHook = hook; }
+
+void WSdlEndForLostDisplay() {
+    if (void (*hook)() = g_displayLostHook) {
+        g_displayLostHook = nullptr;  // once, whatever the hook does
+        hook();
+    }
+    static const char kText[] = "engine: the connection to the display was lost, ending\n";
+    [[maybe_unused]] ssize_t w = write(2, kText, sizeof kText - 1);
+    _exit(kDisplayLostExitCode);
+}
 
 bool WSdlShowsWindows() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;

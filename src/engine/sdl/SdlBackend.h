@@ -11,8 +11,13 @@ inline constexpr int kDisplayLostExitCode = 3;
 
 // Called once, on the thread that noticed it, when the display goes away while
 // the window is open; the program ends right after it with kDisplayLostExitCode,
-// running no destructors. The hook must not touch the window system.
+// running no destructors. The hook must not touch the window system. A back
+// end that goes takes the hook with it.
 void WSetDisplayLostHook(void (*hook)());
+// What the back end does when Xlib reports the display gone (its handler calls
+// this): the hook, then the end with kDisplayLostExitCode. Tests call it in a
+// child process.
+[[noreturn]] void WSdlEndForLostDisplay();
 
 // Where the game area (areaW x areaH) goes in a window: the largest whole
 // factor that fits, centred; a window smaller than the area keeps the area's

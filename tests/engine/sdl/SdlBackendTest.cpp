@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/WBackend.h"
@@ -287,6 +289,40 @@ TEST(SdlPresent, AFrameInPartsUpdatesOnlyThosePartsOfTheWindow) {
 }  // namespace
 
 namespace {
+
+// The display going away runs the program's hook (it writes the settings) only
+// while the back end lives: the video's end in the program's last destructors,
+// the objects the hook writes with gone by then, runs none (a session ending
+// took the display with it there, and the log line went to a file named with
+// what a freed path held).
+TEST(SdlDisplayLost, TheHookRunsOnlyWhileTheBackEndLives) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!WCreateSdlBackend()) GTEST_SKIP() << "no SDL video";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        bool backend_gone;
+        const char* output;  // what the child writes on its error output
+    };
+    const Case cases[] = {
+        {"the back end alive", false, "^hook ran\nengine: the connection to the display was lost"},
+        {"the back end gone", true, "^engine: the connection to the display was lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                std::unique_ptr<WBackend> backend = WCreateSdlBackend();
+                WSetDisplayLostHook(+[] {
+                    static const char kText[] = "hook ran\n";
+                    [[maybe_unused]] ssize_t w = write(2, kText, sizeof kText - 1);
+                });
+                if (c.backend_gone) backend.reset();
+                WSdlEndForLostDisplay();
+            },
+            ::testing::ExitedWithCode(kDisplayLostExitCode), c.output);
+    }
+}
 
 // Where the game area goes: the largest whole factor, centred, in what the
 // window really is. Without a window manager a full-screen request grows the
