@@ -1406,12 +1406,34 @@ TEST_F(EveryScrollingWindowTest, ALongTipPagesByItselfToAFullLastPage) {
             << "the page from row " << first << " stayed " << frames << " frames";
 }
 
-// The automatic replies' answers: the wheel over the dropped list reaches a
-// full page of the last answers, and a press on the last row chooses it.
+// The automatic replies' answers: the dropped list lies in front of the
+// buttons it reaches down over, the wheel over it reaches a full page of the
+// last answers, and a press on the last row chooses it.
 TEST_F(EveryScrollingWindowTest, TheAutomaticRepliesReachAndChooseTheirLastAnswer) {
-    ASSERT_NO_FATAL_FAILURE(OpenAutoReplies(true));
+    ASSERT_NO_FATAL_FAILURE(OpenAutoReplies(false));
     MenuAuto& a = *W().auto_reply;
     const ListCtrl& l = *a.answer_list;
+    // The lower half of the list's last row, where the buttons below it stand.
+    const int rowTop = a.y + l.geom.y + l.top_margin + (l.visible_rows - 1) * l.row_height;
+    auto lastRowLook = [&] {
+        Frame(a);
+        std::vector<uint16_t> look;
+        for (int y = rowTop + l.row_height / 2; y < rowTop + l.row_height; ++y)
+            for (int x = a.x + l.geom.x; x < a.x + l.geom.x + l.geom.w; ++x)
+                look.push_back(canvas.Pixels()[size_t(y) * kCanvasW + size_t(x)]);
+        return look;
+    };
+    const std::vector<uint16_t> shut = lastRowLook();
+    Click(a.x + 50, a.y + 41);
+    ASSERT_TRUE(l.IsShown());
+    const std::vector<uint16_t> dropped = lastRowLook();
+    // (the list's dark rows against the light buttons: a button left in front
+    // shows the list through a little, the list in front changes most pixels
+    // by far; its rim and letters are light as well)
+    auto luma = [](uint16_t p) { return ((p >> 11) << 3) * 3 + (((p >> 5) & 63) << 2) * 6 + ((p & 31) << 3); };
+    size_t changed = 0;
+    for (size_t i = 0; i < shut.size(); ++i) changed += std::abs(luma(shut[i]) - luma(dropped[i])) > 10 * 64;
+    EXPECT_GT(changed, shut.size() / 2) << "the list's last row is under the buttons it drops over";
     const LPARAM over = Point(l.GetScreenX() + 10, l.GetScreenY() + 10);
     for (int i = 0; i < 20; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), over);
     Frame(a);

@@ -232,15 +232,16 @@ int MenuAuto::OnRButtonDown(WPARAM, LPARAM lParam) {
 void MenuAuto::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
-    DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
-    DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
-    DrawLabel(canvas, ox + 112, oy + 35, DisplayText(reply_on ? "回复" : "不回复"), 0x000000);
-    DrawButtons(canvas, buttons, kButtonCount, ox, oy);
+    // The dropped list first: it lies in front of the buttons it reaches over.
     if (answer_list->IsShown()) {
         answer_bar->Render(canvas, 0, 255);
         DrawPicture(canvas, answer_track, ox + kAnswerBarX, oy + kAnswerTrackY);
         answer_list->Render(canvas, 0, 255);
     }
+    DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
+    DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
+    DrawLabel(canvas, ox + 112, oy + 35, DisplayText(reply_on ? "回复" : "不回复"), 0x000000);
+    DrawButtons(canvas, buttons, kButtonCount, ox, oy);
     editor->Draw(canvas, ox, oy);  // in the window, as its labels are
     DrawPicture(canvas, back, ox, oy);
     dirty = 0;
