@@ -157,7 +157,8 @@ void MemoEdit::KeepCaretShown() {
 
 bool MemoEdit::InsertBytes(const char* bytes, int count) {
     const int n = Length();
-    if (count <= 0 || n + count > kMaxTyped || line_start[kMaxLines - 1] != 0) return false;
+    const int limit = byte_limit > 0 ? std::min(byte_limit, kMaxTyped) : kMaxTyped;
+    if (count <= 0 || n + count > limit || line_start[kMaxLines - 1] != 0) return false;
     if (server_width_limit > 0 && !FitsServerWidth(text, size_t(n), bytes, size_t(count), size_t(server_width_limit))) {
         if (on_full) on_full();
         return false;

@@ -126,6 +126,9 @@ public:
     // player is told the limit. SetText (a text from the program) is not cut.
     int server_width_limit = 0;
     std::function<void()> on_full;
+    // The bytes typing and pasting may fill (a field whose text is kept in a
+    // smaller buffer); 0 = kMaxTyped.
+    int byte_limit = 0;
 
 private:
     WFont* Font() const;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -29,6 +30,8 @@
 #include "engine/WFile.h"
 #include "frontend/MenuAgreement.h"
 #include "platform/MessageBox.h"
+#include "platform/WritableDir.h"
+#include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
@@ -37,6 +40,7 @@
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "support/RecordBuilder.h"
+#include "support/TempDir.h"
 #include "ui/ChatBox.h"
 #include "ui/ControlGeom.h"
 #include "ui/IconListCtrl.h"
@@ -65,7 +69,9 @@
 #include "windows/info/MenuQuest.h"
 #include "windows/info/MenuTakeTask.h"
 #include "windows/info/MenuTalk.h"
+#include "windows/info/MenuTips.h"
 #include "windows/social/MenuApplyJoinOrg.h"
+#include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuCheckOrgState.h"
 #include "windows/social/MenuFindFriend.h"
@@ -98,6 +104,7 @@ constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kG
 constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
 constexpr int kActionSetRecord = 165, kActionSetEntry = 5;
 constexpr uint8_t kCraftEntry = 1, kCraftGroupEntry = 4;
+constexpr int kTipsRecord = 59;
 // A skill that asks for a number when used (its group: the id / 10).
 constexpr int kNumberSkill = 4091;
 constexpr uint8_t kFriendAdded = 1;
@@ -178,6 +185,20 @@ public:
     }
     // A press on the middle of a button placed at `g` in window `w`.
     void Press(const MenuWindow& w, const ControlGeom& g) { Click(w.x + g.x + g.w / 2, w.y + g.y + g.h / 2); }
+    // The automatic replies as the player opens them: PALS, its Auto button,
+    // PALS again (the friends window goes, the replies stay), then, with
+    // `list`, the label that drops the answers' list down.
+    void OpenAutoReplies(bool list) {
+        if (!W().friends || !W().friends->IsShown()) PressBar(7);
+        MenuFriend& f = *W().friends;
+        Press(f, f.auto_button->geom);
+        PressBar(7);
+        ASSERT_TRUE(W().auto_reply && W().auto_reply->IsShown()) << "Auto opened no window";
+        MenuAuto& a = *W().auto_reply;
+        if (list) Click(a.x + 50, a.y + 41);
+        ASSERT_EQ(a.answer_list->IsShown(), list);
+        Frame(a);
+    }
 
     static constexpr int kCanvasW = 992, kCanvasH = 728;
     MainApp* app = nullptr;
@@ -1149,6 +1170,12 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
+        {"automatic replies, the answers (PALS, Auto, its list)",
+         [](EveryScrollingWindowTest& t) { t.OpenAutoReplies(true); }, window(&GameWindows::auto_reply),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return ListView(*w.auto_reply->answer_list); }, nullptr,
+         nullptr, false, nullptr, nullptr,
+         "a drop-down: a press takes the answer into the field and shuts the list "
+         "(TheAutomaticRepliesReachAndChooseTheirLastAnswer chooses the last)"},
         // (last: the fusion leaves the character sheet open on its pet page)
         {"fusion, the first list (the sheet's pet page, Fuse)", fusion_open(0), window(&GameWindows::pet_compound),
          [](EveryScrollingWindowTest&) {},
@@ -1169,7 +1196,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     for (const auto& entry : scrolling_views::kRowOf) {
         const std::string& place = entry.first;
         const std::string& row = entry.second;
-        const bool named = row == std::string(scrolling_views::kAgreementRow) ||
+        const bool named = scrolling_views::kOwnTestRows.count(row) > 0 ||
                            std::any_of(std::begin(rows), std::end(rows), [&](const Row& r) { return row == r.name; });
         EXPECT_TRUE(named) << place << " names the row \"" << row << "\", which the table does not hold";
     }
@@ -1333,6 +1360,141 @@ TEST_F(EveryScrollingWindowTest, TheAgreementScrollsByWheelAndKeysThroughTheRout
     }
     EXPECT_EQ(a.agree_button->state, 1) << "the end was reached";
     Objects().menu_agreement.Reset();
+}
+
+// A tip longer than its box, as the server sends it: the hint takes no
+// pointer, so the box pages by itself while it shows, each page the rows the
+// box shows and the last a full one, each shown as long as a short tip stays;
+// the tip fades out only after its last row was shown.
+TEST_F(EveryScrollingWindowTest, ALongTipPagesByItselfToAFullLastPage) {
+    std::string tip = "Tip of the day: the town's trades.";
+    for (int i = 1; i <= 17; ++i) tip += "\nHint number " + std::to_string(i) + " of the day.";
+    // (a long record: the tip is longer than a short one holds)
+    std::vector<uint8_t> bytes = RecordBuilder::Long(kTipsRecord).Text(tip).Buffer();
+    DispatchServerMsg(bytes.data(), bytes.size());
+    ASSERT_TRUE(W().tips && W().tips->IsShown());
+    MenuTips& t = *W().tips;
+    const TextBox& box = *t.text_box;
+    const int rows = box.GetShownLineCount(), count = box.GetLineCount();
+    ASSERT_GT(count, rows) << "the tip fits its box";
+    // Each page shown in full view: its first row and the frames it stayed.
+    std::vector<std::pair<int, int>> pages;
+    std::vector<uint16_t> last_look;
+    for (int i = 0; i < 40 * MenuTips::kLastFrame && t.IsShown(); ++i) {
+        const std::vector<uint16_t> look = Frame(t);
+        if (!t.IsShown() || t.alpha < 255) continue;
+        const int first = std::max(box.GetViewLine(), 0);
+        if (pages.empty() || pages.back().first != first) {
+            if (!pages.empty()) {
+                EXPECT_NE(look, last_look) << "the page turned, the tip's look did not";
+            }
+            pages.push_back({first, 0});
+        }
+        ++pages.back().second;
+        last_look = look;
+    }
+    EXPECT_FALSE(t.IsShown()) << "the tip never faded";
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front().first, 0);
+    for (size_t p = 1; p < pages.size(); ++p)
+        EXPECT_EQ(pages[p].first, std::min(pages[p - 1].first + rows, count - rows))
+            << "page " << p << " is not the " << rows << " rows on from the one before";
+    EXPECT_EQ(pages.back().first + rows, count)
+        << "the last page shown ends on row " << pages.back().first + rows << " of " << count;
+    for (const auto& [first, frames] : pages)
+        EXPECT_GE(frames, MenuTips::kPageFrames - 1)
+            << "the page from row " << first << " stayed " << frames << " frames";
+}
+
+// The automatic replies' answers: the dropped list lies in front of the
+// buttons it reaches down over, the wheel over it reaches a full page of the
+// last answers, and a press on the last row chooses it.
+TEST_F(EveryScrollingWindowTest, TheAutomaticRepliesReachAndChooseTheirLastAnswer) {
+    ASSERT_NO_FATAL_FAILURE(OpenAutoReplies(false));
+    MenuAuto& a = *W().auto_reply;
+    const ListCtrl& l = *a.answer_list;
+    // The lower half of the list's last row, where the buttons below it stand.
+    const int rowTop = a.y + l.geom.y + l.top_margin + (l.visible_rows - 1) * l.row_height;
+    auto lastRowLook = [&] {
+        Frame(a);
+        std::vector<uint16_t> look;
+        for (int y = rowTop + l.row_height / 2; y < rowTop + l.row_height; ++y)
+            for (int x = a.x + l.geom.x; x < a.x + l.geom.x + l.geom.w; ++x)
+                look.push_back(canvas.Pixels()[size_t(y) * kCanvasW + size_t(x)]);
+        return look;
+    };
+    const std::vector<uint16_t> shut = lastRowLook();
+    Click(a.x + 50, a.y + 41);
+    ASSERT_TRUE(l.IsShown());
+    const std::vector<uint16_t> dropped = lastRowLook();
+    // (the list's dark rows against the light buttons: a button left in front
+    // shows the list through a little, the list in front changes most pixels
+    // by far; its rim and letters are light as well)
+    auto luma = [](uint16_t p) { return ((p >> 11) << 3) * 3 + (((p >> 5) & 63) << 2) * 6 + ((p & 31) << 3); };
+    size_t changed = 0;
+    for (size_t i = 0; i < shut.size(); ++i) changed += std::abs(luma(shut[i]) - luma(dropped[i])) > 10 * 64;
+    EXPECT_GT(changed, shut.size() / 2) << "the list's last row is under the buttons it drops over";
+    const LPARAM over = Point(l.GetScreenX() + 10, l.GetScreenY() + 10);
+    for (int i = 0; i < 20; ++i) app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), over);
+    Frame(a);
+    EXPECT_EQ(l.first_row + l.visible_rows, MenuAuto::kAnswers)
+        << "the end shows rows " << l.first_row << ".." << l.first_row + l.visible_rows - 1;
+    std::strcpy(a.answers[MenuAuto::kAnswers - 1], "Back at dusk");
+    const At last = ShownListRow(l, l.visible_rows - 1);
+    Click(last.x, last.y);
+    Frame(a);
+    EXPECT_EQ(a.selected, MenuAuto::kAnswers - 1);
+    EXPECT_STREQ(a.editor->text, "Back at dusk");
+    EXPECT_FALSE(l.IsShown()) << "the choice left the list down";
+}
+
+// The automatic reply being written shows one line: as the player types a reply
+// longer than it, the line shown is the caret's; the page keys page it back to
+// its start a line at a time and on to its end; a press lands in the line
+// shown; and Save keeps every byte the field took.
+TEST_F(EveryScrollingWindowTest, TheAutomaticReplyBeingWrittenShowsTheCaretsLine) {
+    TempDir user("vd-auto-reply");  // where Save writes the answers
+    UseUserFolders(UserFolders{user.File("config"), user.File("state"), user.File("pictures")});
+    struct ProgramFolderAgain {
+        ~ProgramFolderAgain() { UseProgramFolder(); }
+    } again;
+    ASSERT_NO_FATAL_FAILURE(OpenAutoReplies(false));
+    MenuAuto& a = *W().auto_reply;
+    MemoEdit& e = *a.editor;
+    const int fy = a.y + e.geom.y + MemoEdit::kFontHeight / 2;
+    Click(a.x + e.geom.x + e.geom.w - 2, fy);  // right of the default answer's last line
+    ASSERT_TRUE(e.focused) << "the press did not give the field the keyboard";
+    for (int i = 0; i < 40; ++i) app->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    ASSERT_STREQ(e.text, "");
+    std::string reply;
+    while (reply.size() < 2 * MenuAuto::kAnswerSize) reply += "Away until dusk, ask me again later. ";
+    for (char c : reply) {
+        app->SendMessage(WM_CHAR, WPARAM(uint8_t(c)), 0);
+        ASSERT_TRUE(e.caret_line >= e.first_line && e.caret_line < e.first_line + e.visible_lines)
+            << "the caret's line " << e.caret_line << " is out of view (from " << e.first_line << ") at " << e.Length()
+            << " bytes";
+    }
+    const std::string typed = e.text;
+    ASSERT_GT(e.used_lines, e.visible_lines) << "the reply fits its line";
+    EXPECT_EQ(e.first_line + e.visible_lines, e.used_lines) << "the end is not the last line";
+    const int pages = e.used_lines - e.visible_lines;
+    std::vector<uint16_t> look = Frame(a);
+    for (int i = 1; i <= pages; ++i) {
+        app->SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+        const std::vector<uint16_t> now = Frame(a);
+        EXPECT_EQ(e.first_line, std::max(pages - i * e.visible_lines, 0)) << "PageUp " << i;
+        EXPECT_NE(now, look) << "PageUp " << i << " did not move the line shown";
+        look = now;
+    }
+    for (int i = 1; i <= pages; ++i) app->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(e.first_line + e.visible_lines, e.used_lines) << "PageDown did not reach the last line";
+    Frame(a);
+    Click(a.x + e.geom.x + 1, fy);
+    EXPECT_EQ(e.caret, e.LineStart(e.first_line)) << "the press did not land in the line shown";
+    EXPECT_STREQ(e.text, typed.c_str());
+    Press(a, a.save_button->geom);
+    EXPECT_STREQ(a.answers[a.selected], typed.c_str()) << "Save kept " << std::strlen(a.answers[a.selected])
+                                                       << " of the " << typed.size() << " bytes the field showed";
 }
 
 // The table finds its own rows: every place in the client's sources that makes

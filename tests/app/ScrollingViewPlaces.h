@@ -73,6 +73,13 @@ namespace scrolling_views {
 // The user agreement's row: a test of its own (the agreement is a screen
 // before the world, not a window of the game screen).
 constexpr const char* kAgreementRow = "user agreement (before the first login)";
+// Rows of views no player scrolls by a bar, each a test of its own: a tip
+// pages by itself (it takes no pointer), and the automatic reply being
+// written shows one line, the caret's.
+constexpr const char* kTipRow = "a tip longer than its box (as the server sends it)";
+constexpr const char* kReplyFieldRow = "automatic reply being written (PALS, Auto, its field)";
+// The rows that are tests of their own.
+inline const std::set<std::string> kOwnTestRows = {kAgreementRow, kTipRow, kReplyFieldRow};
 
 // Each place that a row of the scrolling table exercises: the row's name.
 inline const std::map<std::string, std::string> kRowOf = {
@@ -149,6 +156,10 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/trade/MenuExchange.h:own_bar", "trade, own pets (the four a player keeps, then a trade)"},
     {"windows/trade/MenuExchange.h:partner_list", "trade, the partner's pets (as the server sends his offer)"},
     {"windows/trade/MenuExchange.h:partner_bar", "trade, the partner's pets (as the server sends his offer)"},
+    {"windows/social/MenuAuto.h:answer_list", "automatic replies, the answers (PALS, Auto, its list)"},
+    {"windows/social/MenuAuto.h:answer_bar", "automatic replies, the answers (PALS, Auto, its list)"},
+    {"windows/info/MenuTips.h:text_box", kTipRow},
+    {"windows/social/MenuAuto.h:editor", kReplyFieldRow},
 };
 
 // Places that hold no view a row could move, each with the reason.
@@ -201,13 +212,7 @@ inline const std::map<std::string, std::string> kReasons = {
 
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).
-inline const std::map<std::string, std::string> kRowsStillToWrite = {
-    {"windows/info/MenuTips.h:text_box",
-     "a tip's text: up to 4,096 bytes in five rows, and the hint never takes the pointer (it fades by itself)"},
-    {"windows/social/MenuAuto.h:answer_list",
-     "the automatic replies' ten slots in three rows, moved by a slider only (no wheel, no keys)"},
-    {"windows/social/MenuAuto.h:editor", "the automatic reply being written: one line shown"},
-};
+inline const std::map<std::string, std::string> kRowsStillToWrite = {};
 
 // The reasons a table accepts: its own and the rows still to write.
 inline std::map<std::string, std::string> AllReasons() {

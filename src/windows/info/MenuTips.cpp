@@ -1,5 +1,6 @@
 #include "windows/info/MenuTips.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/WCanvas.h"
@@ -63,6 +64,7 @@ void MenuTips::Draw(WCanvas* canvas) {
         alpha = frame * 255 / kFadeFrames;
     } else if (frame <= kFadeOutStart) {
         alpha = 255;
+        if (frame == kFadeOutStart && NextPage()) frame = kFadeFrames;  // the next page's stay
     } else if (frame <= kLastFrame) {
         alpha = (kLastFrame - frame) * 255 / kFadeFrames;
         text = alpha > kTextAlphaMin;
@@ -75,6 +77,14 @@ void MenuTips::Draw(WCanvas* canvas) {
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     if (text) text_box->Draw(canvas, ox, oy);
     DrawPicture(canvas, back, ox, oy, alpha);
+}
+
+bool MenuTips::NextPage() {
+    const int first = std::max(text_box->GetViewLine(), 0), rows = text_box->GetShownLineCount(),
+              count = text_box->GetLineCount();
+    if (rows <= 0 || first + rows >= count) return false;
+    text_box->ScrollToLine(std::min(first + rows, count - rows));
+    return true;
 }
 
 int MenuTips::OnLButtonDown(WPARAM, LPARAM) { return 1; }

@@ -1,7 +1,9 @@
 // MenuTips: a short hint from the server near the bottom of the game screen. It
 // fades in, stays, fades out and hides itself, counted in drawn frames. It is
 // not on the window stack: the game screen draws it while it is shown, and it
-// never takes the pointer.
+// never takes the pointer. A tip longer than its box pages by itself: each page
+// (the rows the box shows, the last a full one) stays as long as a short tip
+// does, and the fade-out follows the last page.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,8 @@ public:
     static constexpr int kFadeOutStart = 256;  // the last fully visible frame
     static constexpr int kLastFrame = 288;
     static constexpr int kTextAlphaMin = 80;  // while fading out, text only above this
+    // Each page of a longer tip stays as long as a short tip does.
+    static constexpr int kPageFrames = kFadeOutStart - kFadeFrames;
 
     // The tip of a text: up to the first ESC directly after a LF, at most 4,096
     // bytes (never cutting a character).
@@ -38,6 +42,9 @@ public:
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     int OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
     int Open(int arg) override;
+    // Moves the box on by the rows it shows (to a full last page); false when
+    // the last page is already shown.
+    bool NextPage();
 
     char text[kTextSize + 1] = {};
     int alpha = 0;

@@ -20,7 +20,7 @@
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuButton.h"
-#include "ui/SliderBar.h"
+#include "ui/ScrollBar.h"
 #include "windows/character/WindowParts.h"
 
 using namespace winparts;
@@ -32,6 +32,10 @@ constexpr const char* kSection = "AUTO";
 constexpr int kTitleLine = 6, kLabelLine = 7;
 // The label row in front of the switch: a press there opens the answer list.
 constexpr int kLabelLeft = 26, kLabelRight = 96, kLabelTop = 33, kLabelBottom = 49;
+// The answer list's bar beside it: the track, and its arrows just beyond its
+// ends (the track picture shows both).
+constexpr int kAnswerBarX = 132, kAnswerBarY = 58, kAnswerBarW = 6, kAnswerBarH = 32,
+              kAnswerTrackY = kAnswerBarY - kAnswerBarW - 1;
 
 void AnswerKey(int i, char (&key)[16]) { std::snprintf(key, sizeof key, "ANSWER%d", i + 1); }
 
@@ -49,6 +53,7 @@ MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
     MenuButton* list[kButtonCount] = {save_button.get(), reset_button.get(), close_button.get(), switch_button.get()};
     std::copy(list, list + kButtonCount, buttons);
     editor = std::make_unique<MemoEdit>(this, 46, 57, 80, 20);
+    editor->byte_limit = int(kAnswerSize) - 1;  // a save keeps every byte typed
     answer_list = std::make_unique<ListCtrl>(this, 93, 51, 36, 45);
     answer_list->LoadBackground("menu/auto/list.tcb");
     answer_list->text_color = 0xFEFAA4;
@@ -57,9 +62,11 @@ MenuAuto::MenuAuto(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y, w, 
         std::snprintf(row, sizeof row, "% 4d", i);
         answer_list->AddRow(row);
     }
-    slider = std::make_unique<SliderBar>(this, 132, 54, 5, 39, false);
-    slider->LoadThumb("menu/auto/bar.tca");
-    slider->on_change = [this](int value, int) { answer_list->ScrollTo(value); };
+    answer_bar = std::make_unique<ScrollBar>(this, kAnswerBarX, kAnswerBarY, kAnswerBarW, kAnswerBarH,
+                                             "menu/auto/bar.tca", ScrollBar::kStyleVertical);
+    answer_bar->SetChangeCallback([this](int line, int) { answer_list->ScrollTo(std::max(line, 0)); });
+    answer_bar->page = std::max(answer_list->visible_rows, 1);
+    answer_track.Load("menu/auto/track.tcb");
     Open(0);
 }
 
@@ -77,11 +84,11 @@ int MenuAuto::Open(int) {
     replied.clear();
     selected = 0;
     editor->SetText(answers[0]);
-    slider->SetMax(kAnswers);
-    slider->SetPos(0);
+    // One bar line per row a page can start at: the end shows a full page.
+    answer_bar->SetLineCount(kAnswers - answer_list->visible_rows + 1);
+    answer_bar->SetLine(0);
     answer_list->ScrollTo(0);
-    answer_list->SetShown(false);
-    slider->visible = 0;
+    ShowAnswerList(false);
     save_button->state = StateButton::kDisabled;
     return 0;
 }
@@ -91,8 +98,7 @@ void MenuAuto::Show(bool flag) {
     dirty = 1;
     if (flag && load_pending) LoadAnswers();
     if (!flag) {
-        answer_list->SetShown(false);
-        slider->visible = 0;
+        ShowAnswerList(false);
         save_button->state = StateButton::kDisabled;
     }
 }
@@ -160,8 +166,13 @@ int MenuAuto::OnKeyDown(int, LPARAM) {
     return 1;  // not consumed: the key still reaches the editor
 }
 
+void MenuAuto::ShowAnswerList(bool on) {
+    answer_list->SetShown(on);
+    answer_bar->visible = on ? 1 : 0;
+}
+
 int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (slider->OnLButtonDown(wParam, lParam)) return 1;
+    if (answer_list->IsShown() && answer_bar->OnLButtonDown(wParam, lParam)) return 1;
     if (answer_list->IsShown() && answer_list->ClickAt(wParam, lParam)) {
         const int row = answer_list->selected_row;
         if (row >= 0 && row < kAnswers) {
@@ -169,12 +180,10 @@ int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             editor->SetText(answers[row]);
         }
         ClearEditFocus();
-        answer_list->SetShown(false);
-        slider->visible = 0;
+        ShowAnswerList(false);
         return 1;
     }
-    answer_list->SetShown(false);
-    slider->visible = 0;
+    ShowAnswerList(false);
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
     const ControlGeom& g = editor->geom;
     if (rx >= g.x && rx <= g.x + g.w && ry >= g.y && ry <= g.y + g.h) {
@@ -187,8 +196,7 @@ int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (rx > kLabelLeft && rx < kLabelRight && ry > kLabelTop && ry < kLabelBottom) {
-        answer_list->SetShown(true);
-        slider->visible = 1;
+        ShowAnswerList(true);
         return 1;
     }
     g_dragWindow = this;
@@ -196,7 +204,7 @@ int MenuAuto::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuAuto::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    slider->OnLButtonUp(wParam, lParam);
+    if (answer_bar->OnLButtonUp(wParam, lParam)) return 1;
     MenuButton* b = ButtonAt(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y);
     if (!b) return 0;
     b->OnLButtonUp(wParam, lParam);
@@ -205,8 +213,10 @@ int MenuAuto::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 
 int MenuAuto::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     LeaveCursorUnlessBusy();
-    slider->OnMouseMove(wParam, lParam);
-    if (answer_list->IsShown()) answer_list->HoverAt(wParam, lParam);
+    if (answer_list->IsShown()) {
+        if (answer_bar->OnMouseMove(wParam, lParam)) return 1;
+        answer_list->HoverAt(wParam, lParam);
+    }
     return HoverButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
@@ -222,12 +232,16 @@ int MenuAuto::OnRButtonDown(WPARAM, LPARAM lParam) {
 void MenuAuto::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
+    // The dropped list first: it lies in front of the buttons it reaches over.
+    if (answer_list->IsShown()) {
+        answer_bar->Render(canvas, 0, 255);
+        DrawPicture(canvas, answer_track, ox + kAnswerBarX, oy + kAnswerTrackY);
+        answer_list->Render(canvas, 0, 255);
+    }
     DrawLabel(canvas, ox + 50, oy + 9, GetTextLine(kTitleLine), 0x000000);
     DrawLabel(canvas, ox + 26, oy + 35, GetTextLine(kLabelLine), 0x000000);
     DrawLabel(canvas, ox + 112, oy + 35, DisplayText(reply_on ? "回复" : "不回复"), 0x000000);
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
-    if (slider->visible) slider->Draw(canvas);
-    if (answer_list->IsShown()) answer_list->Render(canvas, 0, 255);
     editor->Draw(canvas, ox, oy);  // in the window, as its labels are
     DrawPicture(canvas, back, ox, oy);
     dirty = 0;

@@ -16,7 +16,7 @@
 class ListCtrl;
 class MemoEdit;
 class MenuButton;
-class SliderBar;
+class ScrollBar;
 
 class MenuAuto : public GameWindow {
 public:
@@ -63,6 +63,13 @@ public:
     std::unique_ptr<MenuButton> save_button, reset_button, close_button, switch_button;
     MenuButton* buttons[kButtonCount] = {};
     std::unique_ptr<MemoEdit> editor;
+    // The drop-down of the ten answers (three rows shown) and its bar: the
+    // wheel, the page keys, the arrows and the track move it a line or the
+    // rows it shows, and it ends on a full page of the last answers.
     std::unique_ptr<ListCtrl> answer_list;
-    std::unique_ptr<SliderBar> slider;
+    std::unique_ptr<ScrollBar> answer_bar;
+    TcbImage answer_track;  // the bar's track and arrows, drawn with the list
+
+private:
+    void ShowAnswerList(bool on);
 };
