@@ -1458,19 +1458,20 @@ TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
 namespace {
 
 // The wheel receivers the client's sources name: what the main window's wheel
-// routing hands the wheel to (each call of its own functions in the routing),
+// routing hands the wheel to (each call of its own functions in the routing
+// and in its hand-over to what the frame draws over the scene),
 // every window that registers the wheel handler, and every control the wheel
 // scrolls (the scrolling table's kinds). The routing's calls are rows of the
 // table below or hold a reason; the controls are the scrolling table's, each
 // wheeled by its row there or holding its reason there.
 std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
     std::vector<sweep::Place> found = sweep::CallsIn("app/MainAppInput.cpp", "MainApp::OnMouseWheel", root);
-    for (sweep::Place& p :
-         sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
-        found.push_back(p);
     // What the frame draws over the scene has the wheel first: what the
     // routing's call hands it to there.
     for (sweep::Place& p : sweep::CallsIn("control/WinGameInput.cpp", "WinGame::WheelOverScene", root))
+        found.push_back(p);
+    for (sweep::Place& p :
+         sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
         found.push_back(p);
     for (sweep::Place& p : scrolling_views::Found(root)) found.push_back(p);
     return found;
@@ -1605,7 +1606,8 @@ TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
 }
 
 // A receiver nobody listed, planted in a source tree (a new call in the
-// routing, a window registering the wheel handler, a scroll bar): each named.
+// routing or in its hand-over to what lies over the scene, a window
+// registering the wheel handler, a scroll bar): each named.
 TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
     const sweep::PlantedTree tree({
         {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
@@ -1617,6 +1619,11 @@ TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
          "    return g_game->ScrollChat(std::min(delta, 1));\n"
          "}\n"
          "int MainApp::OnMButtonUp(WPARAM, LPARAM) { return PastePlanted(); }\n"},
+        {"control/WinGameInput.cpp",
+         "bool WinGame::WheelOverScene(int px, int py, int delta) {\n"
+         "    if (planted_map) return planted_map->TurnPlanted(delta), true;\n"
+         "    return false;\n"
+         "}\n"},
         {"windows/MenuPlanted.cpp",
          "void MenuPlanted::OnPress() { g_frontEndHooks.set_wheel(this, [](int) {}, 0, 0, 9, 1, nullptr); }\n"
          "void MenuPlanted::OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0, nullptr); }\n"},
@@ -1627,6 +1634,7 @@ TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
                            {"app/MainAppInput.cpp:RouteWheelToHandler", "app/MainAppInput.cpp:ScrollChat"}, {});
     const std::vector<std::string> expected = {
         "app/MainAppInput.cpp:ZoomByWheel (line 4) is neither a row nor a reason",
+        "control/WinGameInput.cpp:TurnPlanted (line 2) is neither a row nor a reason",
         "windows/MenuPlanted.cpp:this (line 1) is neither a row nor a reason",
         "windows/MenuPlanted.h:planted_bar (line 1) is neither a row nor a reason",
     };
