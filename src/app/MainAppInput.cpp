@@ -166,6 +166,9 @@ int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     const int px = int(int16_t(uint32_t(lParam) & 0xFFFF)), py = int(int16_t((uint32_t(lParam) >> 16) & 0xFFFF));
     if (OfferToScreens([&](MenuWindow* s) { return WheelScrollWindow(s, px, py, delta) ? 1 : 0; })) return 0;
     if (ScreenInFront() || !GameShown()) return 0;
+    // What lies over the scene (the quit dialog, the world map, the sect map)
+    // is in front of every window: it has the wheel before them and the chat box.
+    if (g_game->WheelOverScene(px, py, delta)) return 0;
     MenuTalk* talk = g_game->windows->talk.get();
     if (talk && g_game->window_count > 0 && g_game->window_stack[0] == talk) return talk->ScrollText(delta);
     // The topmost window under the pointer scrolls what lies there.

@@ -1049,7 +1049,13 @@ int WinGame::InputKeyDown(int key, LPARAM lParam) {
         return 1;
     }
     if (WorldMap* m = ShownWorldMap(*this)) return m->OnKeyDown(key);
-    if (MenuDak* dak = OpenModal(*this)) return dak->OnKeyDown(key, lParam);
+    if (MenuDak* dak = OpenModal(*this)) {
+        // The NPC dialogue drawn over the sect map pages its text.
+        if ((key == kVkPageUp || key == kVkPageDown) && Shown(windows->talk.get()) &&
+            KeyScrollWindow(windows->talk.get(), mouse_x, mouse_y, key))
+            return 1;
+        return dak->OnKeyDown(key, lParam);
+    }
     // An open popup menu takes its keys (Esc closes it, the arrows and Enter pick).
     if (OfferOpenMenus([key](PopupMenu& m) { return m.OnKeyDown(key); })) return 1;
     if (key == kVkEscape) {
@@ -1087,6 +1093,22 @@ int WinGame::InputKeyDown(int key, LPARAM lParam) {
         if (paged && KeyScrollWindow(paged, mouse_x, mouse_y, key)) return 1;
     }
     return GameKeyDown(key, lParam);
+}
+
+bool WinGame::WheelOverScene(int px, int py, int delta) {
+    if (!windows) return false;
+    // The quit dialog stands over everything and scrolls nothing.
+    if (Shown(windows->quit.get())) return true;
+    if (WorldMap* m = ShownWorldMap(*this)) {
+        m->OnWheel(px, py, delta);
+        return true;
+    }
+    if (OpenModal(*this)) {
+        // The NPC dialogue drawn over the sect map scrolls its text.
+        if (MenuTalk* talk = windows->talk.get(); Shown(talk)) talk->ScrollText(delta);
+        return true;
+    }
+    return false;
 }
 
 int WinGame::HandleSysKeyDown(int key, LPARAM lParam) {

@@ -91,6 +91,11 @@ public:
     int InputLButtonDown(WPARAM wParam, LPARAM lParam);
     int InputMouseMove(WPARAM wParam, LPARAM lParam);
     int InputKeyDown(int key, LPARAM lParam);
+    // A wheel notch at (px, py) for what the frame draws over the scene, in
+    // front of every window of the stack: the quit dialog, the world map, the
+    // sect map with the dialogue over it. true when one of them is open: then
+    // it had the notch, and nothing behind it may have it.
+    bool WheelOverScene(int px, int py, int delta);
     int HandleLButtonUp(WPARAM wParam, LPARAM lParam);
     int HandleRButtonUp(WPARAM wParam, LPARAM lParam);
     int HandleSysKeyDown(int key, LPARAM lParam);

@@ -23,9 +23,9 @@ UiComboBox::UiComboBox(MenuWindow* owner, int x, int y, int w, int h, const char
     scroll_bar = std::make_unique<ScrollBar>(owner, geom.w - 7, fieldH, 8, list->geom.h, scrollBarImage,
                                              ScrollBar::kStyleVertical, this);
     scroll_bar->NotifySlot::Set(BindMember(this, &UiComboBox::OnScrollBar));
-    scroll_bar->SetLineCount(0);
     children = {drop_button.get(), scroll_bar.get(), list.get()};
     Layout();
+    scroll_bar->SetLineCount(0);
     scroll_bar->page = std::max(list->visible_rows, 1);
     ShowList(false);
 }
@@ -45,8 +45,12 @@ void UiComboBox::Layout() {
     list->SetTopMargin(kListMargin);
     list->ResizeSelectionBar(kBarWidth, 0);
     drop_button->geom.y = (geom.h - drop_button->geom.h) / 2;
+    // The bar's arrows (a press just beyond either end of its track) lie on
+    // the list's right edge, clear of the drop button on the field above it.
+    const int arrow = scroll_bar->geom.w + 1;
     scroll_bar->geom.x = geom.w - 7;
-    scroll_bar->geom.y = geom.h;
+    scroll_bar->geom.y = geom.h + arrow;
+    scroll_bar->geom.h = std::max(list->geom.h - 2 * arrow, 2);
 }
 
 void UiComboBox::SetText(const char* value) { CopyStringN(text, value, kTextSize, kTextSize - 1); }

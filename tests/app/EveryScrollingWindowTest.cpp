@@ -33,12 +33,14 @@
 #include "platform/WritableDir.h"
 #include "records/DispatchServerMsg.h"
 #include "records/HandleServerMsg.h"
+#include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
+#include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "support/TempDir.h"
 #include "ui/ChatBox.h"
@@ -52,6 +54,7 @@
 #include "ui/ScrollThumb.h"
 #include "ui/TextBox.h"
 #include "ui/TreeCtrl.h"
+#include "ui/UiComboBox.h"
 #include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuCompoundWnd.h"
@@ -70,10 +73,12 @@
 #include "windows/info/MenuTakeTask.h"
 #include "windows/info/MenuTalk.h"
 #include "windows/info/MenuTips.h"
+#include "windows/info/WorldMap.h"
 #include "windows/social/MenuApplyJoinOrg.h"
 #include "windows/social/MenuAuto.h"
 #include "windows/social/MenuChatWnd.h"
 #include "windows/social/MenuCheckOrgState.h"
+#include "windows/social/MenuDak.h"
 #include "windows/social/MenuFindFriend.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourdChannel.h"
@@ -103,6 +108,8 @@ constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kG
                   kLedgerNote = 40, kLedgerSavings = 60;
 constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
 constexpr int kActionSetRecord = 165, kActionSetEntry = 5;
+constexpr int kMiscRecord = 165;
+constexpr uint8_t kSectMapEntry = 4;
 constexpr uint8_t kCraftEntry = 1, kCraftGroupEntry = 4;
 constexpr int kTipsRecord = 59;
 // A skill that asks for a number when used (its group: the id / 10).
@@ -136,6 +143,8 @@ public:
         g_mainBarHooks.send_line = [](char*, int n) { return n; };
     }
     void TearDown() override {
+        if (g_game && g_game->windows) g_game->windows->world_map.reset();
+        more_places.reset();
         g_mainBarHooks = {};
         ResetWheelHandler();
         if (clock_installed) RemoveFakeClock();
@@ -199,12 +208,46 @@ public:
         ASSERT_EQ(a.answer_list->IsShown(), list);
         Frame(a);
     }
+    // The world map's place list, opened as the player opens it: Alt+D (the
+    // map of the player's own place), then a press
+    // on the list's drop button. The world holds more places than the demo's
+    // two (the town and the meadow by turns, each named by another line of the
+    // text table): a list the map reads when it is first made.
+    static constexpr int kManyPlaces = 24;
+    void OpenPlaceList() {
+        static constexpr int kNameLines[kManyPlaces] = {10, 11, 12, 13, 1,  2,  3,  4,  5,  6,  7,  8,
+                                                        9,  21, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35};
+        if (!more_places) {
+            std::string text;
+            for (int i = 0; i < kManyPlaces; ++i)
+                text +=
+                    std::string(i % 2 ? "002 (094,071) (424,184) (470,170) " : "001 (107,081) (268,352) (300,330) ") +
+                    std::to_string(kNameLines[i]) + "\n";
+            more_places = std::make_unique<picture_test::MemoryPack>(
+                "menu.dat", picture_test::MemoryPack::Members{
+                                {"menu/worldmap/place.txt", std::vector<uint8_t>(text.begin(), text.end())}});
+        }
+        g_roleAttr->map_id = 1;
+        app->SendMessage(WM_SYSKEYDOWN, 'D', KF_ALTDOWN_LPARAM);
+        app->SendMessage(WM_SYSCHAR, 'd', KF_ALTDOWN_LPARAM);
+        app->SendMessage(WM_SYSKEYUP, 'D', 0);
+        ASSERT_TRUE(W().world_map && W().world_map->IsShown()) << "Alt+D opened no map";
+        ASSERT_EQ(W().world_map->area_view, 1);
+        ASSERT_EQ(int(W().world_map->places.size()), kManyPlaces) << "the map read another place list";
+        Frame(G());
+        const UiComboBox& box = *W().world_map->place_list;
+        Click(box.drop_button->GetScreenX() + box.drop_button->geom.w / 2,
+              box.drop_button->GetScreenY() + box.drop_button->geom.h / 2);
+        Frame(G());
+        ASSERT_TRUE(box.IsListShown()) << "the drop button opened no list";
+    }
 
     static constexpr int kCanvasW = 992, kCanvasH = 728;
     MainApp* app = nullptr;
     DemoWindowData demo;
     bool clock_installed = false;
     WCanvas canvas{kCanvasW, kCanvasH};
+    std::unique_ptr<picture_test::MemoryPack> more_places;
 };
 
 // The line a scrolling control shows first.
@@ -245,6 +288,9 @@ int Filled(const Entries& entries) {
     return n;
 }
 
+constexpr const char* kWorldMapPlaceListRow = "the world map's place list (Alt+D, the list's drop button)";
+constexpr int kManyPlacesShown = EveryScrollingWindowTest::kManyPlaces;
+
 struct Row {
     const char* name;
     std::function<void(EveryScrollingWindowTest&)> open;  // as the player opens it
@@ -263,6 +309,9 @@ struct Row {
     std::function<int(GameWindows&)> chosen = nullptr;
     std::function<At(GameWindows&, int)> row_at = nullptr;
     const char* nothing_to_choose = nullptr;
+    // What the player does at the end instead of a press below the last row
+    // (a drop-down: he chooses its last row), and how the window then goes.
+    std::function<void(EveryScrollingWindowTest&)> at_end = nullptr;
 };
 
 }  // namespace
@@ -1191,6 +1240,25 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          [](GameWindows& w) -> WheelScrollable* { return w.pet_compound->bars[1].get(); }, nullptr, false,
          [](GameWindows& w) { return w.pet_compound->choice_row[1]; }, list_row(fusion_list(1))},
+        // The world map lies over the scene, in front of every window: its
+        // place list (on a panel of its own) is driven through the same routing.
+        {kWorldMapPlaceListRow, [](EveryScrollingWindowTest& t) { t.OpenPlaceList(); },
+         [](GameWindows& w) -> MenuWindow* { return w.world_map ? w.world_map->list_panel.get() : nullptr; },
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return ListView(*w.world_map->place_list->list); },
+         nullptr, nullptr, false, nullptr, nullptr,
+         "a drop-down: a press on a place opens that place and shuts the list (the last place is chosen at the end)",
+         [](EveryScrollingWindowTest& t) {
+             WorldMap& m = *t.W().world_map;
+             const ListCtrl& list = *m.place_list->list;
+             const At last = ShownListRow(list, list.visible_rows - 1);
+             t.Click(last.x, last.y);
+             t.Frame(t.G());
+             EXPECT_EQ(m.current_place, kManyPlacesShown - 1) << "the last place was not chosen";
+             EXPECT_STREQ(m.place_list->GetText(), m.places.back().name);
+             EXPECT_FALSE(m.place_list->IsListShown());
+             EXPECT_TRUE(m.IsShown());
+             m.Close();
+         }},
     };
     // Each place the table holds as a row names one of these rows.
     for (const auto& entry : scrolling_views::kRowOf) {
@@ -1311,7 +1379,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         if (r.chosen) {
             EXPECT_EQ(r.chosen(W()), chosen) << "scrolling changed the choice";
         }
-        pressBelowTheLastRow();
+        if (r.at_end)
+            r.at_end(*this);
+        else
+            pressBelowTheLastRow();
         w->Show(false);
     }
 }
@@ -1549,13 +1620,18 @@ TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
 namespace {
 
 // The wheel receivers the client's sources name: what the main window's wheel
-// routing hands the wheel to (each call of its own functions in the routing),
+// routing hands the wheel to (each call of its own functions in the routing
+// and in its hand-over to what the frame draws over the scene),
 // every window that registers the wheel handler, and every control the wheel
 // scrolls (the scrolling table's kinds). The routing's calls are rows of the
 // table below or hold a reason; the controls are the scrolling table's, each
 // wheeled by its row there or holding its reason there.
 std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
     std::vector<sweep::Place> found = sweep::CallsIn("app/MainAppInput.cpp", "MainApp::OnMouseWheel", root);
+    // What the frame draws over the scene has the wheel first: what the
+    // routing's call hands it to there.
+    for (sweep::Place& p : sweep::CallsIn("control/WinGameInput.cpp", "WinGame::WheelOverScene", root))
+        found.push_back(p);
     for (sweep::Place& p :
          sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
         found.push_back(p);
@@ -1566,9 +1642,11 @@ std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
 // The wheel table's rows (a test below each) and reasons.
 constexpr const char* kTalkInFront = "NPC talk in front: the wheel anywhere scrolls its text";
 constexpr const char* kChatBox = "the chat box: the wheel over the world scrolls its lines";
+constexpr const char* kWorldMapList = "the world map over the scene: the wheel over its open place list";
 const std::map<std::string, std::string> kWheelRowOf = {
     {"app/MainAppInput.cpp:ScrollText", kTalkInFront},
     {"app/MainAppInput.cpp:ScrollChat", kChatBox},
+    {"control/WinGameInput.cpp:OnWheel", kWorldMapList},
 };
 const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:WheelScrollWindow",
@@ -1585,6 +1663,15 @@ const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:GameShown", "asks whether the game screen shows: delivers nothing"},
     {"app/MainAppInput.cpp:IsShown", "asks whether a window shows: delivers nothing"},
     {"app/MainAppInput.cpp:HitTest", "asks whether a window lies under the pointer: delivers nothing"},
+    {"app/MainAppInput.cpp:WheelOverScene",
+     "hands the wheel to what the frame draws over the scene (the quit dialog, the world map, the sect map): "
+     "what it hands it to there (control/WinGameInput.cpp) are rows or reasons"},
+    {"control/WinGameInput.cpp:Shown", "asks whether a window shows: delivers nothing"},
+    {"control/WinGameInput.cpp:ShownWorldMap", "asks whether the world map is open: delivers nothing"},
+    {"control/WinGameInput.cpp:OpenModal", "asks whether the sect map is open: delivers nothing"},
+    {"control/WinGameInput.cpp:ScrollText",
+     "the NPC dialogue over the sect map: EveryScrollingWindowTest.WhatLiesOverTheSceneKeepsTheWheelAndThePageKeys "
+     "scrolls it by the wheel and the page keys while a window behind the map stays still"},
 };
 
 // The table's rows and reasons, with the scrolling table's for its controls.
@@ -1611,6 +1698,7 @@ TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRoutin
         At at;                                                // where the wheel turns
         std::function<int(EveryScrollingWindowTest&)> shown;  // what the receiver shows first
         int turn;                                             // the wheel's turn that moves it first (positive: back)
+        std::function<At(EveryScrollingWindowTest&)> where = nullptr;  // where it turns, when not at `at`
     };
     constexpr int kScrolledBack = 1 << 20;
     const Receiver receivers[] = {
@@ -1630,6 +1718,15 @@ TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRoutin
              return box.scrolled_back ? kScrolledBack + box.back_view : box.view;
          },
          120},
+        {kWorldMapList,
+         [](EveryScrollingWindowTest& t) { t.OpenPlaceList(); },
+         {},
+         [](EveryScrollingWindowTest& t) { return t.W().world_map->place_list->list->first_row; },
+         -120,
+         [](EveryScrollingWindowTest& t) {
+             const ListCtrl& list = *t.W().world_map->place_list->list;
+             return At{list.GetScreenX() + list.geom.w / 3, list.GetScreenY() + list.geom.h / 2};
+         }},
     };
     for (const auto& entry : kWheelRowOf) {
         const std::string& row = entry.second;
@@ -1641,14 +1738,16 @@ TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRoutin
         SCOPED_TRACE(r.name);
         r.open(*this);
         Frame(G());
+        const At at = r.where ? r.where(*this) : r.at;
         const int first = r.shown(*this);
-        app->SendMessage(WM_MOUSEWHEEL, Wheel(r.turn), Point(r.at.x, r.at.y));
+        app->SendMessage(WM_MOUSEWHEEL, Wheel(r.turn), Point(at.x, at.y));
         Frame(G());
         EXPECT_NE(r.shown(*this), first) << "the wheel did not reach it; first " << first;
         for (int i = 0; i < 100 && r.shown(*this) != first; ++i)
-            app->SendMessage(WM_MOUSEWHEEL, Wheel(-r.turn), Point(r.at.x, r.at.y));
+            app->SendMessage(WM_MOUSEWHEEL, Wheel(-r.turn), Point(at.x, at.y));
         EXPECT_EQ(r.shown(*this), first) << "the turn back did not bring it back";
         if (W().talk) W().talk->Show(false);
+        if (W().world_map) W().world_map->Close();
     }
 }
 
@@ -1669,7 +1768,8 @@ TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
 }
 
 // A receiver nobody listed, planted in a source tree (a new call in the
-// routing, a window registering the wheel handler, a scroll bar): each named.
+// routing or in its hand-over to what lies over the scene, a window
+// registering the wheel handler, a scroll bar): each named.
 TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
     const sweep::PlantedTree tree({
         {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
@@ -1681,6 +1781,11 @@ TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
          "    return g_game->ScrollChat(std::min(delta, 1));\n"
          "}\n"
          "int MainApp::OnMButtonUp(WPARAM, LPARAM) { return PastePlanted(); }\n"},
+        {"control/WinGameInput.cpp",
+         "bool WinGame::WheelOverScene(int px, int py, int delta) {\n"
+         "    if (planted_map) return planted_map->TurnPlanted(delta), true;\n"
+         "    return false;\n"
+         "}\n"},
         {"windows/MenuPlanted.cpp",
          "void MenuPlanted::OnPress() { g_frontEndHooks.set_wheel(this, [](int) {}, 0, 0, 9, 1, nullptr); }\n"
          "void MenuPlanted::OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0, nullptr); }\n"},
@@ -1691,8 +1796,86 @@ TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
                            {"app/MainAppInput.cpp:RouteWheelToHandler", "app/MainAppInput.cpp:ScrollChat"}, {});
     const std::vector<std::string> expected = {
         "app/MainAppInput.cpp:ZoomByWheel (line 4) is neither a row nor a reason",
+        "control/WinGameInput.cpp:TurnPlanted (line 2) is neither a row nor a reason",
         "windows/MenuPlanted.cpp:this (line 1) is neither a row nor a reason",
         "windows/MenuPlanted.h:planted_bar (line 1) is neither a row nor a reason",
     };
     EXPECT_EQ(problems, expected);
+}
+
+// What the frame draws over the scene lies in front of every window of the
+// stack and of the chat box: while it is open, the wheel and the page keys
+// reach nothing behind it, wherever the pointer is (on a list of a window it
+// covers, or anywhere else). The NPC dialogue drawn over the sect map is in
+// front of it and scrolls by both.
+TEST_F(EveryScrollingWindowTest, WhatLiesOverTheSceneKeepsTheWheelAndThePageKeys) {
+    using T = EveryScrollingWindowTest;
+    struct Case {
+        const char* name;
+        std::function<void(T&)> open, close;
+        bool talk_over_it;  // the NPC dialogue is drawn over it
+    };
+    const Case cases[] = {
+        {"the world map, its place list open", [](T& t) { t.OpenPlaceList(); }, [](T& t) { t.W().world_map->Close(); },
+         false},
+        {"the sect map", [](T& t) { t.Record(RecordBuilder::Short(kMiscRecord).U8(kSectMapEntry).Text("", 19)); },
+         [](T& t) { t.W().dak->Show(false); }, true},
+        {"the quit dialog", [](T& t) { t.W().QuitDialog()->Show(true); }, [](T& t) { t.W().QuitDialog()->Show(false); },
+         false},
+    };
+    ASSERT_NE(W().QuitDialog(), nullptr);
+    for (int i = 0; i < 30; ++i) G().chat_box->AddMessage(("Chat line " + std::to_string(i)).c_str(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Behind it: the NPC dialogue, then the friends' list in front of it,
+        // longer than a page, the pointer on its rows.
+        LongNpcTalk();
+        if (!W().friends || !W().friends->IsShown()) PressBar(7);
+        for (int i = 0; i < 30; ++i)
+            Record(RecordBuilder::Short(kFriendRecord)
+                       .U8(kFriendAdded)
+                       .I32(5000 + i)
+                       .Zeros(kNewFriendNameAt)
+                       .Text("Friend " + std::to_string(i), kFriendNameBytes));
+        Frame(G());
+        ScrollBar& friends = *W().friends->friend_bar;
+        int x = 0, y = 0, bw = 0, bh = 0;
+        ASSERT_TRUE(friends.WheelArea(x, y, bw, bh)) << "the friends' list has nothing to scroll";
+        ASSERT_TRUE(W().talk->IsShown());
+        c.open(*this);
+        Frame(G());
+        const ChatBox& chat = *G().chat_box;
+        auto chatView = [&chat] { return std::vector<int>{chat.view, chat.scrolled_back, chat.back_view}; };
+        const std::vector<int> chatBefore = chatView();
+        const int friendsBefore = friends.GetLine();
+        for (const At at : {At{x - 20, y + bh / 2}, At{300, 300}}) {
+            SCOPED_TRACE(::testing::Message() << "the pointer at " << at.x << "," << at.y);
+            app->SendMessage(WM_MOUSEMOVE, 0, Point(at.x, at.y));
+            struct Step {
+                const char* what;
+                std::function<void()> act;
+            };
+            const Step steps[] = {
+                {"wheel on", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), Point(at.x, at.y)); }},
+                {"wheel back", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(120), Point(at.x, at.y)); }},
+                {"PageDown", [&] { app->SendMessage(WM_KEYDOWN, VK_NEXT, 0); }},
+                {"PageUp", [&] { app->SendMessage(WM_KEYDOWN, VK_PRIOR, 0); }},
+            };
+            for (const Step& st : steps) {
+                SCOPED_TRACE(st.what);
+                const int talkBefore = W().talk->scroll_bar->GetLine();
+                st.act();
+                Frame(G());
+                EXPECT_EQ(friends.GetLine(), friendsBefore) << "a list behind it moved";
+                EXPECT_EQ(chatView(), chatBefore) << "the chat box behind it moved";
+                if (c.talk_over_it)
+                    EXPECT_NE(W().talk->scroll_bar->GetLine(), talkBefore) << "the dialogue over it did not move";
+                else
+                    EXPECT_EQ(W().talk->scroll_bar->GetLine(), talkBefore) << "the dialogue behind it moved";
+            }
+        }
+        c.close(*this);
+        W().talk->Show(false);
+        Frame(G());
+    }
 }

@@ -160,6 +160,7 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuAuto.h:answer_bar", "automatic replies, the answers (PALS, Auto, its list)"},
     {"windows/info/MenuTips.h:text_box", kTipRow},
     {"windows/social/MenuAuto.h:editor", kReplyFieldRow},
+    {"windows/info/WorldMap.h:place_list", "the world map's place list (Alt+D, the list's drop button)"},
 };
 
 // Places that hold no view a row could move, each with the reason.
@@ -204,10 +205,6 @@ inline const std::map<std::string, std::string> kReasons = {
      "the chat box is part of the world's screen, no window: the wheel table's chat box row wheels it through "
      "the routing, ShownRowsTest.TheChatBoxPagesByTheRowsItShows pages it by the rows it shows, and ChatBoxTest."
      "ScrollingStopsAtTheOldestAndNewestLines ends it on its oldest and newest lines"},
-    {"windows/info/WorldMap.h:place_list",
-     "the world map's place drop-down: the map is a full-screen view outside the window stack (it takes every "
-     "input first), so the table cannot open it as a window; UiComboBoxTest.EachLineOfTheBarMovesTheRows "
-     "moves its rows by each line of its bar and ends on a full last page"},
 };
 
 // Places found that have no row yet: each a view that may hold more than it

@@ -13,6 +13,7 @@
 #include "engine/WCanvas.h"
 #include "support/PictureFixtures.h"
 #include "ui/MenuWindow.h"
+#include "ui/ScrollBar.h"
 #include "ui/UiComboBox.h"
 
 using picture_test::MemoryPack;
@@ -140,6 +141,30 @@ TEST_F(UiComboBoxTest, EachLineOfTheBarMovesTheRows) {
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(b->DeleteItem(b->list->GetRowCount() - 1));
     EXPECT_EQ(b->scroll_bar->GetLine(), 0);
     EXPECT_EQ(b->list->first_row, 0);
+}
+
+// The bar's arrows (a press just beyond either end of its track) move the
+// open list a row and leave it open, however near the field's drop button the
+// list begins; the drop button still shuts it.
+TEST_F(UiComboBoxTest, TheBarsArrowsMoveTheOpenList) {
+    const MemoryPack tall("menu/tall.dat", {{"menu/tall/down.tca", button_test::SolidTca(4, 14, 14)},
+                                            {"menu/tall/field.tca", button_test::SolidTca(2, 120, 24)}});
+    UiComboBox b(&win, 10, 10, 50, 20, "menu/tall/down.tca", "menu/tall/field.tca", "menu/worldmap/list.tcb",
+                 "menu/share/scroll.tca");
+    for (int i = 0; i < 8; ++i) b.AddItem("x");
+    Click(b, b.drop_button->GetScreenX() + 7, b.drop_button->GetScreenY() + 7);
+    ASSERT_TRUE(b.IsListShown());
+    const ScrollBar& bar = *b.scroll_bar;
+    const int cx = bar.GetScreenX() + bar.geom.w / 2;
+    ASSERT_GT(bar.GetLineCount(), 1);
+    Click(b, cx, bar.GetScreenY() + bar.geom.h + 1 + bar.geom.w / 2);
+    EXPECT_EQ(b.list->first_row, 1) << "the down arrow";
+    EXPECT_TRUE(b.IsListShown());
+    Click(b, cx, bar.GetScreenY() - 1 - bar.geom.w / 2);
+    EXPECT_EQ(b.list->first_row, 0) << "the up arrow";
+    EXPECT_TRUE(b.IsListShown()) << "the up arrow shut the list";
+    Click(b, b.drop_button->GetScreenX() + 7, b.drop_button->GetScreenY() + 7);
+    EXPECT_FALSE(b.IsListShown());
 }
 
 TEST_F(UiComboBoxTest, InactiveBoxTakesNothingAndDrawsNothing) {

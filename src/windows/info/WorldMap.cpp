@@ -15,6 +15,7 @@
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
+#include "engine/WTypes.h"
 #include "net/SendLine.h"
 #include "platform/Clock.h"
 #include "scene/GameHooks.h"
@@ -27,12 +28,15 @@
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
 #include "ui/GameScreen.h"
+#include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuWindow.h"
+#include "ui/ScrollBar.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/UiComboBox.h"
 #include "ui/ViewOrigin.h"
+#include "ui/WheelScroll.h"
 #include "windows/GameWindows.h"
 
 namespace {
@@ -700,7 +704,28 @@ int WorldMap::OnKeyDown(int key) {
             ShowWorld();
         else
             Close();
+    } else if ((key == VK_PRIOR || key == VK_NEXT) && area_view && place_list->IsListShown()) {
+        // The open list pages by the rows it shows, wherever the pointer is.
+        const ListCtrl& rows = *place_list->list;
+        KeyScrollWindow(list_panel.get(), rows.GetScreenX() + rows.geom.w / 2, rows.GetScreenY() + rows.geom.h / 2,
+                        key);
     }
+    return 1;
+}
+
+bool WorldMap::OverOpenList(int x, int y) const {
+    if (!area_view || !place_list->IsListShown()) return false;
+    const ListCtrl& rows = *place_list->list;
+    const ScrollBar& bar = *place_list->scroll_bar;
+    const int left = std::min(rows.GetScreenX(), bar.GetScreenX());
+    const int top = std::min(rows.GetScreenY(), bar.GetScreenY());
+    const int right = std::max(rows.GetScreenX() + rows.geom.w, bar.GetScreenX() + bar.geom.w);
+    const int bottom = std::max(rows.GetScreenY() + rows.geom.h, bar.GetScreenY() + bar.geom.h);
+    return x >= left && x < right && y >= top && y < bottom;
+}
+
+int WorldMap::OnWheel(int x, int y, int delta) {
+    if (OverOpenList(x, y)) WheelScrollWindow(list_panel.get(), x, y, delta);
     return 1;
 }
 

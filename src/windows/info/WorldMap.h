@@ -189,8 +189,12 @@ public:
     int OnMouseMove(int x, int y);
     int OnLButtonUp(int x, int y);
     int OnRButtonDown(int x, int y);
+    // Tab, Esc, and PageUp and PageDown, which page the open place list.
     int OnKeyDown(int key);
     int OnKeyUp(int key);
+    // A wheel notch at (x, y): over the open place list it scrolls the places;
+    // anywhere else on the map it moves nothing (and nothing behind the map).
+    int OnWheel(int x, int y, int delta);
     int OnChar(int ch);
     void OnGoButton();
     // Area view transform of the current place: cell to pixel, pixel to cell
@@ -298,6 +302,8 @@ public:
 private:
     // Screen helpers.
     void LoadPlaceList();
+    // Whether the place list is open and (x, y) lies on its rows or its bar.
+    bool OverOpenList(int x, int y) const;
     void ReadPoints(int map);
     void LeaveArea();
     void EnterArea(bool goButton);
