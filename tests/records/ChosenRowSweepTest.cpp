@@ -812,7 +812,8 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         // before the world gone, no own stall open (the skill keys wait
                         // while the player sells) and no trade under way (its window
                         // takes every key while it is shown).
-                        while (MenuWindow* screen = FrontScreen()) screen->Show(false);
+                        for (int i = 0; i < 8 && FrontScreen(); ++i) FrontScreen()->Show(false);
+                        ASSERT_EQ(FrontScreen(), nullptr);
                         g_game->Show(true);
                         Feed(RecordBuilder::Short(123).U8(0).U8(0).U8(0));  // the stall closed
                         Feed(RecordBuilder::Short(38).U8(0));               // the trade ended
