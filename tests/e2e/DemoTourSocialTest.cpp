@@ -587,6 +587,23 @@ TEST_F(DemoTourSocialTest, TheImpTradedToTobinLeavesThePetPage) {
             const int32_t kImp[8] = {1080, 1150, 1360, 940, 1180, 1310, 1020, 104};  // in the window's order
             for (int k = 0; k < 8; ++k) EXPECT_EQ(W().pet_quality->values[k], kImp[k]) << k;
         }));
+    // Unlocked, Tobin takes his offer back: his items, money and the imp go
+    // from his side, and a press on his list finds no pet; locked again, he
+    // offers them anew.
+    mark = Mark();
+    Click(trade.x + 185, trade.y + 114);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "exchange # 2001", 1));
+    ASSERT_TRUE(FramesUntil([&] { return !trade.partner_locked; })) << server.Log();
+    EXPECT_EQ(trade.cells[6].id, 0);
+    EXPECT_EQ(trade.partner_money, 0);
+    EXPECT_EQ(trade.partner_pet_count, 0) << "the withdrawn imp is still counted";
+    EXPECT_EQ(trade.partner_list->GetRowCount(), 0);
+    const ListCtrl& theirs = *trade.partner_list;
+    RightClick(trade.x + theirs.geom.x + 20, trade.y + theirs.geom.y + theirs.GetRowY(0) + theirs.row_height / 2);
+    EXPECT_FALSE(trade.pet_menu->IsOpen()) << "a menu on the withdrawn imp";
+    ASSERT_NO_FATAL_FAILURE(Lock(trade, "exchange + 2001 1f6#1 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", [&] {
+        return trade.partner_pet_count == 1 && std::string(trade.partner_pets[0].name) == "Ember Imp";
+    }));
     ASSERT_NO_FATAL_FAILURE(Accept(trade, &mark));
     ASSERT_TRUE(FramesUntil([&] { return w.person->OwnPetCount() == 2; })) << server.Log();
     EXPECT_EQ(w.person->pets[1].name, "Ember Imp");

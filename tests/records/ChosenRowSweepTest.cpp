@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
+#include "app/MainApp.h"
 #include "frontend/FrontEndScreens.h"
 #include "frontend/MenuSelPerson.h"
 #include "frontend/MenuServer.h"
@@ -26,6 +28,7 @@
 #include "scene/ShortcutBar.h"
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
+#include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
 #include "support/SweepPlaces.h"
@@ -764,8 +767,9 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
     // ---- the shortcut bar's skill slots ----
     // The sect's group 120 with Ann's, Bea's, Cai's and Dov's skills (1201..1204),
     // used without a target; Cai's in the bar's first slot (key Q).
-    const auto skill = [](int id) {
-        Feed(RecordBuilder::Short(80).U16(uint16_t(id)).I8(1).I16(0).I16(0).Raw("skill"));
+    // A skill's kind says how it aims: 1 sends "pf", 11 "pf2".
+    const auto skill = [](int id, int kind = 1) {
+        Feed(RecordBuilder::Short(80).U16(uint16_t(id)).I8(int8_t(kind)).I16(0).I16(0).Raw("skill"));
     };
     const auto skillGone = [](int id) { Feed(RecordBuilder::Short(80).U16(0xFFFF).U16(uint16_t(id))); };
     rows.push_back({"shortcut bar: a skill slot, its key",
@@ -792,14 +796,27 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     nullptr,
                     {"pf 1203\r\n"}});
 
-    // The key strip's first key (F1) bound by the server to Cai's skill.
+    // The key strip's first key (F1) bound by the server to Cai's skill. The
+    // key casts its own skill with the kind of the entry at its place: Dov's
+    // skill, which moves up into Cai's old place, aims otherwise ("pf2"), so a
+    // key left on the old place sends the wrong line.
     rows.push_back({"key strip: a skill key (F1)",
                     [skill] {
                         Feed(RecordBuilder::Short(83).U16(0));  // the skill window
                         W().skill->Open(0);
                         Feed(RecordBuilder::Short(83).U16(120).U16(1).I32(9).Raw("group"));
-                        for (int id = 1201; id <= 1204; ++id) skill(id);
+                        for (int id = 1201; id <= 1204; ++id) skill(id, id == 1204 ? 11 : 1);
                         Feed(RecordBuilder::Short(75).U8(1).Raw("1203"));
+                        // The player is in the world as the earlier rows left it, and a
+                        // skill key works only where a player's would: the screens
+                        // before the world gone, no own stall open (the skill keys wait
+                        // while the player sells) and no trade under way (its window
+                        // takes every key while it is shown).
+                        for (int i = 0; i < 8 && FrontScreen(); ++i) FrontScreen()->Show(false);
+                        ASSERT_EQ(FrontScreen(), nullptr);
+                        g_game->Show(true);
+                        Feed(RecordBuilder::Short(123).U8(0).U8(0).U8(0));  // the stall closed
+                        Feed(RecordBuilder::Short(38).U8(0));               // the trade ended
                     },
                     Keeps([skill] {
                         Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
@@ -808,10 +825,15 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Keeps([skillGone] { skillGone(1201); }),
                     Clears([skillGone] { skillGone(1203); }),
                     [] {
-                        // The skill the key names now (the one F1 casts).
-                        MenuSkill& skills = *W().skill;
-                        const MenuSkill::SkillEntry* e = skills.KeySlotSkill(skills.key_slots[0]);
-                        return e ? Lines{"pf " + std::to_string(e->id) + "\r\n"} : Lines{};
+                        // F1 as the player presses it: through the main window's key
+                        // handler, past the key's once-a-second guard.
+                        if (!g_app) GameObjects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
+                        static uint32_t now = 100000;
+                        now += 5000;
+                        FakeClockScope clock(now);
+                        g_app->SendMessage(WM_KEYDOWN, VK_F1, 0);
+                        g_app->SendMessage(WM_KEYUP, VK_F1, 0);
+                        return Sent();
                     },
                     nullptr,
                     {"pf 1203\r\n"}});

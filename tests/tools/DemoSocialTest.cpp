@@ -123,8 +123,9 @@ TEST_F(DemoSocial, ATradeRefusesWhatThePlayerDoesNotHold) {
         // Accepting an empty offer: Lina asks for something.
         {"exchange + 2002 0#0 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
         {"exchange = 2002", {"67/6", "38/4"}},
-        // Unlocked, then accepted: nothing happens.
+        // Unlocked, then accepted: Lina takes her offer back, and nothing happens.
         {"exchange + 2002 1f5#2 0#0 0#0 0#0 0#0 0#0 $0 0# 0# 0#", {"38/2"}},
+        {"exchange # 2002", {"38/3"}},
         {"exchange # 2002", {}},
         {"exchange = 2002", {}},
         // Cancelled: a later accept only closes a window left open.

@@ -27,7 +27,8 @@ constexpr const char* kRankTitles[] = {"",       "Member",      "Squire", "Merch
                                        "Warden", "Hall Master", "Elder",  "Deputy",   "Leader"};
 constexpr int kSheetInfo = 'Q', kSheetMember = '[', kSheetApplicant = ']';
 constexpr int32_t kOrgTimeBase = 1700000000;  // the member rows' times: the order they joined in
-constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeUnlocked = 4, kTradeDescription = 6;
+constexpr int kTradeClosed = 0, kTradeStart = 1, kTradeOffer = 2, kTradeWithdrawn = 3, kTradeUnlocked = 4,
+              kTradeDescription = 6;
 constexpr int kTradeOfferWithPets = 7;
 constexpr int kTeamLeft = 0, kTeamLeader = 1, kTeamAdded = 2, kTeamLife = 3, kTeamMana = 4;
 constexpr int kTeamGainMode = 23, kTeamGainType = 24, kTeamDisband = 255;
@@ -384,6 +385,9 @@ bool DemoGame::Trade(Character& c, const Variables& vars, const Words& w, Bytes*
         return true;
     }
     if (how == "#") {
+        // The player unlocked: the townsperson takes his offer back until the
+        // player's is locked again.
+        if (trade.locked) Payload().U8(kTradeWithdrawn).To(kTradeRecord, out);
         trade.locked = false;
         return true;
     }

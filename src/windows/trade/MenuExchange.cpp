@@ -179,22 +179,44 @@ void MenuExchange::ClearPartnerRecords() {
     for (int i = kPartnerPetFirst; i < kPartnerPetFirst + kPetRows; ++i) book.slots[i].Clear();
 }
 
+void MenuExchange::ClearPartnerPets() {
+    for (auto& r : partner_pets) r = PartnerPetRow{};
+    partner_pet_count = 0;
+    shown_partner_pet = 0;
+    HidePartnerPetDetails();
+    ClearPartnerRecords();
+    if (GameWindows* w = Slots(); w && w->person) w->person->partner_count = 0;
+    FillPartnerPetList();
+}
+
+void MenuExchange::HidePartnerPetDetails() {
+    GameWindows* w = Slots();
+    PetBook book = CurrentPetBook();
+    if (!w || !book.slots) return;
+    const auto partners = [&book](const PetRecord* r) {
+        for (int i = kPartnerPetFirst; i < kPartnerPetFirst + kPetRows; ++i)
+            if (r == &book.slots[i]) return true;
+        return false;
+    };
+    if (w->pet_exchange && partners(w->pet_exchange->record)) w->pet_exchange->Show(false);
+    if (w->pet_quality && partners(w->pet_quality->record)) {
+        w->pet_quality->TakeRecord(nullptr);
+        w->pet_quality->Show(false);
+    }
+}
+
 void MenuExchange::Show(bool flag) {
     if (flag) {
         MenuItemWnd* items = ItemWindow();
         if (!IsShown() && items && items->IsShown()) items->MoveAside();
-        selected_partner_row = selected_own_row = -1;
+        selected_own_row = -1;
         selected_pet_id = 0;
-        own_first = partner_first = 0;
-        shown_partner_pet = 0;
-        for (auto& r : partner_pets) r = PartnerPetRow{};
+        own_first = 0;
         std::memset(offered_pets, 0, sizeof offered_pets);
         // Without the character sheet there are no pets to list, but the
         // trade of items and money still opens.
-        ClearPartnerRecords();
-        partner_pet_count = 0;
+        ClearPartnerPets();
         own_list->Clear();
-        partner_list->Clear();
         for (auto& r : own_pets) r = OwnPetRow{};
         const int count = HavePetBook() ? std::min(OwnPetCount(), int(kPetRows)) : 0;
         for (int i = 0; i < count; ++i) {
@@ -257,10 +279,11 @@ void MenuExchange::OnTradeMessage(RecordView r) {
             break;
         case 2: TakePartnerOffer(r); break;
         case 3:
+            // The partner withdrew the whole offer: its items, money and pets.
             for (int c = kOwnCells; c < kCells; ++c) EmptyCell(c);
             partner_locked = 0;
             partner_money = 0;
-            partner_list->Clear();
+            ClearPartnerPets();
             accepted = 0;
             SetAccept(false);
             break;

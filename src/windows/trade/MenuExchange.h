@@ -133,6 +133,11 @@ private:
     void ShowPartnerFrom(int first);
     void FitPetBars();
     void ClearPartnerRecords();
+    // Every trace of the partner's pets: the rows and their count, the list,
+    // its bar and choice, the sheet's copies of their details and the panels
+    // showing one.
+    void ClearPartnerPets();
+    void HidePartnerPetDetails();
     bool CellHover(int px, int py, bool request);
     static bool OnOwnCell(int px, int py);
     int OfferCarried(int px, int py);

@@ -2,6 +2,7 @@
 // the lock, unlock, accept and cancel lines, and the pets of both sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,13 @@
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuInputCount.h"
+#include "ui/PopupMenu.h"
+#include "ui/ScrollBar.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
+#include "windows/character/MenuPetExchange.h"
+#include "windows/character/MenuPetQuality.h"
+#include "windows/character/PetBook.h"
 #include "windows/character/WindowTestSupport.h"
 #include "windows/trade/MenuExchange.h"
 #include "windows/trade/MenuItemWnd.h"
@@ -66,6 +72,7 @@ protected:
     }
     void Tick() { t->OnLButtonDown(0, At(180, 115)); }
     void MakeSheet(const std::vector<std::string>& names) {
+        W().person.reset();  // the old sheet goes first: its leaving unhooks the pet table
         W().person = std::make_unique<MenuPerson>(nullptr, 0, 0, 0, 0);
         MenuPerson& p = *W().person;
         for (size_t i = 0; i < names.size(); ++i) {
@@ -409,4 +416,80 @@ TEST_F(MenuExchangeTest, PartnerPetDetailsFillTheSheetsPartnerSlots) {
     feed(pet(24, 12).I32(5));
     for (int s = kPartnerPetFirst; s < kShopPetFirst; ++s) EXPECT_NE(p.pets[size_t(s)].id, 99u);
     EXPECT_EQ(p.pets[size_t(kPartnerPetFirst)].quality[0], 0);
+}
+
+// A withdrawn offer takes back all the partner offered: the items, the money
+// and the pets, with the pet list's rows, its bar, its choice and the details
+// of a pet looked at; nothing withdrawn is listed, scrolled to or asked about
+// afterwards.
+TEST_F(MenuExchangeTest, AWithdrawnOfferTakesBackEveryPartOfIt) {
+    struct Case {
+        const char* offered;
+        int32_t item;
+        uint32_t money;
+        const char* pets;  // the offer's pet text; null: an offer without pets (subtype 2)
+    };
+    const Case cases[] = {
+        {"an item", 0x55, 0, nullptr},
+        {"money", 0, 900, nullptr},
+        {"one pet", 0, 0, "|12|Lion|"},
+        {"five pets, the list scrolled", 0, 0, "|12|Lion|34|Wolf|56|Bear|78|Hawk|90|Fox|"},
+        {"items, money and pets", 0x56, 700, "|12|Lion|34|Wolf|56|Bear|78|Hawk|"},
+    };
+    auto pet = [](uint8_t sub, uint32_t id) { return RecordBuilder::Short(161).U8(sub).U32(id); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        MakeSheet({});
+        MenuPerson& sheet = *W().person;
+        auto feedPet = [&sheet](const RecordBuilder& b) {
+            auto bytes = b.Build();
+            sheet.OnPetMessage(RecordView(bytes.data(), bytes.size()));
+        };
+        t->Show(true);
+        auto offer = RecordBuilder::Short(38).U8(c.pets ? 7 : 2);
+        for (int i = 0; i < 6; ++i) offer.I32(i == 0 ? c.item : 0).I16(3).I16(2).U8(1);
+        offer.U32(c.money);
+        if (c.pets) offer.Raw(c.pets);
+        Feed(offer);
+        if (c.pets) {
+            // The player scrolls to the last pet shown and looks at its details.
+            t->OnExchangePartnerPetsDown();
+            t->OnExchangePartnerPetsDown();
+            const int row = std::min(t->partner_pet_count, 3) - 1;
+            t->OnPartnerPetList(0, row);
+            const int32_t id = t->partner_pets[t->partner_first + row].id;
+            RecordBuilder details = pet(23, uint32_t(id));
+            for (int i = 0; i < 25; ++i) details.I32(i + 1);
+            feedPet(details.U8(0).Text("Pet", 19));
+            RecordBuilder quality = pet(24, uint32_t(id));
+            for (int i = 0; i < 8; ++i) quality.I32(10 * i);
+            feedPet(quality);
+            ASSERT_TRUE(W().pet_exchange && W().pet_exchange->IsShown());
+        }
+        Sent();
+
+        Feed(RecordBuilder::Short(38).U8(3));
+        for (int cell = MenuExchange::kOwnCells; cell < MenuExchange::kCells; ++cell) EXPECT_EQ(t->cells[cell].id, 0);
+        EXPECT_EQ(t->partner_money, 0);
+        EXPECT_EQ(t->partner_locked, 0);
+        EXPECT_EQ(t->partner_pet_count, 0);
+        for (int32_t id : {12, 34, 56, 78, 90}) EXPECT_EQ(t->FindPetRow(id), -1) << id;
+        EXPECT_EQ(t->partner_list->GetRowCount(), 0);
+        EXPECT_EQ(t->partner_bar->GetLineCount(), 0);
+        EXPECT_EQ(t->partner_first, 0);
+        EXPECT_EQ(t->selected_partner_row, -1);
+        for (int s = kPartnerPetFirst; s < kPartnerPetFirst + MenuExchange::kPetRows; ++s)
+            EXPECT_TRUE(sheet.pets[size_t(s)].Empty()) << s;
+        EXPECT_FALSE(W().pet_exchange && W().pet_exchange->IsShown());
+        // What the player does next finds none of it: the list's down arrow,
+        // a press and a right press on its first row.
+        t->OnExchangePartnerPetsDown();
+        EXPECT_EQ(t->partner_list->GetRowCount(), 0);
+        const LPARAM firstRow = At(t->x + t->partner_list->geom.x + 5, t->y + t->partner_list->geom.y + 3);
+        t->OnLButtonDown(0, firstRow);
+        t->OnRButtonDown(0, firstRow);
+        EXPECT_FALSE(t->pet_menu->IsOpen());
+        EXPECT_FALSE(W().pet_exchange && W().pet_exchange->IsShown());
+        EXPECT_EQ(Sent(), std::vector<std::string>{});
+    }
 }
