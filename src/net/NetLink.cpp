@@ -331,14 +331,23 @@ int NetLink::Resync(const unsigned char* buffer, int count) {
     return n;
 }
 
-bool NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
-    const int r = records == 1 ? in_queue_.TryPush(bytes, length)
-                               : in_queue_.TryPushRun(bytes, length, run_lengths_.data(), records);
-    if (r != RecordQueue::kNoRoom) return true;
-    // The queue is full: the run waits in the receive buffer for the taker.
+int NetLink::QueueRun(const unsigned char* bytes, int length, int records) {
+    const uint16_t* lengths = run_lengths_.data();
+    const auto push = [&](int n, int size) {
+        return n == 1 ? in_queue_.TryPush(bytes, size) : in_queue_.TryPushRun(bytes, size, lengths, n);
+    };
+    if (push(records, length) != RecordQueue::kNoRoom) return records;
+    // The queue lacks room for the whole run: the records that fit go now, so
+    // that a taker who is late finds the queue full, not half empty behind one
+    // large run (only this thread adds to the queue, so its room can only grow).
+    const int room = in_queue_.Room();
+    int fit = 0, fit_bytes = 0;
+    while (fit < records && fit_bytes + lengths[fit] + 2 * (fit + 1) <= room) fit_bytes += lengths[fit++];
+    for (; fit > 0 && push(fit, fit_bytes) == RecordQueue::kNoRoom; --fit) fit_bytes -= lengths[fit - 1];
+    // The rest waits in the receive buffer for the taker.
     backlog_ = true;
-    backlog_room_ = length + 2 * records;
-    return false;
+    backlog_room_ = (length - fit_bytes) + 2 * (records - fit);
+    return fit;
 }
 
 namespace {
@@ -508,12 +517,16 @@ void NetLink::FrameRecords() {
     const int max_record = in_queue_.MaxPayload(), max_run = in_queue_.MaxRun(), max_run_bytes = max_run / 2;
     int run_start = 0, run_end = 0, run_records = 0;
     backlog_ = false;
-    // Queues the run being framed; false when the queue lacks room for it: the
-    // framing stops at the run's start and goes on once the taker made room.
+    // Queues the run being framed; false when the queue lacks room for all of
+    // it: the framing stops after the records it took (run_start moves past
+    // them) and goes on once the taker made room.
     auto flush = [&] {
-        const bool queued = run_records == 0 || QueueRun(buf + run_start, run_end - run_start, run_records);
+        if (run_records == 0) return true;
+        const int queued = QueueRun(buf + run_start, run_end - run_start, run_records);
+        const bool all = queued == run_records;
+        for (int k = 0; k < queued && !all; ++k) run_start += lengths[k];
         run_records = 0;
-        return queued;
+        return all;
     };
     int pos = 0;
     bool resyncing = false;

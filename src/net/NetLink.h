@@ -442,9 +442,11 @@ private:
         return NextEntry(rec);
     }
     int NextEntry(unsigned char*& rec);
-    // Queues the run of `records` complete records framed back to back at `bytes`;
-    // false (and a backlog) when the queue lacks room for it.
-    bool QueueRun(const unsigned char* bytes, int length, int records);
+    // Queues the run of `records` complete records framed back to back at `bytes`
+    // (their lengths in run_lengths_). Returns the records queued: all of them, or
+    // when the queue lacks room for the whole run the first ones that fit, the
+    // rest making a backlog that waits for the taker.
+    int QueueRun(const unsigned char* bytes, int length, int records);
     // The lengths of the records of the run being framed (receive thread only).
     std::vector<uint16_t> run_lengths_;
     std::atomic<uint64_t> rx_dropped_{0};

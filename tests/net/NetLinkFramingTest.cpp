@@ -403,10 +403,13 @@ TEST_F(NetLinkFeed, LargestRecordIsKeptOneByteMoreIsDropped) {
 // More records between two takes than the queue holds: none is dropped. What
 // the queue has no room for waits in the receive buffer (the receive thread
 // reads no more meanwhile) and comes out in order once the queue was taken.
+// Until then the queue is full: a run framed from an arrival that does not fit
+// whole leaves its first records in the queue, not a queue half empty.
 TEST_F(NetLinkFeed, RecordsPastAFullQueueWaitAndComeOutInOrder) {
     struct Case {
         const char* what;
         std::vector<ByteVec> records;
+        int cost = 0;  // the room each record takes in the queue, where all are alike
     };
     auto many = [](int count, size_t payload) {
         std::vector<ByteVec> out;
@@ -419,10 +422,10 @@ TEST_F(NetLinkFeed, RecordsPastAFullQueueWaitAndComeOutInOrder) {
         return out;
     };
     std::vector<Case> cases = {
-        {"600 records of 120 bytes", many(600, 117)},
+        {"600 records of 120 bytes", many(600, 117), 120 + 2},
         {"200 records and one of 40,000 bytes", many(200, 117)},
         {"five records of 20,008 bytes", {}},
-        {"a burst of 10,000 short records", many(10000, 15)},
+        {"a burst of 10,000 short records", many(10000, 15), 18 + 2},
     };
     cases[1].records.push_back(TestServer::LongRecord(62, ByteVec(40000 - 6, 'q')));
     for (int i = 0; i < 5; ++i) {
@@ -440,6 +443,11 @@ TEST_F(NetLinkFeed, RecordsPastAFullQueueWaitAndComeOutInOrder) {
         for (size_t at = 0; at < stream.size(); at += 16384) {
             const int n = int(std::min(stream.size() - at, size_t(16384)));
             ASSERT_EQ(fresh.Feed(stream.data() + at, n), n);
+        }
+        if (c.cost > 0) {
+            // The queue's count stays below its capacity.
+            EXPECT_EQ(fresh.RecordsQueued(), uint64_t((NetLink::kIncomingRingSize - 1) / c.cost))
+                << "the queue is not full while records wait";
         }
         const auto got = DrainRecords(fresh);
         EXPECT_EQ(fresh.DroppedRecords(), 0u);

@@ -330,7 +330,8 @@ TEST_F(Loopback, ASlowTakerLosesNoRecord) {
     }
     std::thread sender([&] { server.SendRaw(all); });
     // The queue fills and stays full while nothing is taken.
-    ASSERT_TRUE(WaitFor([&] { return link->RecordsQueued() >= 400; }, kWait)) << "the first records never came";
+    ASSERT_TRUE(WaitFor([&] { return link->RecordsQueued() >= 400; }, kWait))
+        << "the first records never came " << link->RecordsQueued();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(link->RecordsQueued(), uint64_t(kCount)) << "the whole stream was queued: nothing held it back";
     int in_order = 0;
