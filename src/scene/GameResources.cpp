@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/WObject.h"
+#include "engine/WPictureFileJob.h"
 #include "ui/SpriteData.h"
 
 namespace {
@@ -61,8 +64,59 @@ void MouseTrail::Step(bool add, int x, int y) {
     if (add && life_ > 0) points_.push_back({x, y, 0});
 }
 
-bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
+struct LatePictures::Entry {
+    std::unique_ptr<WPictureFileJob> job;
+    WAlphaBitmap* first = nullptr;
+    WAlphaBitmap* second = nullptr;
+    int fallback_w = 0, fallback_h = 0;
+    uint16_t colour = 0;
+};
+
+LatePictures::LatePictures() = default;
+
+LatePictures::~LatePictures() { Clear(); }
+
+size_t LatePictures::Pending() const { return entries_.size(); }
+
+void LatePictures::Clear() {
+    for (Entry& e : entries_) e.job->Cancel();
+    entries_.clear();  // (each job waits for its worker as it goes)
+}
+
+bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second, int fallbackW,
+                         int fallbackH, uint16_t colour) {
+    if (!path || !first) return false;
+    std::vector<std::string> paths{path};
+    if (!WPictureFileJob::IsLarge(paths)) return false;
+    auto job = std::make_unique<WPictureFileJob>();
+    if (!job->StartTga(pack, std::move(paths), second != nullptr)) return false;
+    first->Release();
+    if (second) second->Release();
+    entries_.push_back({std::move(job), first, second, fallbackW, fallbackH, colour});
+    return true;
+}
+
+bool LatePictures::Poll() {
+    bool handed = false;
+    std::erase_if(entries_, [&handed](Entry& e) {
+        if (!e.job->Ready()) return false;
+        std::vector<PictureLoad> results;
+        if (e.job->Take(*e.first, &results) >= 0) {
+            if (e.second) e.job->TakeWorkCopy(*e.second);
+        } else {
+            ReportFirstPictureMember(e.job->Paths(), results);
+            if (e.fallback_w > 0 && e.fallback_h > 0 && e.first->Create(e.fallback_w, e.fallback_h))
+                e.first->ClearColor(e.colour);
+        }
+        handed = true;
+        return true;
+    });
+    return handed;
+}
+
+bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, LatePictures* late, const char* pack) {
     if (!path) return false;
+    if (late && late->Start(pack, path, first ? first : second, first ? second : nullptr)) return true;
     bool ok = true;
     for (WAlphaBitmap* b : {first, second}) {
         if (!b) continue;
@@ -74,7 +128,9 @@ bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
     return ok;
 }
 
-void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour) {
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour, LatePictures* late,
+                     const char* pack) {
+    if (late && late->Start(pack, path, &picture, nullptr, w, h, colour)) return;
     if (LoadTgaTwice(path, &picture, nullptr)) return;
     picture.Create(w, h);
     picture.ClearColor(colour);
