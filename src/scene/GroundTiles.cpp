@@ -60,6 +60,14 @@ void CopyDiamond(WLozenge& out, const std::unique_ptr<WLozenge[]>& group, int in
 
 }  // namespace
 
+// A sheet being decoded on a job's worker.
+struct GroundTiles::PendingSheet {
+    Kind kind;
+    int a, b, group;
+    std::string stem;
+    std::unique_ptr<WPictureFileJob> job;
+};
+
 GroundTiles::GroundTiles() : anim_slots_(std::make_unique<AnimSlot[]>(kAnimSlots)) {
     std::fill_n(base_state_, kTiles + 1, -1);
     std::fill_n(variant_state_, kTiles + 1, -1);
@@ -189,13 +197,6 @@ void GroundTiles::LoadTileLocked(const char* name) {
             LoadSheet(Kind::Transition, a, b);
     }
 }
-
-struct GroundTiles::PendingSheet {
-    Kind kind;
-    int a, b, group;
-    std::string stem;
-    std::unique_ptr<WPictureFileJob> job;
-};
 
 int* GroundTiles::StateOf(Kind kind, int a, int b) {
     return kind == Kind::Base ? &base_state_[a] : kind == Kind::Variant ? &variant_state_[a] : &transition_state_[a][b];

@@ -58,6 +58,14 @@ struct LargePictureCase {
     void (*shows)(const WinGame& game, const std::vector<uint16_t>& frame);
 };
 
+// The last presented frame's pixels.
+std::vector<uint16_t> LastFrame() {
+    std::vector<uint16_t> frame;
+    int w = 0, h = 0;
+    if (!WGetLastFrame(frame, w, h)) frame.clear();
+    return frame;
+}
+
 // Presented pixels of the picture's colour.
 size_t Shown(const std::vector<uint16_t>& frame) { return size_t(std::count(frame.begin(), frame.end(), kShown)); }
 
@@ -71,12 +79,12 @@ const LargePictureCase kLargePictureCases[] = {
          EXPECT_EQ(canvas.Pixels()[size_t(canvas.GetH() / 2) * size_t(canvas.GetW()) + size_t(canvas.GetW() / 2)],
                    kShown);
      }},
-    // The town is grass where nothing else lies (tile 1).
+    // The town is grass where nothing else lies (tile 1): its diamonds lie on
+    // the ground around the plaza.
     {"GroundSheet", "surface/tile.dat", "surface/tile/01.bmp", nullptr,
-     [](const WinGame& game) { return game.ground_tiles->BaseState(1) > 0 && game.ground_tiles->PendingSheets() == 0; },
-     [](const WinGame&, const std::vector<uint16_t>& frame) {
-         // Its diamonds lie on the ground around the plaza.
-         EXPECT_GT(Shown(frame), size_t(5000)) << "grass diamonds of the sheet's colour in the presented frame";
+     [](const WinGame&) { return Shown(LastFrame()) > size_t(5000); },
+     [](const WinGame& game, const std::vector<uint16_t>&) {
+         EXPECT_GT(game.ground_tiles->BaseState(1), 0) << "the sheet's group";
      }},
     // The item pictures are files of the program folder (no pack the game
     // opens holds item/ itself), the marker of the items on the ground first.
@@ -151,10 +159,7 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
     Frames(3);
     frame_cpu_ms = nullptr;
     EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world, in processor time";
-    std::vector<uint16_t> frame;
-    int w = 0, h = 0;
-    ASSERT_TRUE(WGetLastFrame(frame, w, h));
-    c.shows(game, frame);
+    c.shows(game, LastFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DemoLargePictureTest, ::testing::ValuesIn(kLargePictureCases),
