@@ -68,8 +68,6 @@ struct LatePictures::Entry {
     std::unique_ptr<WPictureFileJob> job;
     WAlphaBitmap* first = nullptr;
     WAlphaBitmap* second = nullptr;
-    int fallback_w = 0, fallback_h = 0;
-    uint16_t colour = 0;
 };
 
 LatePictures::LatePictures() = default;
@@ -83,8 +81,15 @@ void LatePictures::Clear() {
     entries_.clear();  // (each job waits for its worker as it goes)
 }
 
-bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second, int fallbackW,
-                         int fallbackH, uint16_t colour) {
+void LatePictures::Drop(const WAlphaBitmap* target) {
+    std::erase_if(entries_, [target](Entry& e) {
+        if (e.first != target && e.second != target) return false;
+        e.job->Cancel();
+        return true;
+    });
+}
+
+bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
     if (!path || !first) return false;
     std::vector<std::string> paths{path};
     if (!WPictureFileJob::IsLarge(paths)) return false;
@@ -92,7 +97,7 @@ bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first
     if (!job->StartTga(pack, std::move(paths), second != nullptr)) return false;
     first->Release();
     if (second) second->Release();
-    entries_.push_back({std::move(job), first, second, fallbackW, fallbackH, colour});
+    entries_.push_back({std::move(job), first, second});
     return true;
 }
 
@@ -105,8 +110,6 @@ bool LatePictures::Poll() {
             if (e.second) e.job->TakeWorkCopy(*e.second);
         } else {
             ReportFirstPictureMember(e.job->Paths(), results);
-            if (e.fallback_w > 0 && e.fallback_h > 0 && e.first->Create(e.fallback_w, e.fallback_h))
-                e.first->ClearColor(e.colour);
         }
         handed = true;
         return true;
@@ -128,9 +131,7 @@ bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, L
     return ok;
 }
 
-void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour, LatePictures* late,
-                     const char* pack) {
-    if (late && late->Start(pack, path, &picture, nullptr, w, h, colour)) return;
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour) {
     if (LoadTgaTwice(path, &picture, nullptr)) return;
     picture.Create(w, h);
     picture.ClearColor(colour);

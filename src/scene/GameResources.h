@@ -30,10 +30,8 @@ public:
 
     // Starts the job for `path` (found in `pack`, held open while it runs;
     // null when the member's pack stays open anyway) when its picture is
-    // large: true then, `first` and `second` (may be null) left empty. With
-    // a fallback size, a picture that fails becomes w x h of `colour`.
-    bool Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second, int fallbackW = 0,
-               int fallbackH = 0, uint16_t colour = 0);
+    // large: true then, `first` and `second` (may be null) left empty.
+    bool Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second);
     // Hands the pictures that are ready to their bitmaps (a failure noted in
     // the missing-data report); true when one was handed over.
     bool Poll();
@@ -41,6 +39,8 @@ public:
     size_t Pending() const;
     // Waits for the workers and drops their pictures.
     void Clear();
+    // The same for the pictures meant for `target` (as first or second).
+    void Drop(const WAlphaBitmap* target);
 
 private:
     struct Entry;
@@ -55,10 +55,8 @@ bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, L
                   const char* pack = nullptr);
 
 // Loads an item picture; when the member cannot be read or decoded the picture
-// becomes w x h of one colour, so the map drawing always has something to show
-// (a large one left to `late` once it is decoded).
-void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour,
-                     LatePictures* late = nullptr, const char* pack = nullptr);
+// becomes w x h of one colour, so the map drawing always has something to show.
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour);
 
 // The digit fonts of the floating numbers: seven colours of four sizes each.
 struct NumberFonts {

@@ -1,6 +1,6 @@
 // A large picture in the data (within the limits a picture may have) does not
 // freeze the frames: with a 4000 x 4000 picture in a pack (the town's minimap,
-// the grass's ground sheet, the item marker) entering the world keeps every
+// the grass's ground sheet, the skill window's picture) entering the world keeps every
 // frame of the loop within a bound of processor time, and the picture is
 // shown once it is ready.
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 #include "scene/GroundTiles.h"
 #include "scene/WinGame.h"
 #include "support/FrameTimeScale.h"
+#include "windows/GameWindows.h"
+#include "windows/character/MenuSkill.h"
 
 namespace {
 
@@ -49,9 +51,10 @@ constexpr uint16_t kShown = uint16_t(((kColour >> 8) & 0xF800) | ((kColour >> 5)
 // Where the large picture goes and how it is seen to show.
 struct LargePictureCase {
     const char* name;
-    const char* pack;     // rebuilt with the picture; null: the picture is a loose file of the program folder
+    const char* pack;     // rebuilt with the picture
     const char* member;   // the picture's member (a true-colour TGA, whatever its name says)
     const char* dropped;  // members of the pack ending so are left out (they would be read instead), or null
+    char alt_key;         // pressed with Alt once in the world (0: none)
     // The picture has come (the loop runs until it has).
     bool (*came)(const WinGame& game);
     // It shows as the player sees it.
@@ -70,7 +73,7 @@ std::vector<uint16_t> LastFrame() {
 size_t Shown(const std::vector<uint16_t>& frame) { return size_t(std::count(frame.begin(), frame.end(), kShown)); }
 
 const LargePictureCase kLargePictureCases[] = {
-    {"Minimap", "map/001.dat", "map/001/001.bmp", ".tcb",
+    {"Minimap", "map/001.dat", "map/001/001.bmp", ".tcb", 0,
      [](const WinGame& game) { return game.minimap_picture.GetW() == kSide; },
      [](const WinGame& game, const std::vector<uint16_t>&) {
          // The round minimap shows the picture's colour.
@@ -81,44 +84,42 @@ const LargePictureCase kLargePictureCases[] = {
      }},
     // The town is grass where nothing else lies (tile 1): its diamonds lie on
     // the ground around the plaza.
-    {"GroundSheet", "surface/tile.dat", "surface/tile/01.bmp", nullptr,
+    {"GroundSheet", "surface/tile.dat", "surface/tile/01.bmp", nullptr, 0,
      [](const WinGame&) { return Shown(LastFrame()) > size_t(5000); },
      [](const WinGame& game, const std::vector<uint16_t>&) {
          EXPECT_GT(game.ground_tiles->BaseState(1), 0) << "the sheet's group";
      }},
-    // The item pictures are files of the program folder (no pack the game
-    // opens holds item/ itself), the marker of the items on the ground first.
-    {"ItemMarker", nullptr, "item/item.tga", nullptr,
-     [](const WinGame& game) { return game.item_image.GetW() == kSide; },
+    // The skill window is made when it is first needed (here the player opens
+    // it with Alt+V); its crafting picture is kept, not drawn.
+    {"SkillWindowPicture", "menu/skill.dat", "menu/skill/makeprofi.tga", nullptr, 'V',
+     [](const WinGame& game) { return game.windows->skill && game.windows->skill->make_profi.GetW() == kSide; },
      [](const WinGame& game, const std::vector<uint16_t>&) {
-         // The marker of the items lying on the ground is the picture.
-         ASSERT_EQ(game.item_image.GetH(), kSide);
-         EXPECT_EQ(game.item_image.Pixels()[size_t(kSide / 2) * size_t(kSide) + size_t(kSide / 2)], kShown);
-         EXPECT_EQ(game.item_image.AlphaAt(kSide / 2, kSide / 2), 255);
+         const WAlphaBitmap& picture = game.windows->skill->make_profi;
+         ASSERT_EQ(picture.GetH(), kSide);
+         EXPECT_EQ(picture.Pixels()[size_t(kSide / 2) * size_t(kSide) + size_t(kSide / 2)], kShown);
+         EXPECT_EQ(picture.AlphaAt(kSide / 2, kSide / 2), 255);
      }},
 };
 
 class DemoLargePictureTest : public DemoClientFixture, public ::testing::WithParamInterface<LargePictureCase> {
 protected:
     // The case's pack is rebuilt with a true-colour TGA of kSide x kSide as
-    // its member (or the TGA is written as the loose file).
+    // its member.
     void BeforeStart() override {
         const LargePictureCase& c = GetParam();
+        const std::string pack = c.pack;
+        const std::string whole = ReadFile(pack);
+        ASSERT_TRUE(WFile::OpenDataFile(pack.c_str()));
         ZipWriter zip;
-        if (c.pack) {
-            const std::string pack = c.pack;
-            const std::string whole = ReadFile(pack);
-            ASSERT_TRUE(WFile::OpenDataFile(pack.c_str()));
-            const size_t cut = c.dropped ? std::strlen(c.dropped) : 0;
-            for (const std::string& name : MemberNames(whole)) {
-                if (c.dropped && name.size() > cut && name.compare(name.size() - cut, cut, c.dropped) == 0) continue;
-                if (name == c.member) continue;
-                std::vector<uint8_t> bytes;
-                ASSERT_TRUE(WFile::Load(name.c_str(), bytes)) << name;
-                ASSERT_TRUE(zip.Add(name, bytes));
-            }
-            WFile::CloseDataFile(pack.c_str());
+        const size_t cut = c.dropped ? std::strlen(c.dropped) : 0;
+        for (const std::string& name : MemberNames(whole)) {
+            if (c.dropped && name.size() > cut && name.compare(name.size() - cut, cut, c.dropped) == 0) continue;
+            if (name == c.member) continue;
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(WFile::Load(name.c_str(), bytes)) << name;
+            ASSERT_TRUE(zip.Add(name, bytes));
         }
+        WFile::CloseDataFile(pack.c_str());
         std::vector<uint8_t> tga(18 + size_t(kSide) * kSide * 3);
         tga[2] = 2;  // true colour, plain
         tga[12] = uint8_t(kSide), tga[13] = uint8_t(kSide >> 8);
@@ -127,10 +128,6 @@ protected:
         tga[17] = 0x20;
         for (size_t p = 18; p < tga.size(); p += 3) {
             tga[p] = uint8_t(kColour), tga[p + 1] = uint8_t(kColour >> 8), tga[p + 2] = uint8_t(kColour >> 16);
-        }
-        if (!c.pack) {
-            WriteFile(c.member, std::string(tga.begin(), tga.end()));
-            return;
         }
         ASSERT_TRUE(zip.Add(c.member, tga, ZipWriter::Method::Deflate));
         ASSERT_TRUE(zip.WriteFile(dir() + "/" + c.pack));
@@ -145,6 +142,7 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
     double worst = 0;
     frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); };
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    if (c.alt_key) AltKey(c.alt_key);
     const WinGame& game = *g_game;
     // The picture is decoded off the frame loop: under the sanitizers on a busy
     // machine that takes far longer than a server's answer, so it has a
