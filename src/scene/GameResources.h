@@ -20,7 +20,7 @@ class WPictureFileJob;
 // TGA pictures too large to decode within a frame (WPictureFileJob::IsLarge),
 // each decoded on a job's worker and handed to its bitmaps by Poll, which the
 // frame loop calls. Until then the bitmaps are empty and draw nothing. The
-// bitmaps must outlive the list (or be left by it first: Clear).
+// bitmaps must outlive the list, or be left by it first (Drop, Clear).
 class LatePictures {
 public:
     LatePictures();
