@@ -22,26 +22,27 @@ set_source_files_properties(
   src/engine/FontFaces.cpp
   src/engine/WBitmap.cpp
   src/engine/WCanvas.cpp
+  src/engine/WClipboard.cpp
+  src/engine/WLine.cpp
+  src/engine/WScreenshot.cpp
+  src/engine/WThreadLock.cpp
+  PROPERTIES UNITY_GROUP vd_engine_0)
+set_source_files_properties(
+  src/engine/WAlphaBitmap.cpp
+  src/engine/WCanvasCopy.cpp
+  src/engine/WCanvasDefer.cpp
   src/engine/WEngine.cpp
   src/engine/WLozenge.cpp
   src/engine/WSound.cpp
   src/engine/headless/HeadlessBackend.cpp
-  PROPERTIES UNITY_GROUP vd_engine_0)
-set_source_files_properties(
-  src/engine/WAlphaBitmap.cpp
-  src/engine/WCanvasDefer.cpp
-  src/engine/WCanvasMask.cpp
-  src/engine/WFont.cpp
-  src/engine/WPictureFile.cpp
-  src/engine/WSprite.cpp
   PROPERTIES UNITY_GROUP vd_engine_1)
 set_source_files_properties(
   src/engine/WApplication.cpp
-  src/engine/WClipboard.cpp
+  src/engine/WCanvasMask.cpp
   src/engine/WFile.cpp
-  src/engine/WLine.cpp
-  src/engine/WScreenshot.cpp
-  src/engine/WThreadLock.cpp
+  src/engine/WFont.cpp
+  src/engine/WPictureFile.cpp
+  src/engine/WSprite.cpp
   PROPERTIES UNITY_GROUP vd_engine_2)
 set_source_files_properties(
   src/core/Audio.cpp
@@ -498,34 +499,39 @@ set_source_files_properties(
   src/app/WheelHandler.cpp
   PROPERTIES UNITY_GROUP vd_app_0)
 set_source_files_properties(
-  tests/app/ClientHooksTest.cpp
+  tests/app/DebugLinesReadTest.cpp
   tests/app/EveryScrollingWindowTest.cpp
-  tests/app/FrameChecksTest.cpp
-  tests/app/IntegrationTest.cpp
-  tests/app/MainAppTest.cpp
+  tests/app/HookWiringTest.cpp
   tests/app/StartPacksTest.cpp
-  tests/app/control/WinGameInputTest.cpp
-  tests/app/frontend/LoginLinesTest.cpp
-  PROPERTIES UNITY_GROUP test_app_0)
-set_source_files_properties(
-  tests/app/DataFileTableTest.cpp
-  tests/app/EveryWindowTest.cpp
-  tests/app/FrontOrderCheckTest.cpp
-  tests/app/InputRoutingTest.cpp
-  tests/app/MainAppTextTest.cpp
   tests/app/StartupTest.cpp
-  tests/app/WrittenFileLinkTest.cpp
+  tests/app/control/WinGameInputTest.cpp
   tests/app/frontend/MenuServerTest.cpp
-  PROPERTIES UNITY_GROUP test_app_1)
+  PROPERTIES UNITY_GROUP test_app_0)
 set_source_files_properties(
   tests/app/AudioTest.cpp
   tests/app/FloodTest.cpp
-  tests/app/HookWiringTest.cpp
-  tests/app/PopupMenuTableTest.cpp
-  tests/app/ProgramExitTest.cpp
+  tests/app/IntegrationTest.cpp
   tests/app/ScreenshotTest.cpp
+  tests/app/ShownRowsTest.cpp
+  tests/app/WrittenFileLinkTest.cpp
+  tests/app/frontend/MessageBoxBeforeTheWorldTest.cpp
+  PROPERTIES UNITY_GROUP test_app_1)
+set_source_files_properties(
+  tests/app/ClientHooksTest.cpp
+  tests/app/EveryWindowTest.cpp
+  tests/app/FrameChecksTest.cpp
+  tests/app/InputRoutingTest.cpp
+  tests/app/MainAppTextTest.cpp
   tests/app/control/ChatCommandTest.cpp
   PROPERTIES UNITY_GROUP test_app_2)
+set_source_files_properties(
+  tests/app/DataFileTableTest.cpp
+  tests/app/FrontOrderCheckTest.cpp
+  tests/app/MainAppTest.cpp
+  tests/app/PopupMenuTableTest.cpp
+  tests/app/ProgramExitTest.cpp
+  tests/app/frontend/LoginLinesTest.cpp
+  PROPERTIES UNITY_GROUP test_app_3)
 set_source_files_properties(
   tests/control/BarsGoldenTest.cpp
   tests/control/ChatChannelsTest.cpp
@@ -533,11 +539,11 @@ set_source_files_properties(
   tests/control/GameInputTest.cpp
   tests/control/HudClockTest.cpp
   tests/control/LeftPressTest.cpp
-  tests/control/MenuChatWndTest.cpp
-  tests/control/PopupMenusTest.cpp
-  tests/control/SkillWindowTest.cpp
-  tests/control/WinGameInputTest.cpp
-  tests/control/WorldMapTest.cpp
+  tests/control/MenuGiveTest.cpp
+  tests/control/ShortcutBarTest.cpp
+  tests/control/TargetChoiceTest.cpp
+  tests/control/TargetTestsTest.cpp
+  tests/control/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_0)
 set_source_files_properties(
   tests/control/ChatCommandTest.cpp
@@ -546,10 +552,11 @@ set_source_files_properties(
   tests/control/HudGoldenTest.cpp
   tests/control/HudTooltipTest.cpp
   tests/control/MainBarTest.cpp
-  tests/control/MenuGiveTest.cpp
-  tests/control/ShortcutBarTest.cpp
-  tests/control/TargetTestsTest.cpp
-  tests/control/WinGameMembersTest.cpp
+  tests/control/MapActionsTest.cpp
+  tests/control/PetCmdTest.cpp
+  tests/control/SkillUseTest.cpp
+  tests/control/WalkingTest.cpp
+  tests/control/WorldMapDemoGoldenTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_1)
 set_source_files_properties(
   tests/control/AutoFightTest.cpp
@@ -557,11 +564,12 @@ set_source_files_properties(
   tests/control/GameFrameTest.cpp
   tests/control/HoverTest.cpp
   tests/control/KeyBindingTest.cpp
-  tests/control/MapActionsTest.cpp
-  tests/control/PetCmdTest.cpp
-  tests/control/SkillUseTest.cpp
-  tests/control/WalkingTest.cpp
-  tests/control/WorldMapDemoGoldenTest.cpp
+  tests/control/MenuChatWndTest.cpp
+  tests/control/PopupMenusTest.cpp
+  tests/control/SkillWindowTest.cpp
+  tests/control/TargetSweepTest.cpp
+  tests/control/WinGameInputTest.cpp
+  tests/control/WorldMapTest.cpp
   PROPERTIES UNITY_GROUP test_control_layer_2)
 set_source_files_properties(
   tests/core/BlockPoolTest.cpp
@@ -582,25 +590,29 @@ set_source_files_properties(
   tests/e2e/WorkingFolderGuard.cpp
   PROPERTIES UNITY_GROUP test_e2e_0)
 set_source_files_properties(
-  tests/e2e/DemoChangedOnlyTest.cpp
-  tests/e2e/DemoLargePictureTest.cpp
+  tests/e2e/DemoHudInFrontTest.cpp
   tests/e2e/DemoSecondLoginTest.cpp
-  tests/e2e/DemoTourBagTest.cpp
   tests/e2e/DemoTourHudTest.cpp
   tests/e2e/DemoTourMakeTest.cpp
-  tests/e2e/DemoTourPetTest.cpp
-  tests/e2e/DemoTourShopTest.cpp
-  tests/e2e/DemoTourTest.cpp
+  tests/e2e/DemoTourReachTest.cpp
+  tests/e2e/EveryTextFieldTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_2)
 set_source_files_properties(
-  tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoChangedOnlyTest.cpp
+  tests/e2e/DemoLargePictureTest.cpp
   tests/e2e/DemoSoakTest.cpp
-  tests/e2e/DemoTourFightTest.cpp
   tests/e2e/DemoTourMeadowTest.cpp
-  tests/e2e/DemoTourReachTest.cpp
-  tests/e2e/DemoTourSocialTest.cpp
+  tests/e2e/DemoTourShopTest.cpp
   tests/e2e/EveryWindowByNpcTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_3)
+set_source_files_properties(
+  tests/e2e/DemoRoadTest.cpp
+  tests/e2e/DemoTourBagTest.cpp
+  tests/e2e/DemoTourFightTest.cpp
+  tests/e2e/DemoTourPetTest.cpp
+  tests/e2e/DemoTourSocialTest.cpp
+  tests/e2e/DemoTourTest.cpp
+  PROPERTIES UNITY_GROUP test_e2e_4)
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
   tests/engine/BitmapTest.cpp
@@ -660,9 +672,23 @@ set_source_files_properties(
   tests/platform/WritableDirTest.cpp
   PROPERTIES UNITY_GROUP test_platform_0)
 set_source_files_properties(
+  tests/records/ChosenRowSweepTest.cpp
   tests/records/DispatchTest.cpp
+  tests/records/HudRecordTest.cpp
+  tests/records/PlayerStateRecordTest.cpp
+  tests/records/SkillTableRecordTest.cpp
+  tests/records/TradeRecordTest.cpp
+  tests/records/control/CompanionsTest.cpp
+  tests/records/frontend/MenuLoginTest.cpp
+  tests/records/frontend/SelectionDemoTest.cpp
+  tests/records/windows/MenuBuyGoldenTest.cpp
+  tests/records/windows/MenuChatWndTest.cpp
+  tests/records/windows/MenuSellTest.cpp
+  PROPERTIES UNITY_GROUP test_records_0)
+set_source_files_properties(
   tests/records/ReplayDigestTest.cpp
   tests/records/RoleAttrRecordTest.cpp
+  tests/records/ServerWaitSweepTest.cpp
   tests/records/SocialRecordTest.cpp
   tests/records/WorldRecordTest.cpp
   tests/records/control/WorldMapTest.cpp
@@ -671,8 +697,8 @@ set_source_files_properties(
   tests/records/windows/MenuBuyTest.cpp
   tests/records/windows/MenuDakTest.cpp
   tests/records/windows/MenuGroupMenuTest.cpp
-  tests/records/windows/TeamModelTest.cpp
-  PROPERTIES UNITY_GROUP test_records_0)
+  tests/records/windows/MenuSettingTest.cpp
+  PROPERTIES UNITY_GROUP test_records_1)
 set_source_files_properties(
   tests/records/CharacterWindowRecordTest.cpp
   tests/records/HandleServerMsgTest.cpp
@@ -684,20 +710,8 @@ set_source_files_properties(
   tests/records/windows/MenuAutoTest.cpp
   tests/records/windows/MenuChannelTest.cpp
   tests/records/windows/MenuExchangeTest.cpp
-  tests/records/windows/MenuSellTest.cpp
-  PROPERTIES UNITY_GROUP test_records_1)
-set_source_files_properties(
-  tests/records/HudRecordTest.cpp
-  tests/records/PlayerStateRecordTest.cpp
-  tests/records/SkillTableRecordTest.cpp
-  tests/records/TradeRecordTest.cpp
-  tests/records/control/CompanionsTest.cpp
-  tests/records/frontend/MenuLoginTest.cpp
-  tests/records/frontend/SelectionDemoTest.cpp
-  tests/records/windows/MenuBuyGoldenTest.cpp
-  tests/records/windows/MenuChatWndTest.cpp
   tests/records/windows/MenuGourdTest.cpp
-  tests/records/windows/MenuSettingTest.cpp
+  tests/records/windows/TeamModelTest.cpp
   PROPERTIES UNITY_GROUP test_records_2)
 set_source_files_properties(
   tests/scene/GameCursorTest.cpp
@@ -709,8 +723,8 @@ set_source_files_properties(
   tests/scene/PathFinderTest.cpp
   tests/scene/PerformCacheTest.cpp
   tests/scene/SceneryCacheTest.cpp
-  tests/scene/SpeechLayoutTest.cpp
-  tests/scene/WindowStackTest.cpp
+  tests/scene/ScreenShellTest.cpp
+  tests/scene/WinGameSettingsTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_0)
 set_source_files_properties(
   tests/scene/ActionRingTest.cpp
@@ -722,7 +736,8 @@ set_source_files_properties(
   tests/scene/MapLoaderTest.cpp
   tests/scene/PersonFigureTest.cpp
   tests/scene/PersonTest.cpp
-  tests/scene/SpriteSetCacheTest.cpp
+  tests/scene/SpeechLayoutTest.cpp
+  tests/scene/WindowStackTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_1)
 set_source_files_properties(
   tests/scene/AmbientCreatureTest.cpp
@@ -732,9 +747,9 @@ set_source_files_properties(
   tests/scene/MapEffectTest.cpp
   tests/scene/MapViewTest.cpp
   tests/scene/PersonProcessTest.cpp
+  tests/scene/SpriteSetCacheTest.cpp
   tests/scene/StatusMarkTest.cpp
   tests/scene/WalkDriverTest.cpp
-  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_2)
 set_source_files_properties(
   tests/scene/DemoCursorArtTest.cpp
@@ -744,9 +759,9 @@ set_source_files_properties(
   tests/scene/MapDrawTest.cpp
   tests/scene/MapWalkerTest.cpp
   tests/scene/MarqueeTest.cpp
-  tests/scene/RoleAttrTest.cpp
+  tests/scene/PictureMemberTest.cpp
   tests/scene/WalkDriverWireTest.cpp
-  tests/scene/WinGameMembersTest.cpp
+  tests/scene/WinGameLifecycleTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_3)
 set_source_files_properties(
   tests/scene/GameChecksTest.cpp
@@ -757,8 +772,8 @@ set_source_files_properties(
   tests/scene/MinimapTest.cpp
   tests/scene/ParticleSystemTest.cpp
   tests/scene/PersonDrawTest.cpp
-  tests/scene/ScreenShellTest.cpp
-  tests/scene/WinGameSettingsTest.cpp
+  tests/scene/RoleAttrTest.cpp
+  tests/scene/WinGameMembersTest.cpp
   PROPERTIES UNITY_GROUP test_scene_layer_4)
 set_source_files_properties(
   tests/tools/DemoArtCommandTest.cpp
