@@ -42,6 +42,7 @@
 #include "support/MousePoint.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
+#include "support/StallRecords.h"
 #include "support/TempDir.h"
 #include "ui/ChatBox.h"
 #include "ui/ControlGeom.h"
@@ -883,14 +884,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto stall_pets = [](EveryScrollingWindowTest& t) {
         constexpr int kStallPetTabX = 100, kStallTabY = 38;
         t.Record(RecordBuilder::Short(kShopRecord).U8(0).I8(MenuBuy::kKindStall).I32(2001));
-        for (int i = 0; i < MenuBuy::kPetRows; ++i)
-            t.Record(RecordBuilder::Short(kShopRecord)
-                         .U8(MenuBuy::kGoodsRows + 1 + i)
-                         .I32(500 + i)
-                         .Zeros(4)
-                         .U8(0)
-                         .Zeros(1)
-                         .Text(("Pet " + std::to_string(i + 1)).c_str(), 16));
+        for (int i = 0; i < MenuBuy::kPetRows; ++i) t.Record(StallPetRecord(kShopRecord, i));
         MenuBuy& b = *t.W().buy;
         t.Click(b.x + kStallPetTabX, b.y + kStallTabY);
         ASSERT_EQ(b.page, 1) << "the pets tab did not open";

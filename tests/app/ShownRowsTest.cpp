@@ -30,6 +30,7 @@
 #include "support/MousePoint.h"
 #include "support/RecordBuilder.h"
 #include "support/RingRecords.h"
+#include "support/StallRecords.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "ui/IconListCtrl.h"
@@ -258,14 +259,7 @@ TEST_F(ShownRowsTest, TheHelpPagesTellTheRightButtonAndTheSpaceKey) {
 // and its track bring each into view, and the tenth can be chosen and bought.
 TEST_F(ShownRowsTest, AStallsTenPetsScrollAndTheLastIsBought) {
     Feed(RecordBuilder::Short(kShopRecord).U8(0).I8(MenuBuy::kKindStall).I32(kSeller));
-    for (int i = 0; i < MenuBuy::kPetRows; ++i)
-        Feed(RecordBuilder::Short(kShopRecord)
-                 .U8(MenuBuy::kGoodsRows + 1 + i)
-                 .I32(500 + i)
-                 .Zeros(4)
-                 .U8(0)
-                 .Zeros(1)
-                 .Text(("Pet " + std::to_string(i + 1)).c_str(), 16));
+    for (int i = 0; i < MenuBuy::kPetRows; ++i) Feed(StallPetRecord(kShopRecord, i));
     ASSERT_TRUE(W().buy && W().buy->IsShown()) << "no stall";
     MenuBuy& b = *W().buy;
     Click(b.x + kStallPetTabX, b.y + kStallTabY);
