@@ -9,22 +9,16 @@
 // (index < 14) or a variant cell (index >= 14); different ones a transition.
 //
 // The map render thread and the main thread both ask for diamonds and frames;
-// every operation takes the object's lock. A sheet too large to decode within
-// a frame (WPictureFileJob::IsLarge) is decoded on a job's worker: its diamonds
-// are empty (nothing drawn) until the frame loop hands it over with
-// TakeReadySheets.
+// every operation takes the object's lock.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <vector>
 
 #include "engine/WObject.h"
 
 class FrameSprite;
 class TcaAnimation;
-class WPictureFileJob;
 
 class GroundTiles {
 public:
@@ -51,12 +45,6 @@ public:
     void GetVariantDiamond(WLozenge& out, int tile, int index);
     // Loads one sheet by its name ("%02d.jpg" or "%02d%02d.jpg").
     void LoadTile(const char* name);
-    // Cuts the diamonds of the sheets whose workers are done (a sheet that
-    // failed noted in the missing-data report, as one read at once is); true
-    // when one came, so that the ground drawn without it is drawn again.
-    bool TakeReadySheets();
-    // Sheets still being decoded.
-    int PendingSheets();
 
     // Whether the word's cell is animated (0 when its second terrain is above the first).
     int HasAnimation(uint32_t word);
@@ -87,7 +75,6 @@ private:
         int frame = 0;
     };
     enum class Kind { Base, Transition, Variant };
-    struct PendingSheet;
 
     static bool InTile(int t) { return t >= 1 && t <= kTiles; }
     void GetBaseLocked(WLozenge& out, int tile, int index);
@@ -95,9 +82,7 @@ private:
     void GetVariantLocked(WLozenge& out, int tile, int index);
     void LoadTileLocked(const char* name);
     void LoadSheet(Kind kind, int a, int b);
-    int* StateOf(Kind kind, int a, int b);
-    WBitmap& PictureOf(Kind kind, int group);
-    void SheetLoaded(Kind kind, int group, const char* stem, bool jpg);
+    bool ReadSheet(const char* stem, WBitmap& picture, bool* jpg);
     void Cut(Kind kind, int group);
 
     std::mutex mutex_;
@@ -120,5 +105,4 @@ private:
     uint8_t anim_age_[kAnimSlots] = {};
     int transition_count_ = 0;
     int sheet_requests_ = 0;
-    std::vector<PendingSheet> pending_;
 };

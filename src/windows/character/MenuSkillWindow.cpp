@@ -21,7 +21,6 @@
 #include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameHooks.h"
-#include "scene/GameResources.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -184,9 +183,7 @@ void MenuSkill::BuildWindow() {
     level_bar->enabled = 0;
     selection_bar.Create(kSelectionW, kSelectionH);
     selection_bar.Clear(kSelectionPixel);
-    // The window is made in the frame loop (the first key binding or opening):
-    // a large picture is decoded on a worker and handed over by the game's frame.
-    LoadTgaTwice(kMakeProfi, &make_profi, nullptr, g_game ? &g_game->late_pictures : nullptr, kPack);
+    ReportedPictureLoad(kMakeProfi, make_profi.LoadTGAMember(kMakeProfi));
     if (share) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);
 }
@@ -196,7 +193,6 @@ MenuSkill::~MenuSkill() {
         if (b && g_hoverButton == b) g_hoverButton = nullptr;
     if (g_dragWindow == this) g_dragWindow = nullptr;
     if (DescPopup* p = Popup(); p && p->subject == this) p->subject = nullptr;
-    if (g_game) g_game->late_pictures.Drop(&make_profi);
 }
 
 void MenuSkill::ResetWindow() {
