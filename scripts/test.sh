@@ -137,7 +137,7 @@ bg_wait
 # against the demo server) under the thread sanitizer, and the building of the
 # toolkit's text controls (their virtual bases once drew a false report of a
 # write past the object from GCC's instrumentation; TextControlBuildTest).
-TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|EventTest|Thread|Status|Ping|Render|DemoRoad|TextControlBuild'}
+TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startup|EventTest|Thread|Status|Ping|Render|DemoRoad|DemoLargePicture|LargeTileSheet|TgaJob|TextControlBuild'}
 # Its demo set is the plain build's (built above): the demo tools run on one
 # thread, so building and running them under this sanitizer would check nothing.
 forget_moved_build build/ci-tsan

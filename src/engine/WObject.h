@@ -307,6 +307,8 @@ public:
     // Reads the data member `path` and decodes it as LoadTGA does, its header
     // checked first as WBitmap::LoadMember checks it.
     PictureLoad LoadTGAMember(const char* path);
+    // Takes the picture of `from` with its alphas (as WBitmap::TakePicture).
+    void TakePicture(WAlphaBitmap& from);
     // (a change of the pixels, as Row is)
     uint8_t* ChannelLine(int y) {
         sign_.Changed();

@@ -471,12 +471,37 @@ void WBitmap::TakePicture(WBitmap& from) {
     from.Release();
 }
 
+void WAlphaBitmap::TakePicture(WAlphaBitmap& from) {
+    if (&from == this) return;
+    alpha_.swap(from.alpha_);
+    WBitmap::TakePicture(from);
+    from.alpha_.clear();
+    from.alpha_.shrink_to_fit();
+}
+
 WPictureFileJob::~WPictureFileJob() {
     Cancel();
     Finish();
 }
 
 bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths, bool workCopy) {
+    return Begin(pack, std::move(paths), workCopy, false);
+}
+
+bool WPictureFileJob::StartTga(const char* pack, std::vector<std::string> paths, bool workCopy) {
+    return Begin(pack, std::move(paths), workCopy, true);
+}
+
+bool WPictureFileJob::IsLarge(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (!WFile::Exists(path.c_str())) continue;
+        uint64_t w = 0, h = 0;
+        return WBitmap::MemberPictureSize(path.c_str(), w, h) && w * h > kLargePicturePixels;
+    }
+    return false;
+}
+
+bool WPictureFileJob::Begin(const char* pack, std::vector<std::string> paths, bool workCopy, bool tga) {
     if (worker_.joinable()) return false;
     Finish();
     pack_ = pack && *pack && WFile::OpenDataFile(pack) ? pack : "";
@@ -484,18 +509,26 @@ bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths, bo
     results_.assign(paths_.size(), PictureLoad::NotFound);
     loaded_ = -1;
     work_copy_ = workCopy;
+    tga_ = tga;
     copy_.Release();
+    tga_copy_.Release();
     done_.store(false);
     cancel_.store(false);
     try {
+        // Until done_ is set only the worker touches the pictures, the copies,
+        // the results and loaded_; Take reads them after the join.
         worker_ = std::thread([this] {
             for (size_t i = 0; i < paths_.size() && !cancel_.load(std::memory_order_relaxed); ++i) {
-                results_[i] = picture_.LoadMember(paths_[i].c_str());
-                if (results_[i] == PictureLoad::Ok) {
-                    loaded_ = int(i);
-                    if (work_copy_ && copy_.Create(picture_.GetW(), picture_.GetH())) copy_.Paint(picture_, 0, 0);
-                    break;
-                }
+                const char* path = paths_[i].c_str();
+                results_[i] = tga_ ? tga_picture_.LoadTGAMember(path) : picture_.LoadMember(path);
+                if (results_[i] != PictureLoad::Ok) continue;
+                loaded_ = int(i);
+                if (!work_copy_) break;
+                if (tga_)
+                    tga_copy_.Create(tga_picture_, 0, 0, tga_picture_.GetW(), tga_picture_.GetH());
+                else if (copy_.Create(picture_.GetW(), picture_.GetH()))
+                    copy_.Paint(picture_, 0, 0);
+                break;
             }
             done_.store(true, std::memory_order_release);  // the picture and the results are complete
         });
@@ -512,13 +545,23 @@ void WPictureFileJob::Finish() {
     pack_.clear();
 }
 
-int WPictureFileJob::Take(WBitmap& into, std::vector<PictureLoad>* results) {
-    Finish();
-    into.TakePicture(picture_);
+int WPictureFileJob::TakeResults(std::vector<PictureLoad>* results) {
     if (results) *results = results_;
     const int loaded = loaded_;
     loaded_ = -1;
     return loaded;
+}
+
+int WPictureFileJob::Take(WBitmap& into, std::vector<PictureLoad>* results) {
+    Finish();
+    into.TakePicture(picture_);
+    return TakeResults(results);
+}
+
+int WPictureFileJob::Take(WAlphaBitmap& into, std::vector<PictureLoad>* results) {
+    Finish();
+    into.TakePicture(tga_picture_);
+    return TakeResults(results);
 }
 
 PictureLoad WAlphaBitmap::LoadTGAMember(const char* path) {

@@ -1,7 +1,9 @@
 // WPictureFileJob: a large picture file read from its data member and decoded
 // on a worker thread of its own, so that the frame loop goes on while it is
 // (a 4000 x 4000 picture takes a second or more). The thread that starts the
-// job polls Ready each frame and takes the picture once it is.
+// job polls Ready each frame and takes the picture once it is. A job decodes
+// a plain picture (WBitmap::LoadMember, Start) or a TGA with its alpha
+// (WAlphaBitmap::LoadTGAMember, StartTga).
 //
 // The job holds its pack open (counted) from Start until it goes, so the
 // member stays there while the worker reads it. The worker is always joined:
@@ -31,6 +33,12 @@ public:
     // on (TakeWorkCopy), so that no frame makes one that large. false when a
     // job runs already or the thread cannot be made.
     bool Start(const char* pack, std::vector<std::string> paths, bool workCopy = false);
+    // The same for a TGA with its alpha (WAlphaBitmap::LoadTGAMember), taken
+    // with the WAlphaBitmap forms of Take and TakeWorkCopy.
+    bool StartTga(const char* pack, std::vector<std::string> paths, bool workCopy = false);
+    // Whether the first of `paths` that is there (in the packs open now)
+    // states a picture of more than kLargePicturePixels in its header.
+    static bool IsLarge(const std::vector<std::string>& paths);
     // Started and not yet taken.
     bool Running() const { return worker_.joinable(); }
     // The worker has finished (Take will not wait).
@@ -41,20 +49,25 @@ public:
     // loaded) and gives the index of the path that loaded, or -1. `results`
     // receives each path's outcome in order (those not tried: NotFound).
     int Take(WBitmap& into, std::vector<PictureLoad>* results = nullptr);
+    int Take(WAlphaBitmap& into, std::vector<PictureLoad>* results = nullptr);
     // After Take: hands the copy of the picture made with it to `into` (left
     // empty when there is none).
     void TakeWorkCopy(WBitmap& into) { into.TakePicture(copy_); }
+    void TakeWorkCopy(WAlphaBitmap& into) { into.TakePicture(tga_copy_); }
     // The paths the job was started with.
     const std::vector<std::string>& Paths() const { return paths_; }
 
 private:
+    bool Begin(const char* pack, std::vector<std::string> paths, bool workCopy, bool tga);
     void Finish();
+    int TakeResults(std::vector<PictureLoad>* results);
 
     std::string pack_;
     std::vector<std::string> paths_;
     std::vector<PictureLoad> results_;
     WBitmap picture_, copy_;
-    bool work_copy_ = false;
+    WAlphaBitmap tga_picture_, tga_copy_;
+    bool work_copy_ = false, tga_ = false;
     int loaded_ = -1;
     std::atomic<bool> done_{false}, cancel_{false};
     std::thread worker_;

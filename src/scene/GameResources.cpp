@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/WObject.h"
+#include "engine/WPictureFileJob.h"
 #include "ui/SpriteData.h"
 
 namespace {
@@ -61,8 +64,62 @@ void MouseTrail::Step(bool add, int x, int y) {
     if (add && life_ > 0) points_.push_back({x, y, 0});
 }
 
-bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
+struct LatePictures::Entry {
+    std::unique_ptr<WPictureFileJob> job;
+    WAlphaBitmap* first = nullptr;
+    WAlphaBitmap* second = nullptr;
+};
+
+LatePictures::LatePictures() = default;
+
+LatePictures::~LatePictures() { Clear(); }
+
+size_t LatePictures::Pending() const { return entries_.size(); }
+
+void LatePictures::Clear() {
+    for (Entry& e : entries_) e.job->Cancel();
+    entries_.clear();  // (each job waits for its worker as it goes)
+}
+
+void LatePictures::Drop(const WAlphaBitmap* target) {
+    std::erase_if(entries_, [target](Entry& e) {
+        if (e.first != target && e.second != target) return false;
+        e.job->Cancel();
+        return true;
+    });
+}
+
+bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
+    if (!path || !first) return false;
+    std::vector<std::string> paths{path};
+    if (!WPictureFileJob::IsLarge(paths)) return false;
+    auto job = std::make_unique<WPictureFileJob>();
+    if (!job->StartTga(pack, std::move(paths), second != nullptr)) return false;
+    first->Release();
+    if (second) second->Release();
+    entries_.push_back({std::move(job), first, second});
+    return true;
+}
+
+bool LatePictures::Poll() {
+    bool handed = false;
+    std::erase_if(entries_, [&handed](Entry& e) {
+        if (!e.job->Ready()) return false;
+        std::vector<PictureLoad> results;
+        if (e.job->Take(*e.first, &results) >= 0) {
+            if (e.second) e.job->TakeWorkCopy(*e.second);
+        } else {
+            ReportFirstPictureMember(e.job->Paths(), results);
+        }
+        handed = true;
+        return true;
+    });
+    return handed;
+}
+
+bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, LatePictures* late, const char* pack) {
     if (!path) return false;
+    if (late && late->Start(pack, path, first ? first : second, first ? second : nullptr)) return true;
     bool ok = true;
     for (WAlphaBitmap* b : {first, second}) {
         if (!b) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "engine/WObject.h"
 #include "ui/TcaAnimation.h"
@@ -14,10 +15,44 @@
 // the tint colour. Darker entries (black, outlines) keep their value.
 void PaletteTint(uint16_t* palette, uint32_t rgb);
 
+class WPictureFileJob;
+
+// TGA pictures too large to decode within a frame (WPictureFileJob::IsLarge),
+// each decoded on a job's worker and handed to its bitmaps by Poll, which the
+// frame loop calls. Until then the bitmaps are empty and draw nothing. The
+// bitmaps must outlive the list, or be left by it first (Drop, Clear).
+class LatePictures {
+public:
+    LatePictures();
+    ~LatePictures();
+    LatePictures(const LatePictures&) = delete;
+    LatePictures& operator=(const LatePictures&) = delete;
+
+    // Starts the job for `path` (found in `pack`, held open while it runs;
+    // null when the member's pack stays open anyway) when its picture is
+    // large: true then, `first` and `second` (may be null) left empty.
+    bool Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second);
+    // Hands the pictures that are ready to their bitmaps (a failure noted in
+    // the missing-data report); true when one was handed over.
+    bool Poll();
+    // Pictures still being decoded.
+    size_t Pending() const;
+    // Waits for the workers and drops their pictures.
+    void Clear();
+    // The same for the pictures meant for `target` (as first or second).
+    void Drop(const WAlphaBitmap* target);
+
+private:
+    struct Entry;
+    std::vector<Entry> entries_;
+};
+
 // Loads a TGA member into each of `first` and `second` (`second` may be null;
 // WAlphaBitmap::LoadTGAMember, a failure noted in the missing-data report).
-// False, the one that failed left empty, when it cannot be loaded.
-bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second);
+// False, the one that failed left empty, when it cannot be loaded. With
+// `late`, a large picture is left to it (LatePictures::Start; true).
+bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, LatePictures* late = nullptr,
+                  const char* pack = nullptr);
 
 // Loads an item picture; when the member cannot be read or decoded the picture
 // becomes w x h of one colour, so the map drawing always has something to show.

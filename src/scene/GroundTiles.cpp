@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/WFile.h"
+#include "engine/WPictureFileJob.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/WritableDir.h"
@@ -40,6 +41,9 @@ Pos VariantPos(int index) {
     return {(row % 2 == 0 ? 0 : 32) + 64 * index, 16 * row};
 }
 
+// The pack of the sheets, held open by a worker that reads one.
+constexpr const char* kTilePack = "surface/tile.dat";
+
 // JPG sheets loaded in this run (the WalkMessage log counts them).
 int g_jpgSheets = 0;
 
@@ -55,6 +59,14 @@ void CopyDiamond(WLozenge& out, const std::unique_ptr<WLozenge[]>& group, int in
 }
 
 }  // namespace
+
+// A sheet being decoded on a job's worker.
+struct GroundTiles::PendingSheet {
+    Kind kind;
+    int a, b, group;
+    std::string stem;
+    std::unique_ptr<WPictureFileJob> job;
+};
 
 GroundTiles::GroundTiles() : anim_slots_(std::make_unique<AnimSlot[]>(kAnimSlots)) {
     std::fill_n(base_state_, kTiles + 1, -1);
@@ -186,19 +198,18 @@ void GroundTiles::LoadTileLocked(const char* name) {
     }
 }
 
-bool GroundTiles::ReadSheet(const char* stem, WBitmap& picture, bool* jpg) {
-    ++sheet_requests_;
-    const std::string jpgPath = std::string("surface/tile/") + stem + ".jpg";
-    const std::string bmpPath = std::string("surface/tile/") + stem + ".bmp";
-    const int loaded = LoadFirstPictureMember(picture, {jpgPath.c_str(), bmpPath.c_str()});
-    *jpg = loaded == 0;
-    return loaded >= 0;
+int* GroundTiles::StateOf(Kind kind, int a, int b) {
+    return kind == Kind::Base ? &base_state_[a] : kind == Kind::Variant ? &variant_state_[a] : &transition_state_[a][b];
+}
+
+WBitmap& GroundTiles::PictureOf(Kind kind, int group) {
+    return kind == Kind::Base      ? base_pictures_[group]
+           : kind == Kind::Variant ? variant_pictures_[group]
+                                   : transition_pictures_[group];
 }
 
 void GroundTiles::LoadSheet(Kind kind, int a, int b) {
-    int* state = kind == Kind::Base      ? &base_state_[a]
-                 : kind == Kind::Variant ? &variant_state_[a]
-                                         : &transition_state_[a][b];
+    int* state = StateOf(kind, a, b);
     if (*state >= 0) return;
     char stem[8];
     if (kind == Kind::Base)
@@ -211,16 +222,54 @@ void GroundTiles::LoadSheet(Kind kind, int a, int b) {
         return;
     }
     const int group = kind == Kind::Transition ? transition_count_ : a;
-    WBitmap& picture = kind == Kind::Base      ? base_pictures_[group]
-                       : kind == Kind::Variant ? variant_pictures_[group]
-                                               : transition_pictures_[group];
-    bool jpg = false;
-    if (!ReadSheet(stem, picture, &jpg)) {
+    ++sheet_requests_;
+    std::vector<std::string> paths{std::string("surface/tile/") + stem + ".jpg",
+                                   std::string("surface/tile/") + stem + ".bmp"};
+    if (WPictureFileJob::IsLarge(paths)) {
+        // The group is the sheet's from now on; its diamonds come with it.
+        auto job = std::make_unique<WPictureFileJob>();
+        if (job->Start(kTilePack, std::move(paths))) {
+            *state = group;
+            if (kind == Kind::Transition) ++transition_count_;
+            pending_.push_back({kind, a, b, group, stem, std::move(job)});
+            return;
+        }
+    }
+    const int loaded = LoadFirstPictureMember(PictureOf(kind, group), {paths[0].c_str(), paths[1].c_str()});
+    if (loaded < 0) {
         *state = 0;
         return;
     }
     *state = group;
     if (kind == Kind::Transition) ++transition_count_;
+    SheetLoaded(kind, group, stem, loaded == 0);
+}
+
+bool GroundTiles::TakeReadySheets() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool came = false;
+    std::erase_if(pending_, [this, &came](PendingSheet& p) {
+        if (!p.job->Ready()) return false;
+        std::vector<PictureLoad> results;
+        const int loaded = p.job->Take(PictureOf(p.kind, p.group), &results);
+        if (loaded >= 0) {
+            SheetLoaded(p.kind, p.group, p.stem.c_str(), loaded == 0);
+            came = true;
+        } else {
+            ReportFirstPictureMember(p.job->Paths(), results);
+            *StateOf(p.kind, p.a, p.b) = 0;
+        }
+        return true;
+    });
+    return came;
+}
+
+int GroundTiles::PendingSheets() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(pending_.size());
+}
+
+void GroundTiles::SheetLoaded(Kind kind, int group, const char* stem, bool jpg) {
     if (jpg && kind != Kind::Variant) {
         ++g_jpgSheets;
         if (walk_message) {

@@ -9,16 +9,22 @@
 // (index < 14) or a variant cell (index >= 14); different ones a transition.
 //
 // The map render thread and the main thread both ask for diamonds and frames;
-// every operation takes the object's lock.
+// every operation takes the object's lock. A sheet too large to decode within
+// a frame (WPictureFileJob::IsLarge) is decoded on a job's worker: its diamonds
+// are empty (nothing drawn) until the frame loop hands it over with
+// TakeReadySheets.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/WObject.h"
 
 class FrameSprite;
 class TcaAnimation;
+class WPictureFileJob;
 
 class GroundTiles {
 public:
@@ -45,6 +51,12 @@ public:
     void GetVariantDiamond(WLozenge& out, int tile, int index);
     // Loads one sheet by its name ("%02d.jpg" or "%02d%02d.jpg").
     void LoadTile(const char* name);
+    // Cuts the diamonds of the sheets whose workers are done (a sheet that
+    // failed noted in the missing-data report, as one read at once is); true
+    // when one came, so that the ground drawn without it is drawn again.
+    bool TakeReadySheets();
+    // Sheets still being decoded.
+    int PendingSheets();
 
     // Whether the word's cell is animated (0 when its second terrain is above the first).
     int HasAnimation(uint32_t word);
@@ -75,6 +87,7 @@ private:
         int frame = 0;
     };
     enum class Kind { Base, Transition, Variant };
+    struct PendingSheet;
 
     static bool InTile(int t) { return t >= 1 && t <= kTiles; }
     void GetBaseLocked(WLozenge& out, int tile, int index);
@@ -82,7 +95,9 @@ private:
     void GetVariantLocked(WLozenge& out, int tile, int index);
     void LoadTileLocked(const char* name);
     void LoadSheet(Kind kind, int a, int b);
-    bool ReadSheet(const char* stem, WBitmap& picture, bool* jpg);
+    int* StateOf(Kind kind, int a, int b);
+    WBitmap& PictureOf(Kind kind, int group);
+    void SheetLoaded(Kind kind, int group, const char* stem, bool jpg);
     void Cut(Kind kind, int group);
 
     std::mutex mutex_;
@@ -105,4 +120,5 @@ private:
     uint8_t anim_age_[kAnimSlots] = {};
     int transition_count_ = 0;
     int sheet_requests_ = 0;
+    std::vector<PendingSheet> pending_;
 };

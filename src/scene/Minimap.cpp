@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/Charset.h"
@@ -89,16 +90,9 @@ bool StartLargePicture(int mapId, WPictureFileJob& job) {
     MemberName(mapId, "bmp", bmp, sizeof bmp);
     MemberName(mapId, "jpg", jpg, sizeof jpg);
     const bool open = WFile::OpenDataFile(pack);
-    bool large = false;
-    if (!WFile::Exists(tcb)) {
-        for (const char* member : {bmp, jpg}) {
-            if (!WFile::Exists(member)) continue;
-            uint64_t w = 0, h = 0;
-            large = WBitmap::MemberPictureSize(member, w, h) && w * h > kLargePicturePixels;
-            break;
-        }
-    }
-    if (large) large = job.Start(pack, {bmp, jpg}, true);
+    std::vector<std::string> paths{bmp, jpg};
+    bool large = !WFile::Exists(tcb) && WPictureFileJob::IsLarge(paths);
+    if (large) large = job.Start(pack, std::move(paths), true);
     if (open) WFile::CloseDataFile(pack);
     return large;
 }

@@ -275,6 +275,10 @@ public:
     WAlphaBitmap item_image;
     WAlphaBitmap block_image;
     WAlphaBitmap block2_image;
+    // Pictures of windows made in the frame loop too large to decode within a
+    // frame, until they are ready (polled by Draw; a window that goes before
+    // its picture came drops it: LatePictures::Drop).
+    LatePictures late_pictures;
     MouseTrail mouse_trail;
     TcaAnimation mouse_trail_anim;
 

@@ -1,9 +1,11 @@
 // A large picture in the data (within the limits a picture may have) does not
-// freeze the frames: the demo's town map carries a 4000 x 4000 minimap, and
-// entering the world with it keeps every frame of the loop within a bound of
-// processor time, while the minimap is shown once it is ready.
+// freeze the frames: with a 4000 x 4000 picture in a pack (the town's minimap,
+// the grass's ground sheet, the skill window's picture) entering the world keeps every
+// frame of the loop within a bound of processor time, and the picture is
+// shown once it is ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -13,8 +15,12 @@
 #include "DemoClientFixture.h"
 #include "ZipWriter.h"
 #include "engine/WFile.h"
+#include "engine/WScreenshot.h"
+#include "scene/GroundTiles.h"
 #include "scene/WinGame.h"
 #include "support/FrameTimeScale.h"
+#include "windows/GameWindows.h"
+#include "windows/character/MenuSkill.h"
 
 namespace {
 
@@ -37,21 +43,78 @@ std::vector<std::string> MemberNames(const std::string& zip) {
     return names;
 }
 
-class DemoLargePictureTest : public DemoClientFixture {
-protected:
-    static constexpr int kSide = 4000;
-    static constexpr uint32_t kColour = 0x20C040;  // the picture's one colour, 0xRRGGBB
+constexpr int kSide = 4000;
+constexpr uint32_t kColour = 0x20C040;  // the picture's one colour, 0xRRGGBB
+// The colour as the client holds it (RGB565).
+constexpr uint16_t kShown = uint16_t(((kColour >> 8) & 0xF800) | ((kColour >> 5) & 0x07E0) | ((kColour >> 3) & 0x1F));
 
-    // The town's minimap becomes a true-colour TGA of kSide x kSide (stored
-    // under the minimap's .bmp name, which takes any picture format) in place
-    // of its TCB picture.
+// Where the large picture goes and how it is seen to show.
+struct LargePictureCase {
+    const char* name;
+    const char* pack;     // rebuilt with the picture
+    const char* member;   // the picture's member (a true-colour TGA, whatever its name says)
+    const char* dropped;  // members of the pack ending so are left out (they would be read instead), or null
+    char alt_key;         // pressed with Alt once in the world (0: none)
+    // The picture has come (the loop runs until it has).
+    bool (*came)(const WinGame& game);
+    // It shows as the player sees it.
+    void (*shows)(const WinGame& game, const std::vector<uint16_t>& frame);
+};
+
+// The last presented frame's pixels.
+std::vector<uint16_t> LastFrame() {
+    std::vector<uint16_t> frame;
+    int w = 0, h = 0;
+    if (!WGetLastFrame(frame, w, h)) frame.clear();
+    return frame;
+}
+
+// Presented pixels of the picture's colour.
+size_t Shown(const std::vector<uint16_t>& frame) { return size_t(std::count(frame.begin(), frame.end(), kShown)); }
+
+const LargePictureCase kLargePictureCases[] = {
+    {"Minimap", "map/001.dat", "map/001/001.bmp", ".tcb", 0,
+     [](const WinGame& game) { return game.minimap_picture.GetW() == kSide; },
+     [](const WinGame& game, const std::vector<uint16_t>&) {
+         // The round minimap shows the picture's colour.
+         const WBitmap& canvas = game.minimap_canvas;
+         ASSERT_GT(canvas.GetH(), 0);
+         EXPECT_EQ(canvas.Pixels()[size_t(canvas.GetH() / 2) * size_t(canvas.GetW()) + size_t(canvas.GetW() / 2)],
+                   kShown);
+     }},
+    // The town is grass where nothing else lies (tile 1): its diamonds lie on
+    // the ground around the plaza.
+    {"GroundSheet", "surface/tile.dat", "surface/tile/01.bmp", nullptr, 0,
+     [](const WinGame&) { return Shown(LastFrame()) > size_t(5000); },
+     [](const WinGame& game, const std::vector<uint16_t>&) {
+         EXPECT_GT(game.ground_tiles->BaseState(1), 0) << "the sheet's group";
+     }},
+    // The skill window is made when it is first needed (here the player opens
+    // it with Alt+V); its crafting picture is kept, not drawn.
+    {"SkillWindowPicture", "menu/skill.dat", "menu/skill/makeprofi.tga", nullptr, 'V',
+     [](const WinGame& game) { return game.windows->skill && game.windows->skill->make_profi.GetW() == kSide; },
+     [](const WinGame& game, const std::vector<uint16_t>&) {
+         const WAlphaBitmap& picture = game.windows->skill->make_profi;
+         ASSERT_EQ(picture.GetH(), kSide);
+         EXPECT_EQ(picture.Pixels()[size_t(kSide / 2) * size_t(kSide) + size_t(kSide / 2)], kShown);
+         EXPECT_EQ(picture.AlphaAt(kSide / 2, kSide / 2), 255);
+     }},
+};
+
+class DemoLargePictureTest : public DemoClientFixture, public ::testing::WithParamInterface<LargePictureCase> {
+protected:
+    // The case's pack is rebuilt with a true-colour TGA of kSide x kSide as
+    // its member.
     void BeforeStart() override {
-        const std::string pack = "map/001.dat";
+        const LargePictureCase& c = GetParam();
+        const std::string pack = c.pack;
         const std::string whole = ReadFile(pack);
         ASSERT_TRUE(WFile::OpenDataFile(pack.c_str()));
         ZipWriter zip;
+        const size_t cut = c.dropped ? std::strlen(c.dropped) : 0;
         for (const std::string& name : MemberNames(whole)) {
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tcb") == 0) continue;
+            if (c.dropped && name.size() > cut && name.compare(name.size() - cut, cut, c.dropped) == 0) continue;
+            if (name == c.member) continue;
             std::vector<uint8_t> bytes;
             ASSERT_TRUE(WFile::Load(name.c_str(), bytes)) << name;
             ASSERT_TRUE(zip.Add(name, bytes));
@@ -66,25 +129,27 @@ protected:
         for (size_t p = 18; p < tga.size(); p += 3) {
             tga[p] = uint8_t(kColour), tga[p + 1] = uint8_t(kColour >> 8), tga[p + 2] = uint8_t(kColour >> 16);
         }
-        ASSERT_TRUE(zip.Add("map/001/001.bmp", tga, ZipWriter::Method::Deflate));
-        ASSERT_TRUE(zip.WriteFile(dir() + "/" + pack));
+        ASSERT_TRUE(zip.Add(c.member, tga, ZipWriter::Method::Deflate));
+        ASSERT_TRUE(zip.WriteFile(dir() + "/" + c.pack));
     }
 };
 
-TEST_F(DemoLargePictureTest, EnteringTheWorldWithALargeMinimapKeepsEveryFrameShort) {
+TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThePicture) {
+    const LargePictureCase& c = GetParam();
     // The longest a frame of the loop may take while the world is entered (in
     // the plain build on a quiet machine).
     const double kLongestFrameMs = 250 * FrameTimeScale();
     double worst = 0;
     frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); };
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    if (c.alt_key) AltKey(c.alt_key);
     const WinGame& game = *g_game;
     // The picture is decoded off the frame loop: under the sanitizers on a busy
     // machine that takes far longer than a server's answer, so it has a
     // deadline of its own.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
-    while (game.minimap_picture.GetW() != kSide) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the large minimap was not shown within 180 s";
+    while (!c.came(game)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.member << " was not shown within 180 s";
         Frames(1);
         // The worker shares the processor with the frames: leave it room.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -92,11 +157,10 @@ TEST_F(DemoLargePictureTest, EnteringTheWorldWithALargeMinimapKeepsEveryFrameSho
     Frames(3);
     frame_cpu_ms = nullptr;
     EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world, in processor time";
-    // The round minimap shows the picture's colour.
-    const uint16_t shown = uint16_t(((kColour >> 8) & 0xF800) | ((kColour >> 5) & 0x07E0) | ((kColour >> 3) & 0x1F));
-    const WBitmap& canvas = game.minimap_canvas;
-    ASSERT_GT(canvas.GetH(), 0);
-    EXPECT_EQ(canvas.Pixels()[size_t(canvas.GetH() / 2) * size_t(canvas.GetW()) + size_t(canvas.GetW() / 2)], shown);
+    c.shows(game, LastFrame());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DemoLargePictureTest, ::testing::ValuesIn(kLargePictureCases),
+                         [](const ::testing::TestParamInfo<LargePictureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -323,6 +323,35 @@ TEST(PictureFile, SizeAndHeldPicturesAreCapped) {
 // A job reads and decodes on its worker thread the first of its members that
 // loads, keeps its pack open until it has, and hands the picture over (with a
 // copy of it to paint on when asked) with each member's outcome.
+// A job for a TGA with its alpha hands over the colours and the alphas, and
+// a copy of both when asked.
+TEST(PictureFile, ATgaJobHandsOverItsAlphaAndACopy) {
+    const std::vector<std::vector<uint8_t>> alpha = {{0, 128, 255}, {1, 2, 254}};
+    ZipWriter zip;
+    ASSERT_TRUE(zip.Add("tgajobs/alpha.tga", MakeTga(kPicture, &alpha, false, false)));
+    const Bytes archive = zip.Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("tgajobs.dat", archive.data(), archive.size()));
+    WPictureFileJob job;
+    ASSERT_TRUE(job.StartTga("tgajobs.dat", {"tgajobs/none.tga", "tgajobs/alpha.tga"}, true));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!job.Ready()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the job's worker never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    WAlphaBitmap picture, copy;
+    std::vector<PictureLoad> results;
+    EXPECT_EQ(job.Take(picture, &results), 1);
+    job.TakeWorkCopy(copy);
+    EXPECT_EQ(results, (std::vector<PictureLoad>{PictureLoad::NotFound, PictureLoad::Ok}));
+    for (const WAlphaBitmap* b : {&picture, &copy}) {
+        ExpectPicture(*b, kPicture);
+        ASSERT_TRUE(b->HasChannel());
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(b->ChannelLine(y)[x], alpha[size_t(y)][size_t(x)]);
+    }
+    WFile::CloseDataFile("tgajobs.dat");
+}
+
 TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
     const Bytes tga = MakeTga(kPicture, nullptr, false, false);
     Bytes damaged = tga;

@@ -9,9 +9,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PngFile.h"
@@ -182,6 +184,14 @@ TEST_F(PictureMemberTest, APicturePastTheCapsOrTheBudgetIsRefusedFromItsHeader) 
                 GroundTiles tiles;
                 WLozenge diamond;
                 tiles.GetDiamond(diamond, 0x0000);  // base tile 1: its sheet is 01.jpg
+                // A sheet this large is read on a worker: its outcome comes
+                // when the frame takes it.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (tiles.PendingSheets() > 0) {
+                    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the sheet's worker never finished";
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    EXPECT_FALSE(tiles.TakeReadySheets()) << "a sheet past the budget came";
+                }
                 EXPECT_EQ(tiles.BaseState(1), 0) << "a sheet past the budget was cut into diamonds";
             } else {
                 WAlphaBitmap bar;
@@ -189,7 +199,11 @@ TEST_F(PictureMemberTest, APicturePastTheCapsOrTheBudgetIsRefusedFromItsHeader) 
                 EXPECT_FALSE(bar.IsValid());
             }
         }
-        EXPECT_LE(WFile::MemberBytesRead() - read0, kHeaderBytes) << "bytes inflated before the picture was refused";
+        // (A sheet's header is read twice: for its size, which sends a large
+        // one to a worker, and by the worker.)
+        const uint64_t headers = row.reader == Reader::TileSheet ? 2 : 1;
+        EXPECT_LE(WFile::MemberBytesRead() - read0, headers * kHeaderBytes)
+            << "bytes inflated before the picture was refused";
         EXPECT_EQ(PictureShare::Held(), held) << "a refused picture kept a share of the budget";
         EXPECT_EQ(MissingDataReportText(), member + " (PictureMemberTest): " + row.why + "\n");
     }
@@ -225,6 +239,32 @@ TEST_F(PictureMemberTest, APictureWithinTheCapsAndTheBudgetLoadsFromItsMember) {
         EXPECT_EQ(PictureShare::Held() - held, size_t(24 * 16 * 2));
         EXPECT_EQ(MissingDataReportText(), "");
     }
+}
+
+// A ground sheet too large to decode within a frame is read on a worker: its
+// diamonds are empty (nothing drawn) until the frame takes it, then cut from it.
+TEST_F(PictureMemberTest, ALargeTileSheetIsCutOnceItsWorkerIsDone) {
+    constexpr uint32_t kW = 1100, kH = 1000;  // past the pixels worth a worker
+    const DeflatedPack mounted("surface/tile.dat",
+                               {{"surface/tile/01.bmp", HeaderThenZeros(Format::Bmp, kW, kH, 54 + kW * kH * 3)}});
+    GroundTiles tiles;
+    WLozenge diamond;
+    tiles.GetDiamond(diamond, 0x0000);  // base tile 1
+    EXPECT_FALSE(diamond.IsValid()) << "a diamond of a sheet still being read";
+    EXPECT_EQ(tiles.PendingSheets(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool came = false;
+    while (!came) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the sheet's worker never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        came = tiles.TakeReadySheets();
+    }
+    EXPECT_EQ(tiles.PendingSheets(), 0);
+    EXPECT_EQ(tiles.BaseState(1), 1);
+    EXPECT_EQ(tiles.SheetRequests(), 1) << "the sheet is asked for once";
+    tiles.GetDiamond(diamond, 0x0000);
+    EXPECT_TRUE(diamond.IsValid());
+    EXPECT_EQ(MissingDataReportText(), "");
 }
 
 // A ground tile sheet that is there but cannot be used is named by its own

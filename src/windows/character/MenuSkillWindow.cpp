@@ -21,6 +21,7 @@
 #include "scene/CellHover.h"
 #include "scene/GameCursor.h"
 #include "scene/GameHooks.h"
+#include "scene/GameResources.h"
 #include "scene/HudCommon.h"
 #include "scene/ItemBag.h"
 #include "scene/Person.h"
@@ -183,7 +184,9 @@ void MenuSkill::BuildWindow() {
     level_bar->enabled = 0;
     selection_bar.Create(kSelectionW, kSelectionH);
     selection_bar.Clear(kSelectionPixel);
-    ReportedPictureLoad(kMakeProfi, make_profi.LoadTGAMember(kMakeProfi));
+    // The window is made in the frame loop (the first key binding or opening):
+    // a large picture is decoded on a worker and handed over by the game's frame.
+    LoadTgaTwice(kMakeProfi, &make_profi, nullptr, g_game ? &g_game->late_pictures : nullptr, kPack);
     if (share) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);
 }
@@ -193,6 +196,7 @@ MenuSkill::~MenuSkill() {
         if (b && g_hoverButton == b) g_hoverButton = nullptr;
     if (g_dragWindow == this) g_dragWindow = nullptr;
     if (DescPopup* p = Popup(); p && p->subject == this) p->subject = nullptr;
+    if (g_game) g_game->late_pictures.Drop(&make_profi);
 }
 
 void MenuSkill::ResetWindow() {

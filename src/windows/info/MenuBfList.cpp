@@ -9,7 +9,9 @@
 #include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
+#include "scene/GameResources.h"
 #include "scene/RoleAttr.h"
+#include "scene/WinGame.h"
 #include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/SpriteData.h"
@@ -56,7 +58,9 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     win_image.Load("menu/bflist/win.tcb");
     lost_image.Load("menu/bflist/lost.tcb");
     SizeFromFrame(back, 420, 510);
-    ReportedPictureLoad(kBarPicture, bar_source.LoadTGAMember(kBarPicture));
+    // The window is made in the frame loop (a record): a large bar picture is
+    // decoded on a worker and handed over by the game's frame.
+    LoadTgaTwice(kBarPicture, &bar_source, nullptr, g_game ? &g_game->late_pictures : nullptr, "menu/bflist.dat");
     exit_button = MakeButton(this, 30, 480, "menu/bflist/exit.tca", 0, 0, [this] { OnExitClick(); });
     buttons[0] = exit_button.get();
     text_box = std::make_unique<TextBox>(this, 130, 50, 280, 300, nullptr);
@@ -65,7 +69,10 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     Open(0);
 }
 
-MenuBfList::~MenuBfList() { ForgetWindow(this, buttons, 1); }
+MenuBfList::~MenuBfList() {
+    ForgetWindow(this, buttons, 1);
+    if (g_game) g_game->late_pictures.Drop(&bar_source);
+}
 
 int MenuBfList::Open(int) {
     SetShownFlag(false);
