@@ -407,6 +407,7 @@ void MainApp::Idle() {
         }
     }
 
+    if (g_game) g_game->TakeFinishedPictures();
     // The frame's drawing starts here, no lock held (a compared frame's copy is made here).
     canvas->FrameStarts();
     GameCursor* cursor = ShellCursor();

@@ -479,6 +479,14 @@ void WAlphaBitmap::TakePicture(WAlphaBitmap& from) {
     from.alpha_.shrink_to_fit();
 }
 
+namespace {
+std::atomic<void (*)(bool)> g_finishHook{nullptr};
+}  // namespace
+
+void WPictureFileJob::SetFinishHook(void (*hook)(bool published)) {
+    g_finishHook.store(hook, std::memory_order_release);
+}
+
 WPictureFileJob::~WPictureFileJob() {
     Cancel();
     Finish();
@@ -530,7 +538,10 @@ bool WPictureFileJob::Begin(const char* pack, std::vector<std::string> paths, bo
                     copy_.Paint(picture_, 0, 0);
                 break;
             }
+            void (*hook)(bool) = g_finishHook.load(std::memory_order_acquire);
+            if (hook) hook(false);
             done_.store(true, std::memory_order_release);  // the picture and the results are complete
+            if (hook) hook(true);
         });
     } catch (const std::system_error&) {
         Finish();

@@ -1,7 +1,8 @@
 // WPictureFileJob: a large picture file read from its data member and decoded
 // on a worker thread of its own, so that the frame loop goes on while it is
 // (a 4000 x 4000 picture takes a second or more). The thread that starts the
-// job polls Ready each frame and takes the picture once it is. A job decodes
+// job polls Ready between frames and takes the picture once it is (never
+// while a frame is drawn: see WinGame::TakeFinishedPictures). A job decodes
 // a plain picture (WBitmap::LoadMember, Start) or a TGA with its alpha
 // (WAlphaBitmap::LoadTGAMember, StartTga).
 //
@@ -56,6 +57,11 @@ public:
     void TakeWorkCopy(WAlphaBitmap& into) { into.TakePicture(tga_copy_); }
     // The paths the job was started with.
     const std::vector<std::string>& Paths() const { return paths_; }
+
+    // Tests: every worker calls `hook` with false just before it sets Ready,
+    // and with true just after (null: none), so that a test can choose the
+    // moment a picture lands.
+    static void SetFinishHook(void (*hook)(bool published));
 
 private:
     bool Begin(const char* pack, std::vector<std::string> paths, bool workCopy, bool tga);

@@ -545,10 +545,6 @@ int WinGame::Open(int arg) { return MenuWindow::Open(arg); }
 
 void WinGame::Draw(WCanvas* canvas) {
     const uint32_t now = timeGetTime();
-    // Pictures decoded on workers show once they are ready; a ground sheet
-    // that came puts its diamonds into the ground drawn without them.
-    late_pictures.Poll();
-    if (ground_tiles && ground_tiles->TakeReadySheets() && !no_draw) RebuildGroundNow();
     // Every line sent (walks, attacks, skills, commands) counts as traffic.
     if (int32_t(g_walkDriver.walk_line_at - idle_send_time) > 0) idle_send_time = g_walkDriver.walk_line_at;
     if (const uint32_t sent = LastLineSentAt(); sent != 0 && int32_t(sent - idle_send_time) > 0) idle_send_time = sent;
@@ -783,6 +779,13 @@ void WinGame::DrawMap(WCanvas* canvas) {
     overlays.name_box = &item_name_box;
     scene.overlays = &overlays;
     scene.Draw(*canvas);
+}
+
+void WinGame::TakeFinishedPictures() {
+    // A ground sheet that came puts its diamonds into the ground drawn without them.
+    late_pictures.Poll();
+    if (ground_tiles && ground_tiles->TakeReadySheets() && !no_draw) RebuildGroundNow();
+    TakeMinimapJob();
 }
 
 void WinGame::RebuildGroundNow() {

@@ -34,6 +34,9 @@ class SceneryCache;
 struct MapSceneRows;
 class MapRenderThread;
 class WPictureFileJob;
+namespace minimap {
+enum class Loaded;
+}
 class ItemBag;
 class ChatInput;
 class PerformCache;
@@ -123,6 +126,13 @@ public:
     void DrawMap(WCanvas* canvas);
     // Renders the ground for the current view now, on this thread (after a jump).
     void RebuildGroundNow();
+    // Takes the pictures whose workers are done (the late pictures of windows,
+    // ground sheets, the minimap's) so that they show from this frame on.
+    // Called between frames, before the frame starts: a worker that finishes
+    // while a frame is drawn must change nothing that frame draws, or the
+    // check's copy of the process (made as the frame starts, without the
+    // workers) would draw another frame than the player's.
+    void TakeFinishedPictures();
 
     // Makes channel `entry` the current one (its entry's select) and names it
     // on the channel button. The list keeps its order: every channel has its
@@ -276,7 +286,7 @@ public:
     WAlphaBitmap block_image;
     WAlphaBitmap block2_image;
     // Pictures of windows made in the frame loop too large to decode within a
-    // frame, until they are ready (polled by Draw; a window that goes before
+    // frame, until they are ready (polled by TakeFinishedPictures; a window that goes before
     // its picture came drops it: LatePictures::Drop).
     LatePictures late_pictures;
     MouseTrail mouse_trail;
@@ -829,6 +839,10 @@ public:
 private:
     void LoadMinimapPictures();  // the minimap's part of the screen's pictures
     void EnsureMinimapPicture();
+    // Hands a finished large minimap picture over (between frames).
+    void TakeMinimapJob();
+    // What a minimap picture's load gave: logged and counted, or said missing.
+    void MinimapLoaded(minimap::Loaded got, const char* file);
     // Gathers the marks and paints minimap_canvas where they differ; with
     // `refresh` (the minimap counts as changed) the player's mark shows the
     // pulse's current frame. True when what the round window shows changed.

@@ -107,35 +107,39 @@ void WinGame::EnsureMinimapPicture() {
     if (minimap_map != map_id) ReleaseMinimap();
     // Until the map-change record names the map there is no minimap to look up.
     if (map_id <= 0) return;
+    if (minimap_missing || minimap_tcb.HasPicture() || minimap_picture.IsValid()) return;
+    // A large picture is decoded on the job's worker, with a copy of it to
+    // paint the marks on; the panel shows the marks without it until it is
+    // handed over between frames (TakeMinimapJob).
+    if (minimap_job && minimap_job->Running()) return;
+    minimap_map = map_id;
+    if (!minimap_job) minimap_job = std::make_unique<WPictureFileJob>();
+    if (minimap::StartLargePicture(map_id, *minimap_job)) return;
+    char file[48];
+    MinimapLoaded(minimap::LoadPicture(map_id, minimap_tcb, minimap_picture, file, sizeof file), file);
+}
+
+void WinGame::TakeMinimapJob() {
     // The jobs of maps left go once they are done (their pictures with them).
     std::erase_if(minimap_jobs_left, [](const std::unique_ptr<WPictureFileJob>& job) { return job->Ready(); });
-    if (minimap_missing || minimap_tcb.HasPicture() || minimap_picture.IsValid()) return;
-    char file[48];
-    minimap::Loaded got = minimap::Loaded::None;
-    if (minimap_job && minimap_job->Running()) {
-        // A large picture is decoded on the job's worker, with a copy of it
-        // to paint the marks on; the panel shows the marks without it until
-        // it is ready.
-        if (!minimap_job->Ready()) return;
-        std::vector<PictureLoad> results;
-        const int loaded = minimap_job->Take(minimap_picture, &results);
-        const std::vector<std::string>& paths = minimap_job->Paths();
-        if (loaded >= 0) {
-            got = minimap::Loaded::Bitmap;
-            std::snprintf(file, sizeof file, "%s", paths[size_t(loaded)].c_str());
-            // The work bitmap grows to the picture's size: the job made it.
-            if (minimap_canvas.GetW() < minimap_picture.GetW() || minimap_canvas.GetH() < minimap_picture.GetH())
-                minimap_job->TakeWorkCopy(minimap_canvas);
-            minimap_painted = false;
-        } else {
-            ReportFirstPictureMember(paths, results);
-        }
-    } else {
-        minimap_map = map_id;
-        if (!minimap_job) minimap_job = std::make_unique<WPictureFileJob>();
-        if (minimap::StartLargePicture(map_id, *minimap_job)) return;
-        got = minimap::LoadPicture(map_id, minimap_tcb, minimap_picture, file, sizeof file);
+    const int map_id = g_roleAttr ? g_roleAttr->map_id : 0;
+    if (!minimap_job || !minimap_job->Running() || !minimap_job->Ready() || minimap_map != map_id) return;
+    std::vector<PictureLoad> results;
+    const int loaded = minimap_job->Take(minimap_picture, &results);
+    const std::vector<std::string>& paths = minimap_job->Paths();
+    if (loaded < 0) {
+        ReportFirstPictureMember(paths, results);
+        MinimapLoaded(minimap::Loaded::None, "");
+        return;
     }
+    // The work bitmap grows to the picture's size: the job made it.
+    if (minimap_canvas.GetW() < minimap_picture.GetW() || minimap_canvas.GetH() < minimap_picture.GetH())
+        minimap_job->TakeWorkCopy(minimap_canvas);
+    minimap_painted = false;
+    MinimapLoaded(minimap::Loaded::Bitmap, paths[size_t(loaded)].c_str());
+}
+
+void WinGame::MinimapLoaded(minimap::Loaded got, const char* file) {
     if (got == minimap::Loaded::Bitmap) {
         if (g_walkMessage) minimap::LogLoad(minimap_load_count, timeGetTime(), file);
         ++minimap_load_count;
@@ -146,6 +150,7 @@ void WinGame::EnsureMinimapPicture() {
     minimap_missing = true;
     minimap_picture.Create(minimap::kFallbackSide, minimap::kFallbackSide);
     minimap_picture.Clear(minimap::kFallbackPixel);
+    const int map_id = g_roleAttr ? g_roleAttr->map_id : 0;
     const int n = std::clamp(map_id, 0, 999);
     char text[96];
     std::snprintf(text, sizeof text, DisplayText("打开map/%03d/%03d地图出错"), n, n);
