@@ -6,13 +6,11 @@
 // after the check's copy of the process was made: the frame the player gets is
 // still the one the copy composes whole.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,14 +19,13 @@
 
 #include "DemoClientFixture.h"
 #include "ZipWriter.h"
-#include "engine/WCanvasCopy.h"
 #include "engine/WFile.h"
 #include "engine/WPictureFileJob.h"
 #include "engine/WScreenshot.h"
 #include "scene/GroundTiles.h"
 #include "scene/WinGame.h"
-#include "support/FrameChecks.h"
 #include "support/FrameTimeScale.h"
+#include "support/LandingGate.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
@@ -113,60 +110,15 @@ const LargePictureCase kLargePictureCases[] = {
      }},
 };
 
-// Holds the first picture job that finishes until the next copy of the
-// process for a compared frame has been made, then lets it land at once, before
-// that frame is drawn: the worst moment for a frame that looks at its workers.
-class LandingGate {
-public:
-    // Whether the frames are compared in a copy of the process at all.
-    static bool Used() { return wcanvas_copy::Supported() && frame_checks::FrameChecks::kWholeCheckCopyEvery > 0; }
-    LandingGate() {
-        static std::once_flag once;
-        std::call_once(once, [] { pthread_atfork(nullptr, &AfterFork, nullptr); });
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            armed_ = true, waiting_ = false, released_ = false, landed_ = false;
-        }
-        WPictureFileJob::SetFinishHook(&Finishing);
-    }
-    ~LandingGate() {
-        WPictureFileJob::SetFinishHook(nullptr);
-        std::lock_guard<std::mutex> lock(mutex_);
-        armed_ = false, released_ = true;
-        changed_.notify_all();
-    }
-    // The picture landed in a frame whose copy was made before it.
-    static bool LandedAfterACopy() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return landed_;
-    }
-
-private:
-    static constexpr auto kPatience = std::chrono::seconds(120);
-    // A worker: it waits before it says it is done, until a copy was made.
-    static void Finishing(bool published) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!armed_) return;
-        if (published) {
-            landed_ = true, armed_ = false;
-        } else {
-            waiting_ = true;
-            changed_.wait_for(lock, kPatience, [] { return released_; });
-        }
-        changed_.notify_all();
-    }
-    // The drawing thread, in this process, just after a copy was made.
-    static void AfterFork() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (!armed_ || !waiting_) return;
-        released_ = true;
-        changed_.notify_all();
-        changed_.wait_for(lock, kPatience, [] { return landed_; });
-    }
-    static inline std::mutex mutex_;
-    static inline std::condition_variable changed_;
-    static inline bool armed_ = false, waiting_ = false, released_ = false, landed_ = false;
-};
+// The picture job's worker is held by the gate until a compared frame's copy
+// was made.
+std::atomic<bool> g_pictureLanded{false};
+void PictureFinishing(bool published) {
+    if (published)
+        g_pictureLanded = true;
+    else
+        LandingGate::Hold();
+}
 
 class DemoLargePictureTest : public DemoClientFixture, public ::testing::WithParamInterface<LargePictureCase> {
 protected:
@@ -209,7 +161,11 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
     double worst = 0;
     frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); };
     std::optional<LandingGate> gate;
-    if (LandingGate::Used()) gate.emplace();
+    g_pictureLanded = false;
+    if (LandingGate::Used()) {
+        gate.emplace([] { return g_pictureLanded.load(); });
+        WPictureFileJob::SetFinishHook(&PictureFinishing);
+    }
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     if (c.alt_key) AltKey(c.alt_key);
     const WinGame& game = *g_game;
@@ -225,6 +181,7 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
     }
     Frames(3);
     if (gate) EXPECT_TRUE(LandingGate::LandedAfterACopy()) << "the picture did not land in a compared frame";
+    WPictureFileJob::SetFinishHook(nullptr);
     frame_cpu_ms = nullptr;
     EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world, in processor time";
     c.shows(game, LastFrame());
