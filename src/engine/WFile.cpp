@@ -418,13 +418,13 @@ MemberRead ReadInSteps(size_t len, std::vector<uint8_t>& out, const WFile::HeadC
     return len == have || read(out.data() + have, len - have) ? MemberRead::Ok : MemberRead::Failed;
 }
 
-// Reads a whole pack member; the caller holds the lock. The length is the one
-// the pack's directory declares, taken before anything is inflated; the zip
-// reader inflates no further than it, and no further than `head` asks for
-// until it admits the member.
-MemberRead ReadMember(const Hit& hit, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
+// Reads a whole pack member (`path` in the PhysicsFS tree) without the lock:
+// its pack is held open by the caller. The length is the one the pack's
+// directory declares, taken before anything is inflated; the zip reader
+// inflates no further than it, and no further than `head` asks for until it
+// admits the member.
+MemberRead ReadMember(const std::string& path, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
                       const WFile::HeadCheck& head) {
-    std::string path = hit.pack->mountPoint + "/" + hit.stored;
     PHYSFS_File* f = PHYSFS_openRead(path.c_str());
     if (!f) return MemberRead::Failed;
     MemberRead result = MemberRead::Failed;
@@ -702,15 +702,42 @@ int WFile::Open(const char* member, size_t cap, const SizeCheck& admit, const He
         if (r != MemberRead::Failed) return taken(r);
     }
 
+    // The table's lock covers the look-up alone, not the read: a large member
+    // inflates for a second or more (a picture worker's), and meanwhile the
+    // frame loop's files need the table. The packs of the copies are held
+    // open until the read is done, so none goes under it (a pack closed
+    // meanwhile goes after it).
+    struct Held {
+        const Pack* pack;
+        std::string mountPoint;  // never used again by another pack
+        std::string path;
+    };
+    std::vector<Held> held;
     PackTable& t = Table();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.index.find(Lower(rel));
-    if (it == t.index.end()) return -1;
-    for (const Hit& hit : it->second) {
-        const MemberRead r = ReadMember(hit, data_, cap, admit, head);
-        if (r != MemberRead::Failed) return taken(r);
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.index.find(Lower(rel));
+        if (it == t.index.end()) return -1;
+        for (const Hit& hit : it->second) {
+            ++hit.pack->refs;
+            held.push_back({hit.pack, hit.pack->mountPoint, hit.pack->mountPoint + "/" + hit.stored});
+        }
     }
-    return -1;
+    int opened = -1;
+    for (const Held& h : held) {
+        const MemberRead r = ReadMember(h.path, data_, cap, admit, head);
+        if (r == MemberRead::Failed) continue;
+        opened = taken(r);
+        break;
+    }
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (const Held& h : held) {
+        // Gone already only when every pack was closed at once (CloseAll).
+        auto it = std::find_if(t.packs.begin(), t.packs.end(),
+                               [&](const auto& p) { return p.get() == h.pack && p->mountPoint == h.mountPoint; });
+        if (it != t.packs.end() && --(*it)->refs <= 0) Unmount(t, it->get());
+    }
+    return opened;
 }
 
 void WFile::Close() {

@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -434,6 +436,55 @@ TEST_F(WFileTest, PacksUsedFromTwoThreads) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(WFile::DataFileRefCount("menu/share.dat"), 1);
     EXPECT_FALSE(WFile::IsDataFileOpen("map/001.dat"));
+}
+
+// A member being read (a picture worker's, which inflates for a second or
+// more) holds up no other thread's files: while it is read, another thread
+// reads a member of another pack, asks for one and closes the pack being read
+// from; the read ends whole and the pack goes once it is done.
+TEST_F(WFileTest, AMemberBeingReadHoldsUpNoOtherThreadsFiles) {
+    const std::string body = "BIG!" + std::string(200000, 'g');
+    ZipWriter big;
+    big.Add("a.bin", body, ZipWriter::Method::Deflate);
+    WritePack("big.dat", big);
+    WritePack("menu/share.dat", BuyPack());
+    ASSERT_TRUE(WFile::OpenDataFile("big.dat"));
+    ASSERT_TRUE(WFile::OpenDataFile("menu/share.dat"));
+    // The reader stops inside its read (at its head check) until the other
+    // thread is done, or until a deadline when the other thread cannot be.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false, othersDone = false, waitedOut = false;
+    WFile file;
+    int opened = -1;
+    std::thread reader([&] {
+        opened = file.Open("big/a.bin", 0, nullptr, [&](const uint8_t*, size_t n, size_t) -> size_t {
+            if (n < 4) return 4;
+            std::unique_lock<std::mutex> lock(mutex);
+            reading = true;
+            changed.notify_all();
+            waitedOut = !changed.wait_for(lock, std::chrono::seconds(5), [&] { return othersDone; });
+            return WFile::kHeadAdmit;
+        });
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return reading; }));
+    }
+    EXPECT_EQ(Member("menu/share/add.tca"), "add-bytes");
+    EXPECT_TRUE(WFile::Exists("menu/share/sub.tca"));
+    WFile::CloseDataFile("big.dat");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        othersDone = true;
+        changed.notify_all();
+    }
+    reader.join();
+    EXPECT_FALSE(waitedOut) << "the other thread's files waited for the member being read";
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(Text(file.Bytes()), body);
+    EXPECT_FALSE(WFile::IsDataFileOpen("big.dat"));
+    EXPECT_EQ(Member("big/a.bin"), "<missing>");
 }
 
 }  // namespace
