@@ -132,10 +132,17 @@ void WinGame::TakeMinimapJob() {
         MinimapLoaded(minimap::Loaded::None, "");
         return;
     }
-    // The work bitmap grows to the picture's size: the job made it.
-    if (minimap_canvas.GetW() < minimap_picture.GetW() || minimap_canvas.GetH() < minimap_picture.GetH())
+    // The work bitmap grows to the picture's size: the job made it, the
+    // picture painted on it already, so only the marks are still to paint
+    // (painting the whole picture again took a frame a fifth of a second).
+    if (minimap_canvas.GetW() < minimap_picture.GetW() || minimap_canvas.GetH() < minimap_picture.GetH()) {
         minimap_job->TakeWorkCopy(minimap_canvas);
-    minimap_painted = false;
+        minimap_marks.clear();
+        minimap_painted = true;
+        minimap_offset_x = minimap_offset_y = INT32_MIN;  // the round window shows it changed
+    } else {
+        minimap_painted = false;
+    }
     MinimapLoaded(minimap::Loaded::Bitmap, paths[size_t(loaded)].c_str());
 }
 
