@@ -180,7 +180,9 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     Frames(3);
-    if (gate) EXPECT_TRUE(LandingGate::LandedAfterACopy()) << "the picture did not land in a compared frame";
+    if (gate) {
+        EXPECT_TRUE(LandingGate::LandedAfterACopy()) << "the picture did not land in a compared frame";
+    }
     WPictureFileJob::SetFinishHook(nullptr);
     frame_cpu_ms = nullptr;
     EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world, in processor time";
