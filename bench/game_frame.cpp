@@ -45,6 +45,7 @@
 #include "app/MainApp.h"
 #include "app/Startup.h"
 #include "control/MapActions.h"
+#include "control/Walking.h"
 #include "engine/WBackend.h"
 #include "engine/WCanvas.h"
 #include "engine/WComposeChoice.h"
@@ -237,10 +238,10 @@ public:
     // before it: the player standing on his first cell, the actors placed anew
     // on their cells (none midway through a walk of an earlier case), the same
     // random numbers, then a fixed count of frames until every actor is under
-    // way.
-    void HoldScene(int actors) {
-        if (!ok) return;
-        GoHome();
+    // way. False when the player could not be brought home: the case fails, and
+    // the next one tries its own scene afresh.
+    [[nodiscard]] bool HoldScene(int actors) {
+        if (!ok || !GoHome()) return false;
         // His walks go south first, then back north onto his first cell (a
         // walk north of it first would click on the well and go nowhere).
         walk_north_ = false;
@@ -251,16 +252,18 @@ public:
         SRand(7);
         SetActors(actors);
         Frames(60);
+        return true;
     }
     // The player walks back to his first cell (a walking case left him
-    // elsewhere) and stands; false when he could not.
+    // elsewhere, maybe a cell aside where a walk bent round the well) and
+    // stands; false when he could not. The walk is the client's own to a cell
+    // (its path finder), asked again whenever he stands elsewhere.
     bool GoHome() {
         for (int k = 0; k < 600 && g_hero && !AtHome(); ++k) {
-            // The walks go up and down the screen only; a walk up it raises his y.
-            walk_north_ = g_hero->y < home_.second;
-            WalkStep();
+            if (g_hero->QueuedCount() == 0 && g_hero->CountDir == -1 && g_pendingPathIndex == 0)
+                g_walker.WalkToCell(home_.first, home_.second);
+            Frame();
         }
-        for (int k = 0; k < 60 && g_hero && (g_hero->QueuedCount() != 0 || g_hero->CountDir != -1); ++k) Frame();
         return AtHome();
     }
     bool AtHome() const {
@@ -509,9 +512,12 @@ void CheckBand(benchmark::State& state, const FrameCount& count) {
 // argument says), each counted; with `held`, a frame that left the held
 // composition fails the case.
 FrameCount TimeHeldScene(benchmark::State& state, const Composition* held) {
-    g_session->HoldScene(int(state.range(0)));
-    const WCanvas* canvas = g_app->CurrentCanvas();
     FrameCount count;
+    if (!g_session->HoldScene(int(state.range(0)))) {
+        state.SkipWithError("the player did not walk back to his first cell");
+        return count;
+    }
+    const WCanvas* canvas = g_app->CurrentCanvas();
     for (auto _ : state) {
         g_session->Frame();
         count.After(canvas);
@@ -558,7 +564,7 @@ BENCHMARK(BM_GameFrameWhole)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(benc
 void BM_GameFrameWalking(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
     const Composition held(state.range(0) ? Composition::kWhole : Composition::kChangedTiles);
-    g_session->HoldScene(100);
+    if (!g_session->HoldScene(100)) return state.SkipWithError("the player did not walk back to his first cell");
     // The cells the player stepped onto: a case where he stood still for a
     // hundred frames and more timed a still view, not a walking one, and fails
     // (a step takes a few frames: a short trial run may have none).
@@ -571,8 +577,6 @@ void BM_GameFrameWalking(benchmark::State& state) {
     state.counters["steps"] = steps;
     held.Check(state);
     if (steps == 0 && state.iterations() >= 100) state.SkipWithError("the player did not walk");
-    // The next case starts where this one did (after the timed loop).
-    if (!g_session->GoHome()) state.SkipWithError("the player did not walk back to his first cell");
 }
 BENCHMARK(BM_GameFrameWalking)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -714,7 +718,8 @@ private:
 // is the share of the area's pixels equal to the frame's own.
 void BM_SdlWholeFrame(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    g_session->HoldScene(int(state.range(0)));
+    if (!g_session->HoldScene(int(state.range(0))))
+        return state.SkipWithError("the player did not walk back to his first cell");
     WCanvas* back = g_app->CurrentCanvas();
     FrameDraws draws;
     back->SetWatcher(&draws);
@@ -764,7 +769,8 @@ BENCHMARK(BM_SdlWholeFrame)->Arg(0)->Arg(100)->Arg(kAllThePoolHolds)->Unit(bench
 // back to front by SDL2 over a ground fill.
 void BM_SdlActorSprites(benchmark::State& state) {
     if (!g_session || !g_session->ok) return state.SkipWithError("no game session");
-    g_session->HoldScene(int(state.range(0)));
+    if (!g_session->HoldScene(int(state.range(0))))
+        return state.SkipWithError("the player did not walk back to his first cell");
     const WCanvas* back = g_app->CurrentCanvas();
     const int ox = back->OriginX(), oy = back->OriginY();
     struct Blit {

@@ -112,7 +112,10 @@ bash scripts/check-format.sh
 # their sources on its own, while the test files compile one by one, so a file
 # that compiles only after another file of its unity group fails there.
 # The sanitizer build starts beside the plain build's tests, the thread
-# sanitizer's beside the sanitizer tests (bg_start).
+# sanitizer's beside the sanitizer tests (bg_start). The tests that bound a
+# frame (the ctest label "frames": their files include
+# tests/support/FrameTimeScale.h) run at their stated bound, so never beside a
+# build of ours: in a phase of their own once the build beside has finished.
 phase "ci-release: configure and build"
 forget_moved_build build/ci-release
 cmake --preset ci-release >/dev/null
@@ -123,13 +126,12 @@ cmake --preset ci-asan >/dev/null
 bg_start build/ci-asan-build.log cmake --build --preset ci-asan -j "$JOBS"
 # Beside a build the tests' own processor time swells: a frame of the large
 # minimap's test that takes 55-67 ms on quiet cores took 312 ms with the
-# sanitizer build beside the tests on eight cores (the load average, which the
-# tests' frame bounds follow, lags behind such a start). The frame bounds of the
-# plain build's tests are three times wider here (support/FrameTimeScale.h);
-# the sanitizer build's are twenty times wider anyway.
-VD_FRAME_TIME_SCALE=3 run_tests ci-release -j "$JOBS"
+# sanitizer build beside the tests on eight cores.
+run_tests ci-release -j "$JOBS" -LE frames
 phase "ci-asan: configure and build"
 bg_wait
+phase "ci-release: frame-bounded tests"
+run_tests ci-release -j "$JOBS" -L frames
 
 # The tests that start threads (the link's receive thread, the replay, the
 # frame loop under a flood, shutdown with a live link, the map render thread,
@@ -152,9 +154,11 @@ TSAN_LEFT_OUT="test_tools"
 phase "ci-asan: tests (ci-tsan builds)"
 # shellcheck disable=SC2086
 bg_start build/ci-tsan-build.log cmake --build --preset ci-tsan -j "$JOBS" --target $TSAN_PROGRAMS
-run_tests ci-asan -j "$JOBS"
+run_tests ci-asan -j "$JOBS" -LE frames
 phase "ci-tsan: configure and build"
 bg_wait
+phase "ci-asan: frame-bounded tests"
+run_tests ci-asan -j "$JOBS" -L frames
 # Each alternative of the pattern selects a test of this build: a test renamed
 # would otherwise drop out of the threaded run without a word.
 bash scripts/check-selection.sh build/ci-tsan "$TSAN_TESTS"

@@ -2,6 +2,7 @@
 // takes a bounded share of the incoming work and the rest waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -13,14 +14,14 @@
 #include "engine/WEngine.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
+#include "support/FrameTimeScale.h"
 #include "support/GlobalsFixture.h"
-#include "support/Sanitizers.h"
 
 namespace {
 
-// Sanitized builds run several times slower; the bound only has to tell a
-// bounded frame from the seconds an unbounded drain took.
-constexpr double kWorstFrameMs = sanitizers::kSlowed ? 3000.0 : 500.0;
+// Sanitized builds run several times slower (six at most here); the bound only
+// has to tell a bounded frame from the seconds an unbounded drain took.
+constexpr double kWorstFrameMs = 500.0 * std::min(FrameTimeScale(), 6.0);
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -83,8 +84,7 @@ TEST_F(FloodTest, FramesKeepTheirRateUnderAFloodOfSmallRecords) {
     flood.join();
     server.CloseClient();
 
-    // Generous bounds (sanitizer builds, a loaded machine): an unbounded drain
-    // took seconds per frame.
+    // A generous bound: an unbounded drain took seconds per frame.
     EXPECT_LT(worst_ms, kWorstFrameMs);
     EXPECT_GT(batches.load(), 4);
     EXPECT_LT(after - before, 128 * 1024) << "resident memory grew by " << (after - before) << " KiB";

@@ -79,8 +79,7 @@ constexpr int kSettleMs = int(NetLink::kAnswerTimeLimitMs) + 25000;
 // Whether the last frame showed the world: the server's side of a row reads it.
 std::atomic<bool> world_shown{false};
 
-// The longest frame a row may take: 50 ms, scaled for a slow build or a busy
-// machine.
+// The longest frame a row may take: 50 ms, scaled for a slow build.
 double LongestFrameMs() { return 50.0 * FrameTimeScale(); }
 
 int FloodSeconds() {

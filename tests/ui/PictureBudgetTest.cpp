@@ -20,8 +20,8 @@
 #include "core/MissingData.h"
 #include "engine/WFile.h"
 #include "engine/WObject.h"
+#include "support/FrameTimeScale.h"
 #include "support/PictureFixtures.h"
-#include "support/Sanitizers.h"
 #include "ui/TcaAnimation.h"
 #include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
@@ -149,7 +149,7 @@ TEST_F(PictureBudgetTest, APicturePastTheBudgetIsRefusedBeforeItInflates) {
     }
     const double cpu = ThreadCpuMs() - cpu0;
     EXPECT_EQ(WFile::MemberBytesRead() - read0, 0u) << "a picture past the budget was inflated before it was refused";
-    const double limit = 50.0 * (sanitizers::kAddress ? 20.0 : sanitizers::kThread ? 10.0 : 1.0);
+    const double limit = 50.0 * FrameTimeScale();
     EXPECT_LE(cpu, limit) << "ms of processor time to refuse nine pictures past the budget";
     EXPECT_EQ(MissingDataReportText(), expected);
 }
