@@ -152,15 +152,19 @@ int ShortcutBar::OnLButtonDown(WPARAM, LPARAM lParam) {
         case kSkillDragMode: {
             if (IsPetSlot(s) || !skills || !cursor) return 1;
             if (skills->page_kind != 1 && skills->page_kind != 2) return 1;
+            // The drag carries the skill's id: a skill removed meanwhile binds nothing.
             const int t = skills->page_kind - 1, v = cursor->drag_id;
-            const skills::SkillEntry* r = v >= 0 ? skills->SkillAt(t, v / 100, v % 100) : nullptr;
-            if (!r || r->id <= 0) return 1;
+            const auto at = v > 0 ? skills->FindSkillIn(t, v) : std::nullopt;
+            if (!at) {
+                EndDrag();
+                return 1;
+            }
             EmptySlot(s);
             kind[s] = kSkill;
-            id[s] = r->id;
+            id[s] = v;
             table[s] = t;
-            row[s] = v / 100;
-            column[s] = v % 100;
+            row[s] = at->group;
+            column[s] = at->skill;
             EndDrag();
             SendKey(s + kFirstKey, id[s]);
             return 1;
@@ -188,6 +192,7 @@ int ShortcutBar::OnLButtonDown(WPARAM, LPARAM lParam) {
             count[s] = bag->CountSameName(b);
             icon[s] = bag->GetIconId(b);
             bag_slot[s] = b;
+            item_id[s] = bag->id[b];
             LoadItemIcon(icon[s]);
             EndDrag();
             SendKey(s + kFirstKey, name[s]);
@@ -196,11 +201,15 @@ int ShortcutBar::OnLButtonDown(WPARAM, LPARAM lParam) {
         case kActionDragMode: {
             if (IsPetSlot(s) || !skills || !cursor) return 1;
             const int v = cursor->drag_id;
-            if (v < 0 || v >= MenuSkill::kActions || skills->actions[v].id <= 0) return 1;
+            const std::optional<int> n = v > 0 ? skills->FindAction(v) : std::nullopt;
+            if (!n) {
+                EndDrag();
+                return 1;
+            }
             EmptySlot(s);
             kind[s] = kAction;
-            id[s] = skills->actions[v].id;
-            row[s] = v;
+            id[s] = v;
+            row[s] = *n;
             EndDrag();
             SendKey(s + kFirstKey, id[s]);
             return 1;
@@ -271,11 +280,15 @@ int ShortcutBar::OnHover(WPARAM wParam, LPARAM lParam) {
             break;
         }
         case kItem: {
+            // The item the slot was bound to, wherever it lies now; nothing once it is gone.
             ItemBag* bag = Bag();
-            if (!bag || !bag->HasItem(bag_slot[s])) break;
-            anchor(bag_slot[s] + 1);
-            ShowDescription(bag->desc[bag_slot[s]], ItemBag::kDescSize, *popup, "desc %x#\r\n",
-                            unsigned(bag->id[bag_slot[s]]));
+            const int b = BoundBagSlot(s);
+            if (!bag || b < 0) {
+                popup->Clear(wParam, lParam);
+                break;
+            }
+            anchor(b + 1);
+            ShowDescription(bag->desc[b], ItemBag::kDescSize, *popup, "desc %x#\r\n", unsigned(bag->id[b]));
             break;
         }
         case kSkill: {
@@ -303,6 +316,7 @@ void ShortcutBar::SwapSlots(int a, int b) {
     std::swap(column[a], column[b]);
     std::swap(count[a], count[b]);
     std::swap(bag_slot[a], bag_slot[b]);
+    std::swap(item_id[a], item_id[b]);
     std::swap(icon[a], icon[b]);
     std::swap(name[a], name[b]);
     for (int s : {a, b}) {
@@ -417,6 +431,13 @@ void ShortcutBar::TakeFromKeySlot(int slot, int k) {
         count[slot] = key.item_count;
         icon[slot] = key.item_icon;
         bag_slot[slot] = key.pos;
+        // The key keeps the item's bag place and name: the item found there by name.
+        if (const ItemBag* bag = Bag()) {
+            const int b = bag->HasItem(key.pos) && std::strcmp(bag->name[key.pos], name[slot]) == 0
+                              ? key.pos
+                              : BestBagSlot(*bag, name[slot]);
+            item_id[slot] = b >= 0 ? bag->id[b] : 0;
+        }
         SendKey(slot + kFirstKey, name[slot]);
     } else if (key.id != 0) {
         EmptySlot(slot);

@@ -876,7 +876,7 @@ int WinGame::PressKeySlot(int s) {
             // The skill window's page follows the table the picked skill is from.
             if (slot.id > 1000) skills->page_kind = slot.type == 2 ? 2 : 1;
             cursor->SetMode(slot.id <= 1000 ? kModeKeyAction : kModeKeySkill, word);
-            cursor->drag_id = slot.pos - 1;
+            cursor->drag_id = slot.id;  // the picture the pointer shows is found by id
         }
         return 1;
     }

@@ -547,7 +547,7 @@ void MenuServer::ConnectTo(int g, int s, int r) {
 void MenuServer::ConnectWithLauncher() {
     // A new login: the slots are filled again by the character records.
     if (g_menuSelPerson) g_menuSelPerson->ResetSlots();
-    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorConnecting);
+    if (GameCursor* cursor = ShellCursor()) cursor->SetMode(kCursorWaitConnect);
     SetButtonState(login.get(), 3);
     ConnectToChosenServer();
 }

@@ -29,7 +29,7 @@ public:
     static constexpr int kServerRows = 12;
     static constexpr int kRecentRows = 4;
     static constexpr int kButtonCount = 7;
-    static constexpr int kCursorConnecting = 49;
+    static constexpr int kCursorWaitConnect = 49;  // the pointer of the launcher's connect, until the server answers
 
     // The rectangle is ignored: the screen covers the 800 x 600 game area.
     MenuServer(HINSTANCE instance, int x, int y, int w, int h);

@@ -42,8 +42,13 @@ ShortcutBar* GameShortcutBar() { return g_game ? &g_game->shortcut_bar : nullptr
 int DraggedSkillPicture(int mode, int dragId) {
     const SkillBook* skills = g_gameHooks.skill_book ? g_gameHooks.skill_book() : nullptr;
     if (!skills || dragId < 0) return 0;
-    if (mode == 21 || mode == 22) return dragId < SkillBook::kActions ? skills->actions[dragId].icon : 0;
-    const SkillBook::SkillEntry* e = skills->SkillAt(skills->page_kind - 1, dragId / 100, dragId % 100);
+    // The drag carries the skill's or action's id.
+    if (mode == 21 || mode == 22) {
+        const std::optional<int> n = skills->FindAction(dragId);
+        return n ? skills->actions[*n].icon : 0;
+    }
+    const std::optional<SkillBook::SkillPlace> at = skills->FindSkillIn(skills->page_kind - 1, dragId);
+    const SkillBook::SkillEntry* e = at ? skills->SkillAt(at->table, at->group, at->skill) : nullptr;
     return e ? e->icon : 0;
 }
 

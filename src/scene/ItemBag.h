@@ -148,6 +148,9 @@ public:
     uint32_t cooldown_start[kSlotCount] = {};
     int32_t lock_flags[kSlotCount] = {};
 
+    // The bag place holding the item of that id, or -1.
+    int FindBagSlot(int32_t itemId) const;
+
     int32_t picked_slot = -1;
     int32_t money = 0;
 
@@ -156,7 +159,6 @@ public:
 private:
     static bool Valid(int slot) { return slot >= 0 && slot < kSlotCount; }
     static bool IsBagSlot(int slot) { return slot >= 0 && slot < kBagSlots; }
-    int FindBagSlot(int32_t itemId) const;
     int FindSlot(int32_t itemId) const;
     // Counts of the other bag slots holding `itemName` plus `own`; `found` tells
     // whether any other one does.

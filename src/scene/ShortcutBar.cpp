@@ -150,7 +150,12 @@ void ShortcutBar::EmptySlot(int s) {
 
 void ShortcutBar::ForgetItem(int s) {
     std::memset(name[s], 0, sizeof name[s]);
-    count[s] = bag_slot[s] = icon[s] = 0;
+    count[s] = bag_slot[s] = icon[s] = item_id[s] = 0;
+}
+
+int ShortcutBar::BoundBagSlot(int s) const {
+    const ItemBag* bag = Bag();
+    return bag && Valid(s) && kind[s] == kItem ? bag->FindBagSlot(item_id[s]) : -1;
 }
 
 void ShortcutBar::ForgetName(const char* item, int except) {
@@ -172,6 +177,7 @@ void ShortcutBar::BindItemByName(int slot, const char* item) {
     skills::CopyText(bag->name[b], name[slot]);
     icon[slot] = bag->GetIconId(b);
     bag_slot[slot] = b;
+    item_id[slot] = bag->id[b];
     LoadItemIcon(icon[slot]);
     dirty = 1;
 }
@@ -207,6 +213,21 @@ void ShortcutBar::FollowRemoval(int t, int group, int skill) {
         if (const auto now = SkillBook::PlaceAfterRemoval({table[s], row[s], column[s]}, t, group, skill)) {
             row[s] = now->group;
             column[s] = now->skill;
+        } else {
+            EmptySlot(s);
+        }
+        dirty = 1;
+    }
+}
+
+void ShortcutBar::FollowSkillIds(int t) {
+    SkillBook* skills = Skills();
+    if (!skills) return;
+    for (int s = 0; s < kSlots; ++s) {
+        if (kind[s] != kSkill || table[s] != t) continue;
+        if (const auto at = skills->FindSkillIn(t, id[s])) {
+            row[s] = at->group;
+            column[s] = at->skill;
         } else {
             EmptySlot(s);
         }

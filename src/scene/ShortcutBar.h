@@ -70,6 +70,9 @@ public:
     // skill of it: skill slots follow their skill up, those of what went are
     // emptied. Nothing is sent.
     void FollowRemoval(int table, int group, int skill);
+    // The skill slots of a table find their skills again by id (the groups
+    // came back in another order); a slot whose skill is gone is emptied.
+    void FollowSkillIds(int table);
     // Action entry n was removed: the slots that used it are emptied.
     void ForgetAction(int n);
     // The bag: a name's total (0 empties its slot), two bag slots exchanged.
@@ -107,6 +110,7 @@ public:
     char name[kSlots][kNameSize] = {};
     int32_t count[kSlots] = {};
     int32_t bag_slot[kSlots] = {};
+    int32_t item_id[kSlots] = {};  // the item an item slot was bound to: its tooltip names this one
     int32_t icon[kSlots] = {};
     int32_t x[kSlots] = {};
     int32_t y[kSlots] = {};
@@ -125,6 +129,8 @@ private:
     void EmptySlot(int s);
     // Drops the item fields of a slot that now holds a skill or action.
     void ForgetItem(int s);
+    // The bag place of the item an item slot was bound to, or -1 once it is gone.
+    int BoundBagSlot(int s) const;
     void ForgetName(const char* item_name, int except);
     // Uses a slot as a click without Shift does.
     void UseSlot(int s);

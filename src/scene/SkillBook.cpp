@@ -8,13 +8,16 @@
 #include "platform/Clock.h"
 
 std::optional<SkillBook::SkillPlace> SkillBook::FindSkill(int skill_id) const {
-    if (skill_id == 0) return std::nullopt;
-    for (int t = 0; t < 2; ++t) {
-        const SkillList& list = List(t);
-        for (int g = 0; g < kGroups; ++g)
-            for (int s = 0; s < kGroupSkills; ++s)
-                if (list.groups[g].skills[s].id == skill_id) return SkillPlace{t, g, s};
-    }
+    if (const auto sect_place = FindSkillIn(0, skill_id)) return sect_place;
+    return FindSkillIn(1, skill_id);
+}
+
+std::optional<SkillBook::SkillPlace> SkillBook::FindSkillIn(int table, int skill_id) const {
+    if (skill_id == 0 || table < 0 || table > 1) return std::nullopt;
+    const SkillList& list = List(table);
+    for (int g = 0; g < kGroups; ++g)
+        for (int s = 0; s < kGroupSkills; ++s)
+            if (list.groups[g].skills[s].id == skill_id) return SkillPlace{table, g, s};
     return std::nullopt;
 }
 

@@ -28,6 +28,8 @@ struct SkillBook {
         int skill = 0;
     };
     std::optional<SkillPlace> FindSkill(int skill_id) const;
+    // The same within one table (0 sect, 1 assistant).
+    std::optional<SkillPlace> FindSkillIn(int table, int skill_id) const;
     // Where a place of the tables stands once group `group` of `table` (skill
     // < 0), or skill `skill` of that group, is removed and what follows it
     // moves up; nullopt for a place that went with it.

@@ -162,7 +162,11 @@ MenuWindow* ScrollBar::WheelWindow() const {
 }
 
 bool ScrollBar::WheelArea(int& x, int& y, int& w, int& h) {
-    if (!enabled || !visible || !IsVertical() || travel <= 0 || line_count <= 1) return false;
+    return travel > 0 && line_count > 1 && WheelPlace(x, y, w, h);
+}
+
+bool ScrollBar::WheelPlace(int& x, int& y, int& w, int& h) {
+    if (!enabled || !visible || !IsVertical()) return false;
     MenuWindow* window = WheelWindow();
     if (!window || !window->IsShown() || drawn_in != window->draw_count) return false;
     x = GetScreenX();

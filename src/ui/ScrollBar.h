@@ -97,6 +97,7 @@ public:
     // and only while its window is shown and its latest draw drew the bar (a
     // bar of a page behind a tab is kept but not drawn).
     bool WheelArea(int& x, int& y, int& w, int& h) override;
+    bool WheelPlace(int& x, int& y, int& w, int& h) override;
 
     int pos_x = 0;
     int pos_y = 0;

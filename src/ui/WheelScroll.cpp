@@ -45,16 +45,19 @@ std::vector<WheelScrollable*> WheelScrollablesOf(MenuWindow* window) {
 
 namespace {
 
-// The control of `window` beside the content under the point (px, py).
+// The control of `window` beside the content under the point (px, py), among
+// those shown, whether or not they have anything to scroll; null when none of
+// the window's has.
 WheelScrollable* ScrollableAt(MenuWindow* window, int px, int py) {
+    if (!window || WheelScrollablesOf(window).empty()) return nullptr;
     WheelScrollable* best = nullptr;
     // Rank: 0 spans the pointer's height and lies to its right, 1 spans it
     // elsewhere, 2 spans it not; then the distance.
     int bestRank = 3;
     int64_t bestDistance = INT64_MAX;
-    for (WheelScrollable* s : WheelScrollablesOf(window)) {
+    for (WheelScrollable* s : Registry()) {
         int x = 0, y = 0, w = 0, h = 0;
-        s->WheelArea(x, y, w, h);
+        if (s->WheelWindow() != window || !s->WheelPlace(x, y, w, h)) continue;
         const bool spans = py >= int64_t(y) - w - 1 && py <= int64_t(y) + h + w + 1;
         const bool right = int64_t(x) + w >= px;
         const int rank = spans ? (right ? 0 : 1) : 2;
@@ -75,7 +78,9 @@ WheelScrollable* ScrollableAt(MenuWindow* window, int px, int py) {
 bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
     if (!window || delta == 0) return false;
     WheelScrollable* s = ScrollableAt(window, px, py);
-    return s && s->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines) != 0;
+    if (!s) return false;
+    s->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines);
+    return true;
 }
 
 int ScrollKeyLines(int vkey, int page) {
@@ -106,5 +111,7 @@ bool FocusedFieldTakes(int vkey) {
 bool KeyScrollWindow(MenuWindow* window, int px, int py, int vkey) {
     if (!window || ScrollKeyLines(vkey, 1) == 0 || FocusedFieldTakes(vkey)) return false;
     WheelScrollable* s = ScrollableAt(window, px, py);
-    return s && s->ScrollLines(ScrollKeyLines(vkey, s->PageLines())) != 0;
+    if (!s) return false;
+    s->ScrollLines(ScrollKeyLines(vkey, s->PageLines()));
+    return true;
 }

@@ -18,6 +18,9 @@ public:
     // The control's rectangle on the screen; false while it has nothing to
     // scroll (hidden, disabled, or its content fits the view).
     virtual bool WheelArea(int& x, int& y, int& w, int& h) = 0;
+    // The control's rectangle while it is shown, also when it has nothing to
+    // scroll: the view beside it still takes the wheel over it.
+    virtual bool WheelPlace(int& x, int& y, int& w, int& h) { return WheelArea(x, y, w, h); }
     // Moves the view by `lines` (positive: towards the end), as the player's
     // own scrolling does (the window hears of it). 1 when it could scroll.
     virtual int ScrollLines(int lines) = 0;
@@ -31,8 +34,9 @@ constexpr int kWheelLines = 3;
 // One wheel notch over `window` at the screen point (px, py): a positive delta
 // scrolls back (up), a negative one on. The control chosen is the one beside
 // the content under the pointer: of the controls whose height spans the
-// pointer, the nearest to its right, else the nearest. false when the window
-// has nothing to scroll.
+// pointer, the nearest to its right, else the nearest; it takes the notch also
+// when its own view has nothing to scroll. false when the window has nothing
+// to scroll.
 bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta);
 
 // The lines a scrolling key moves a view whose page is `page` lines: Up and

@@ -143,7 +143,7 @@ TEST_F(CrossAreaTest, DragsFromTheSkillWindowAndTheBarBindKeySlots) {
          [] {
              Skills().page_kind = 1;
              g_game->cursor->SetMode(17);
-             g_game->cursor->drag_id = 102;
+             g_game->cursor->drag_id = 2110;
          },
          {"key 5 2110\r\n"},
          2110,
@@ -153,7 +153,7 @@ TEST_F(CrossAreaTest, DragsFromTheSkillWindowAndTheBarBindKeySlots) {
          [] {
              Skills().page_kind = 2;
              g_game->cursor->SetMode(17);
-             g_game->cursor->drag_id = 1;
+             g_game->cursor->drag_id = 3001;
          },
          {"key 5 3001\r\n"},
          3001,
@@ -162,7 +162,7 @@ TEST_F(CrossAreaTest, DragsFromTheSkillWindowAndTheBarBindKeySlots) {
         {"an action",
          [] {
              g_game->cursor->SetMode(21);
-             g_game->cursor->drag_id = 2;
+             g_game->cursor->drag_id = 12;
          },
          {"key 5 12\r\n"},
          12,
@@ -195,7 +195,7 @@ TEST_F(CrossAreaTest, DragsFromTheSkillWindowAndTheBarBindKeySlots) {
     // A page that is neither table binds nothing.
     Skills().page_kind = 3;
     g_game->cursor->SetMode(17);
-    g_game->cursor->drag_id = 102;
+    g_game->cursor->drag_id = 2110;
     EXPECT_EQ(LeftPress(2 + 4 * 35 + 5, 570), 1);
     EXPECT_TRUE(Lines().empty());
 }

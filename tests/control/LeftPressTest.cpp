@@ -202,7 +202,7 @@ TEST_F(LeftPressTest, ShiftPicksUpAKeySlotAndAPressOnTheMapEmptiesIt) {
     EXPECT_EQ(Press(2 + 2 * 35 + 5, 570), 1);
     EXPECT_EQ(g_game->cursor->mode, 20);
     EXPECT_STREQ(g_game->cursor->command, "13");
-    EXPECT_EQ(g_game->cursor->drag_id, 304);
+    EXPECT_EQ(g_game->cursor->drag_id, 2001);  // the skill carried by its id
     EXPECT_EQ(Press(2 + 3 * 35 + 5, 570), 1);  // another slot: the two trade places
     EXPECT_EQ(g_game->cursor->mode, 0);
     EXPECT_EQ(g_game->key_drag_done, 1);

@@ -85,7 +85,7 @@ TEST_F(ShortcutBarTest, SkillDroppedFromTheSkillWindow) {
     PutSkill(3, 2, 1234);
     Skills().page_kind = 1;
     Cursor().SetMode(17);
-    Cursor().drag_id = 302;
+    Cursor().drag_id = 1234;                             // the skill's id
     EXPECT_EQ(Bar().OnLButtonDown(0, SlotPoint(8)), 1);  // a pet slot takes no skill
     EXPECT_EQ(Bar().kind[8], ShortcutBar::kEmpty);
     EXPECT_EQ(Cursor().mode, 17);
@@ -95,14 +95,15 @@ TEST_F(ShortcutBarTest, SkillDroppedFromTheSkillWindow) {
     EXPECT_EQ(Bar().row[2], 3);
     EXPECT_EQ(Bar().column[2], 2);
     EXPECT_EQ(Cursor().mode, 0);
-    // A drag value outside the tables, or an unknown page, binds nothing.
-    for (int v : {-1, 6400, 99}) {
+    // An id the table does not hold (gone during the drag), or an unknown
+    // page, binds nothing.
+    for (int v : {-1, 0, 302, 1235}) {
         Cursor().SetMode(17);
         Cursor().drag_id = v;
         Bar().OnLButtonDown(0, SlotPoint(3));
     }
     Skills().page_kind = 3;
-    Cursor().drag_id = 302;
+    Cursor().drag_id = 1234;
     Bar().OnLButtonDown(0, SlotPoint(3));
     EXPECT_EQ(Bar().kind[3], ShortcutBar::kEmpty);
     EXPECT_TRUE(Sent().empty());
@@ -376,6 +377,40 @@ TEST_F(ShortcutBarTest, HoverAsksForDescriptionsAndHighlightsSkillsOnly) {
     Cursor().SetMode(16);
     Bar().OnHover(0, SlotPoint(2));
     EXPECT_EQ(Cursor().mode, 16);
+}
+
+// An item slot's tooltip names the item it was bound to, wherever the item
+// records moved it, and nothing once it is gone (not what took its bag place).
+TEST_F(ShortcutBarTest, AnItemSlotsTooltipFollowsItsItem) {
+    struct Case {
+        const char* what;
+        int herb_at;  // the herb's bag place after the records; -1 gone
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the herb where it was", 5, "A green herb."},
+        {"the herb moved, an ember at its place", 8, "A green herb."},
+        {"the herb used up, an ember at its place", -1, ""},
+    };
+    DescPopup& popup = *g_game->desc_popup;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int b : {5, 8}) Bag().id[b] = 0;
+        PutItem(5, 0x55, "herb", 2);
+        Bar().BindItemByName(10, "herb");
+        ASSERT_EQ(Bar().kind[10], ShortcutBar::kItem);
+        if (c.herb_at != 5) {
+            PutItem(5, 0x66, "ember", 1);
+            std::strcpy(Bag().desc[5], "Hot.");
+        }
+        if (c.herb_at > 0 && c.herb_at != 5) PutItem(c.herb_at, 0x55, "herb", 2);
+        if (c.herb_at >= 0) std::strcpy(Bag().desc[c.herb_at], "A green herb.");
+        Sent();
+        std::strcpy(popup.text, "stale");
+        Bar().OnHover(0, SlotPoint(10));
+        EXPECT_STREQ(popup.text, c.text);
+        EXPECT_TRUE(Sent().empty());
+    }
 }
 
 TEST_F(ShortcutBarTest, HostileSlotsAreIgnored) {

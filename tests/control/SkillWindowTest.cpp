@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "control/SkillFixture.h"
+#include "net/RecordView.h"
 #include "scene/GameCursor.h"
 #include "scene/PersonScene.h"
 #include "scene/ShortcutBar.h"
 #include "scene/WinGame.h"
+#include "support/RecordBuilder.h"
 #include "windows/character/MenuSkill.h"
 #include "windows/character/SkillWindowFixture.h"
 
@@ -29,7 +31,7 @@ TEST_F(SkillWindowTest, DraggingBindsKeySlotsAndTheShortcutBar) {
     EXPECT_EQ(Cursor().mode, 0);
     s.OnLButtonDown(0, CellPoint(0));
     EXPECT_EQ(Cursor().mode, MenuSkill::kCursorSkillDrag);
-    EXPECT_EQ(Cursor().drag_id, 0);
+    EXPECT_EQ(Cursor().drag_id, 1231);  // the skill's id
     EXPECT_EQ(s.page_kind, 1);
     EXPECT_TRUE(s.DropOnKeySlot(4));
     EXPECT_EQ(s.key_slots[4].id, 1231);
@@ -49,7 +51,7 @@ TEST_F(SkillWindowTest, DraggingBindsKeySlotsAndTheShortcutBar) {
     Feed80(8, 11, 0, 0, "Wave");
     s.OnLButtonDown(0, CellPoint(1));
     EXPECT_EQ(Cursor().mode, MenuSkill::kCursorActionDrag);
-    EXPECT_EQ(Cursor().drag_id, 1);
+    EXPECT_EQ(Cursor().drag_id, 8);  // the action's id
     EXPECT_TRUE(s.DropOnKeySlot(0));
     EXPECT_EQ(s.key_slots[0].id, 8);
     EXPECT_EQ(s.key_slots[0].pos, 2);
@@ -60,6 +62,60 @@ TEST_F(SkillWindowTest, DraggingBindsKeySlotsAndTheShortcutBar) {
     s.OnLButtonDown(0, CellPoint(0));
     EXPECT_EQ(s.OnLButtonDown(0, CellPoint(3)), 1);
     EXPECT_EQ(Cursor().mode, 0);
+}
+
+// A removal record during a drag: the drag binds the skill or action it
+// carries, wherever that now stands, or nothing once it is gone.
+TEST_F(SkillWindowTest, ADragOutlivesARemovalByItsId) {
+    MenuSkill& s = Skills();
+    const auto removed = [](int id) {
+        std::vector<uint8_t> rec = RecordBuilder::Short(80).U16(0xFFFF).U16(uint16_t(id)).Build();
+        Skills().OnSkillMessage(RecordView(rec.data(), rec.size()));
+    };
+    struct Case {
+        const char* what;
+        bool action;
+        int gone;       // the id removed during the drag
+        int32_t bound;  // the id the drop binds; 0 nothing
+        int32_t pos;    // the key slot's place then
+    };
+    const Case cases[] = {
+        {"the skill before the dragged one", false, 1231, 1232, 1},
+        {"the dragged skill", false, 1232, 0, 0},
+        {"the action before the dragged one", true, 7, 8, 2},  // an action removed leaves its entry empty
+        {"the dragged action", true, 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool on_bar : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (on_bar ? ", dropped on the bar" : ", on a key"));
+            s.Open(0);
+            s.Show(true);
+            Bar().ClearSlot(12);
+            Feed83(123, 5, "Sword");
+            Feed80(1231, 3, 0, 0, "Slash");
+            Feed80(1232, 3, 0, 0, "Thrust");
+            Feed80(7, 11, 0, 0, "Sit");
+            Feed80(8, 11, 0, 0, "Wave");
+            s.SetPage(c.action ? MenuSkill::kBasicPage : MenuSkill::kSectPage);
+            if (!c.action) s.sect.selected = 0;
+            s.OnLButtonDown(0, CellPoint(1));  // Thrust, or Wave
+            ASSERT_NE(Cursor().mode, 0);
+            removed(c.gone);
+            Sent();
+            if (on_bar) {
+                Bar().OnLButtonDown(0, SlotPoint(12));
+                EXPECT_EQ(Bar().id[12], c.bound);
+                EXPECT_EQ(c.bound ? (c.action ? Bar().row[12] + 1 : Bar().column[12] + 1) : 0, c.pos);
+            } else {
+                s.key_slots[4] = MenuSkill::KeySlot{};
+                s.DropOnKeySlot(4);
+                EXPECT_EQ(s.key_slots[4].id, c.bound);
+                EXPECT_EQ(s.key_slots[4].pos, c.pos);
+            }
+            EXPECT_EQ(Sent().empty(), c.bound == 0);
+            EXPECT_EQ(Cursor().mode, 0);
+        }
+    }
 }
 
 TEST_F(SkillWindowTest, RightClicksUseSkillsButNotCoolingOnesAndCloseBelow) {

@@ -529,7 +529,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     },
                     eveComes,
                     annGoes,
-                    Keeps([] { Feed(PetGone(103)); }),
+                    Clears([] { Feed(PetGone(103)); }),  // a pet that went is no longer picked
                     Sending([] { W().pet_compound->OnPetCompoundFuse(); }),
                     nullptr,
                     {"pet 67# fuse 66#\r\n"}});
@@ -772,6 +772,14 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
         Feed(RecordBuilder::Short(80).U16(uint16_t(id)).I8(int8_t(kind)).I16(0).I16(0).Raw("skill"));
     };
     const auto skillGone = [](int id) { Feed(RecordBuilder::Short(80).U16(0xFFFF).U16(uint16_t(id))); };
+    // A group comes before Cai's, with a skill of its own: the lists are reset
+    // and sent back with the new group first.
+    const auto groupBefore = [](const auto& skill) {
+        Feed(RecordBuilder::Short(83).U16(0));
+        Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
+        skill(1101);
+        Feed(RecordBuilder::Short(83).U16(120).U16(1).I32(9).Raw("group"));
+    };
     rows.push_back({"shortcut bar: a skill slot, its key",
                     [skill] {
                         Feed(RecordBuilder::Short(83).U16(0));  // the skill window
@@ -782,11 +790,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         ASSERT_TRUE(at.has_value());
                         g_game->shortcut_bar.AssignSlot(0, ShortcutBar::kSkill, 1203, at->table, at->group, at->skill);
                     },
-                    Keeps([skill] {
-                        // A group before Cai's comes, with a skill of its own.
-                        Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
-                        skill(1101);
-                    }),
+                    Keeps([skill, groupBefore] { groupBefore(skill); }),
                     Keeps([skillGone] { skillGone(1201); }),
                     Clears([skillGone] { skillGone(1203); }),
                     [] {
@@ -818,10 +822,7 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                         Feed(RecordBuilder::Short(123).U8(0).U8(0).U8(0));  // the stall closed
                         Feed(RecordBuilder::Short(38).U8(0));               // the trade ended
                     },
-                    Keeps([skill] {
-                        Feed(RecordBuilder::Short(83).U16(110).U16(1).I32(9).Raw("first"));
-                        skill(1101);
-                    }),
+                    Keeps([skill, groupBefore] { groupBefore(skill); }),
                     Keeps([skillGone] { skillGone(1201); }),
                     Clears([skillGone] { skillGone(1203); }),
                     [] {
@@ -1169,7 +1170,9 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/TargetState.h:g_selectedId",
      "the figure chosen as the target: the target table finds the ways it is chosen"},
     {"scene/TargetState.h:g_targetId", "the figure chosen as the target: the target table finds the ways it is chosen"},
-    {"scene/GameCursor.h:drag_id", "the picture or skill carried on the pointer, by its id: no place a record moves"},
+    {"scene/GameCursor.h:drag_id",
+     "what the pointer carries: a skill's or action's id (a drop finds it by id, and drops nothing once it is gone), "
+     "an item's picture, or a shortcut-bar slot's own number: no place a record moves"},
     {"scene/Person.h:is_trans", "a figure drawn see-through under the pointer: no chosen entry"},
     {"scene/SkillTables.h:item_icon", "a key slot's item picture, by its id: no chosen entry"},
     {"ui/UiRowList.h:first", "the first row shown (the scroll): a press takes the row drawn under it"},
@@ -1220,7 +1223,8 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/Person.h:status_slot", "a place in the status pictures' cache: no chosen entry"},
     {"scene/Person.h:tcp_slot", "a place in the figure pictures' cache: no chosen entry"},
     {"scene/ShortcutBar.h:bag_slot",
-     "an item slot's bag place, for its cooldown clock: the item is used by its name, never by this place"},
+     "an item slot's bag place as it was bound, for its cooldown clock and the key strip's copy: the item is used by "
+     "its name and described by its id (item_id), never by this place"},
     {"scene/SkillTables.h:key_slot", "the key slot a skill was found in as its entry was made: no choice"},
     {"scene/WinGame.h:auto_slot", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
     {"scene/WinGame.h:casting_slot", "one of the sixteen fixed key slots, lit while its skill casts"},

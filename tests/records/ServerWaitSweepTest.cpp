@@ -271,6 +271,25 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
                     NetLink::kAnswerTimeLimitMs,
                     ServerWord,
                     kNoAnswer});
+    // The launcher's login from the server list: the screen connects by
+    // itself, its pointer waiting until the server answers.
+    rows.push_back({"the server list's Login in a launcher's start",
+                    {"frontend/MenuServer.cpp:MenuServer::ConnectWithLauncher"},
+                    [this] {
+                        g_frontEndHooks.launch_mode = [] { return 1; };
+                        g_recordHooks.launch_mode = [] { return 1; };
+                        EnsureServerScreen();
+                        g_menuServer->Show(true);
+                        g_menuServer->ConnectWithLauncher();
+                        Silent();
+                    },
+                    [] {
+                        return Awaiting() && g_game && g_game->cursor &&
+                               g_game->cursor->CursorMode() == MenuServer::kCursorWaitConnect;
+                    },
+                    NetLink::kAnswerTimeLimitMs,
+                    ServerWord,
+                    kNoAnswer});
     // The hero's walk lines: the figure is the player's (id 1001) and walks
     // only by the server's record here (no map).
     const auto hero = [] {

@@ -322,6 +322,17 @@ TEST_F(ScrollBarTest, ArrowsMoveALineAndTheWheelMovesTheBarBesideThePointer) {
     EXPECT_TRUE(WheelScrollWindow(&window_, 100 + 60, 50 + 100, 120));
     EXPECT_EQ(other.GetLine(), 0);
     EXPECT_EQ(bar->GetLine(), kWheelLines);
+    // The view beside the pointer takes the wheel also when it has nothing to
+    // scroll: the other list stays where it is.
+    bar->SetLine(0);
+    bar->SetLineCount(1);
+    EXPECT_TRUE(WheelScrollWindow(&window_, 100 + 5, 50 + 100, -120));
+    EXPECT_EQ(other.GetLine(), 0);
+    EXPECT_TRUE(KeyScrollWindow(&window_, 100 + 5, 50 + 100, VK_NEXT));
+    EXPECT_EQ(other.GetLine(), 0);
+    EXPECT_TRUE(WheelScrollWindow(&window_, 100 + 60, 50 + 100, -120));  // beside the other one
+    EXPECT_EQ(other.GetLine(), kWheelLines);
+    other.SetLine(0);
     // A bar with nothing to scroll, or another window's, takes no wheel.
     bar->SetLineCount(0);
     other.SetLineCount(1);

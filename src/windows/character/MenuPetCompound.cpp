@@ -88,7 +88,7 @@ MenuPetCompound::MenuPetCompound(HINSTANCE, int px, int py, int pw, int ph) : Ga
     for (int l = 0; l < 2; ++l)
         bars[l] = MakeTrackBar(this, arrows[l][0]->geom, arrows[l][1]->geom, kShownRows, [this, l](int first) {
             ShowRowsFrom(l, first);
-            Recolour(l, choice_row[1 - l] >= 0 ? choice_row[1 - l] - list_pos[l] : -1);
+            Recolour(l);
         });
     lists[0]->on_event.Set([this](int event, int row) { OnPetCompoundPickFirst(event, row); });
     lists[1]->on_event.Set([this](int event, int row) { OnPetCompoundPickSecond(event, row); });
@@ -142,9 +142,7 @@ void MenuPetCompound::SetFuseEnabled(bool on) {
     fuse->geom.dirty = 1;
 }
 
-void MenuPetCompound::UpdateFuse() {
-    SetFuseEnabled(page == 0 ? (choice[0] != 0 && item_placed) : (choice[0] != 0 && choice[1] != 0));
-}
+void MenuPetCompound::UpdateFuse() { SetFuseEnabled(page == 0 ? (choice[0] != 0 && item_placed) : TwoPetsPicked()); }
 
 void MenuPetCompound::ClearLists() {
     for (auto& l : lists) l->Clear();
@@ -182,10 +180,28 @@ void MenuPetCompound::FitBars() {
     }
 }
 
-void MenuPetCompound::Recolour(int list, int greyRow) {
+bool MenuPetCompound::TwoPetsPicked() const { return choice[0] != 0 && choice[1] != 0 && choice[0] != choice[1]; }
+
+void MenuPetCompound::Recolour(int list) {
     ListCtrl& l = *lists[list];
-    for (int r = 0; r < kShownRows && r < l.row_count; ++r) l.SetRowColor(r, FlagColour(OwnPet(list_pos[list] + r)));
-    if (greyRow >= 0 && greyRow < kShownRows && greyRow < l.row_count) l.SetRowColor(greyRow, kGrey);
+    const uint32_t other = choice[1 - list];
+    for (int r = 0; r < kShownRows && r < l.row_count; ++r) {
+        const int n = list_pos[list] + r;
+        const bool picked = other != 0 && n < kNameCopies && names[n].id == other;
+        l.SetRowColor(r, picked ? kGrey : FlagColour(OwnPet(n)));
+    }
+}
+
+void MenuPetCompound::FollowChoices() {
+    for (int l = 0; l < 2; ++l) {
+        choice_row[l] = -1;
+        for (int n = 0; n < kNameCopies && choice[l] != 0 && choice_row[l] < 0; ++n)
+            if (names[n].id == choice[l]) choice_row[l] = n;
+        if (choice_row[l] < 0) choice[l] = 0;  // the pet went
+    }
+    Recolour(0);
+    Recolour(1);
+    UpdateFuse();
 }
 
 void MenuPetCompound::Pick(int list, int event, int row) {
@@ -199,8 +215,7 @@ void MenuPetCompound::Pick(int list, int event, int row) {
         UpdateFuse();
     }
     // The other list shows the pet just picked in grey: it cannot be picked twice.
-    const int grey = choice_row[list] >= 0 ? choice_row[list] - list_pos[other] : -1;
-    Recolour(other, grey);
+    Recolour(other);
 }
 
 void MenuPetCompound::OnPetCompoundPickFirst(int event, int row) { Pick(0, event, row); }
@@ -218,7 +233,7 @@ void MenuPetCompound::ResetForPage() {
             ShowRowsFrom(list, 0);
             ListCtrl& l = *lists[list];
             l.selected_row = -1;
-            for (int r = 0; r < kShownRows && r < l.row_count; ++r) l.SetRowColor(r, FlagColour(OwnPet(r)));
+            Recolour(list);
         }
     }
     UpdateFuse();
@@ -228,7 +243,7 @@ void MenuPetCompound::OnPetCompoundFuse() {
     if (page == 0) {
         SendPetLine("pet %x# fuse %x#\r\n", choice[0], uint32_t(item_id));
         item_placed = 0;
-    } else {
+    } else if (TwoPetsPicked()) {
         SendPetLine("pet %x# fuse %x#\r\n", choice[0], choice[1]);
     }
     Show(false);
@@ -254,7 +269,6 @@ void MenuPetCompound::ScrollDown(int list) { bars[list]->ScrollLines(1); }
 
 void MenuPetCompound::UpdatePetRow(int operation, int n) {
     if (!HavePetBook() || n < 0 || n >= kNameCopies) return;
-    choice_row[0] = choice_row[1] = -1;
     const PetRecord* pet = OwnPet(n);
     switch (operation) {
         case kRowChanged:
@@ -290,6 +304,8 @@ void MenuPetCompound::UpdatePetRow(int operation, int n) {
         default: break;
     }
     FitBars();
+    // The picks and their grey marks follow their pets' ids.
+    FollowChoices();
 }
 
 MenuButton* MenuPetCompound::ButtonAt(int px, int py) const {

@@ -95,8 +95,12 @@ private:
     void FitBars();
     void Pick(int list, int event, int row);
     // Rows 0..2 of `list` coloured by the flags of the pets they show, the row
-    // of the pet chosen in the other list grey.
-    void Recolour(int list, int greyRow);
+    // of the pet chosen in the other list (by its id) grey.
+    void Recolour(int list);
+    // After a pet record: the picks find their pets' rows again (a pet gone is
+    // no longer picked) and both lists are coloured anew.
+    void FollowChoices();
+    bool TwoPetsPicked() const;
     void SetFuseEnabled(bool on);
     void UpdateFuse();
     void ClearLists();

@@ -381,11 +381,7 @@ void MenuSkill::StoreGroup(SkillList& list, int list_no, RecordView rec, bool as
         SkillGroup& g = list.groups[i];
         if (g.id != 0) continue;
         if (assistant_list && IsHiddenArt(name)) return;
-        // A group coming back after the lists were cleared finds its skills
-        // still here; skills another group left behind go.
-        const bool own = std::all_of(std::begin(g.skills), std::end(g.skills),
-                                     [id](const SkillEntry& e) { return e.id == 0 || e.id / kSkillsPerGroupId == id; });
-        if (!own) ClearSkills(g);
+        GatherSkills(list, assistant_list ? 1 : 0, i, id);
         g.id = id;
         g.level = level;
         g.value = value;
@@ -394,6 +390,48 @@ void MenuSkill::StoreGroup(SkillList& list, int list_no, RecordView rec, bool as
         UpdateScrollRange(list_no);
         return;
     }
+}
+
+namespace {
+
+bool NoSkills(const SkillGroup& g) { return g.skills[0].id == 0; }  // free entries only at the end
+
+bool SkillsOf(const SkillGroup& g, int group_id) {
+    return !NoSkills(g) && std::all_of(std::begin(g.skills), std::end(g.skills), [group_id](const SkillEntry& e) {
+        return e.id == 0 || e.id / kSkillsPerGroupId == group_id;
+    });
+}
+
+}  // namespace
+
+void MenuSkill::GatherSkills(SkillList& list, int table, int i, int group_id) {
+    SkillGroup& g = list.groups[i];
+    if (SkillsOf(g, group_id)) return;
+    // The lists were cleared and the groups come back in another order: the
+    // group takes its own skills from where they were left, and skills of a
+    // group still to come wait at a free place.
+    int from = -1;
+    for (int k = 0; k < kGroups && from < 0; ++k)
+        if (k != i && list.groups[k].id == 0 && SkillsOf(list.groups[k], group_id)) from = k;
+    for (int k = i + 1; k < kGroups && from < 0 && !NoSkills(g); ++k)
+        if (list.groups[k].id == 0 && NoSkills(list.groups[k])) from = k;
+    if (from >= 0)
+        std::swap(g.skills, list.groups[from].skills);
+    else
+        ClearSkills(g);
+    CooldownsChanged();
+    FollowSkillIds(table);
+}
+
+void MenuSkill::FollowSkillIds(int table) {
+    for (KeySlot& k : key_slots) {
+        if (k.HasItem() || k.id < kFirstSkillId || k.pos < 1 || (k.type == 2) != (table == 1)) continue;
+        if (const std::optional<SkillPlace> at = FindSkillIn(table, k.id))
+            k.pos = at->group * kPosGroupStride + at->skill + 1;
+        else
+            EmptyLink(k);
+    }
+    if (g_game) g_game->shortcut_bar.FollowSkillIds(table);
 }
 
 void MenuSkill::RemoveGroup(SkillList& list, int group_id, int table) {

@@ -142,5 +142,11 @@ private:
     // The key strip and the shortcut bar follow their skills after a removal
     // (skill < 0: the whole group); the keys of what went are emptied.
     void FollowRemoval(int table, int group, int skill);
+    // Group index i of `list` (table 0 sect, 1 assistant) is taken by the
+    // group `group_id`: it holds that group's skills, none of another's.
+    void GatherSkills(SkillList& list, int table, int i, int group_id);
+    // The key strip's and the shortcut bar's skills of a table are found
+    // again by their ids; a key whose skill is gone is emptied.
+    void FollowSkillIds(int table);
     MenuLearn* Learn() const;
 };

@@ -464,7 +464,7 @@ int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         const int n = BasicCellAction(cell);
         if (n >= 0 && actions[n].id > 0 && cursor) {
             cursor->SetMode(kCursorActionDrag);
-            cursor->drag_id = n;
+            cursor->drag_id = actions[n].id;  // by id: a record may move the entries meanwhile
             return 0;
         }
     } else {
@@ -488,7 +488,7 @@ int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
             const SkillEntry& e = list.groups[list.selected].skills[cell];
             if (e.icon > 0 && e.level > 0 && cursor) {
                 cursor->SetMode(kCursorSkillDrag);
-                cursor->drag_id = list.selected * 100 + cell;
+                cursor->drag_id = e.id;  // by id: a record may move the skills meanwhile
                 page_kind = page == kSectPage ? 1 : 2;
             }
             return 0;
@@ -688,21 +688,23 @@ bool MenuSkill::DropOnKeySlot(int slot) {
     int id = 0, type = 0, pos = 0;
     if (mode == kCursorSkillDrag) {
         if (page_kind != 1 && page_kind != 2) return true;
-        const SkillEntry* e = v >= 0 ? SkillAt(page_kind - 1, v / 100, v % 100) : nullptr;
-        if (!e || e->id <= 0) {
+        // A skill removed during the drag binds nothing.
+        const std::optional<SkillPlace> at = v > 0 ? FindSkillIn(page_kind - 1, v) : std::nullopt;
+        if (!at) {
             cursor->SetMode(0);
             return true;
         }
-        id = e->id;
+        id = v;
         type = page_kind == 2 ? 2 : 0;
-        pos = v + 1;
+        pos = at->group * kPosGroupStride + at->skill + 1;
     } else if (mode == kCursorActionDrag) {
-        if (v < 0 || v >= kActions || actions[v].id <= 0) {
+        const std::optional<int> n = v > 0 ? FindAction(v) : std::nullopt;
+        if (!n) {
             cursor->SetMode(0);
             return true;
         }
-        id = actions[v].id;
-        pos = v + 1;
+        id = v;
+        pos = *n + 1;
     } else {
         return false;
     }

@@ -173,7 +173,7 @@ TEST_F(MenuServerTest, ClicksChooseAGroupAndAServerAndConnect) {
     EXPECT_STREQ(g_serverGroupName, "East");
     EXPECT_STREQ(g_serverName, "Local");
     EXPECT_EQ(login->state, 3);
-    EXPECT_EQ(g_game->cursor->mode, MenuServer::kCursorConnecting);
+    EXPECT_EQ(g_game->cursor->mode, MenuServer::kCursorWaitConnect);
 
     // The key exchange, then the server's greeting: the launcher line goes out.
     ASSERT_TRUE(server_.Handshake(1));

@@ -2,8 +2,10 @@
 // scrolling, the dropped item, and the fuse line.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/GameCursor.h"
@@ -21,6 +23,12 @@ class PetCompoundTest : public PetFixture {
 protected:
     void SetUp() override {
         PetFixture::SetUp();
+        Fresh();
+    }
+    // Ann, Bob, Cid and Dot, the window shown anew.
+    void Fresh() {
+        for (PetRecord& p : slots) p = PetRecord{};
+        own_count = 0;
         PutPet(0, 0xa1, "Ann", 1);
         PutPet(1, 0xb2, "Bob");
         PutPet(2, 0xc3, "Cid");
@@ -136,6 +144,71 @@ TEST_F(PetCompoundTest, TabsKeepOrClearTheChoices) {
     EXPECT_EQ(win->page, 0);
     EXPECT_EQ(win->choice[0], 0u);
     EXPECT_FALSE(win->FuseEnabled());
+}
+
+// A pet record while Ann is picked in the first list: her grey mark in the
+// second list follows her, so she is never picked twice and Fuse never names
+// her twice; a pet that goes is no longer picked.
+TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
+    struct Case {
+        const char* what;
+        std::function<void()> record;
+        int ann_row;  // Ann's row in the second list after it; -1 gone
+    };
+    const Case cases[] = {
+        {"Ann renamed",
+         [&] {
+             slots[0].name = "Annie";
+             win->UpdatePetRow(MenuPetCompound::kRowRenamed, 0);
+         },
+         0},
+        {"Bob's record updated", [&] { win->UpdatePetRow(MenuPetCompound::kRowRenamed, 1); }, 0},
+        {"a new pet before Ann",
+         [&] {
+             for (int j = 4; j > 0; --j) slots[size_t(j)] = std::move(slots[size_t(j - 1)]);
+             slots[0] = PetRecord{};
+             slots[0].id = 0xe5;
+             slots[0].name = "Eve";
+             own_count = 5;
+             win->UpdatePetRow(MenuPetCompound::kRowChanged, 0);
+         },
+         1},
+        {"Ann released",
+         [&] {
+             for (int j = 0; j + 1 < 4; ++j) slots[size_t(j)] = std::move(slots[size_t(j + 1)]);
+             slots[3] = PetRecord{};
+             own_count = 3;
+             win->UpdatePetRow(MenuPetCompound::kRowRemoved, 0);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        win->OnLButtonDown(0, At(120, 15));  // the second tab
+        ASSERT_EQ(win->page, 1);
+        win->OnLButtonDown(0, Row(0, 0));  // Ann in the first list
+        ASSERT_EQ(win->choice[0], 0xa1u);
+        c.record();
+        if (c.ann_row < 0) {
+            EXPECT_EQ(win->choice[0], 0u) << "a pet that went is still picked";
+            for (int r = 0; r < win->lists[1]->row_count; ++r)
+                EXPECT_NE(win->lists[1]->GetRowColor(r), MenuPetCompound::kGrey) << "row " << r;
+            continue;
+        }
+        EXPECT_EQ(win->lists[1]->GetRowColor(c.ann_row), MenuPetCompound::kGrey);
+        win->OnLButtonDown(0, Row(1, c.ann_row));  // Ann again in the second list: refused
+        EXPECT_EQ(win->choice[1], 0u);
+        EXPECT_FALSE(win->FuseEnabled());
+        if (c.ann_row != 0) continue;
+        win->OnLButtonDown(0, Row(1, 1));  // Bob
+        ASSERT_TRUE(win->FuseEnabled());
+        win->OnLButtonDown(0, FuseButton());
+        const Lines sent = Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].rfind("pet a1# fuse ", 0), 0u) << sent[0];
+        EXPECT_EQ(sent[0].find("fuse a1#"), std::string::npos) << sent[0];
+    }
 }
 
 TEST_F(PetCompoundTest, PetRowChanges) {
