@@ -55,7 +55,10 @@ int SendLine(char* line, int length) {
 
     bool masked = false;
     if (IsFilteredLine(line, length) && g_banFilter->Match(line) == 0) {
-        g_banFilter->Match(line);  // a second occurrence, if any
+        // Every occurrence goes, not only the first two. Each match turns its
+        // bytes to '*', so the line's length bounds the passes.
+        int pass = 0;
+        while (pass < length && g_banFilter->Match(line) == 0) ++pass;
         masked = true;
         if (StartsWith(line, "LOGIN")) {
             TellBannedWord();

@@ -215,6 +215,22 @@ TEST_F(DemoTourHudTest, DemoTourALongChatLineWrapsInsideTheChatPane) {
     Screen("67_long_chat_line", "tests/e2e/tour");
 }
 
+// A word of the banned list said three times in one chat line leaves the
+// client masked every time, and the player is told.
+TEST_F(DemoTourHudTest, DemoTourEveryBannedWordOfAChatLineIsMasked) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    const ControlGeom& line = game.chat_input->geom;
+    Click(line.x + line.w / 2, line.y + line.h / 2);
+    ASSERT_TRUE(game.chat_typing) << "the chat line did not take the keyboard";
+    Type("badword one badword two badword");
+    const size_t mark = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(server.WaitForLog("<- say ******* one ******* two *******\n", kAnswerTimeoutMs, 1, mark))
+        << server.Log().substr(mark);
+    EXPECT_TRUE(FramesUntil([] { return InChat("not allowed"); })) << "the player was not told";
+}
+
 // The mail button with no mail waiting: the server is asked for stored mail
 // once, and the private chat window opens all the same, the first time on a
 // chat with the know-it-all; its close button shuts it and the button opens

@@ -76,8 +76,9 @@ TEST_F(SendLineTest, ChatAndLoginLinesAreMaskedByKeyword) {
         const char* line;
         const char* sent;
     } cases[] = {
-        // Two occurrences are masked; a third goes out as it is.
-        {"say foo bar foo\r\n", "say *** *** foo\r\n"},
+        // Every occurrence is masked, a word said again included.
+        {"say foo bar foo\r\n", "say *** *** ***\r\n"},
+        {"say foo foo foo foo xy\r\n", "say *** *** *** *** **\r\n"},
         {"sayx foo\r\n", "sayx ***\r\n"},      // plain prefix test
         {"tell a xy\r\n", "tell a **\r\n"},    // the last two bytes before CR LF
         {"chat a b\r\n", "chat a b\r\n"},      // a one-byte word never matches
