@@ -93,6 +93,8 @@ MenuPawn::MenuPawn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, p
                                           ScrollBar::kStyleVertical);
     }
     bar->SetLineCount(kRows - kShownRows + 1);
+    // The thumb is the share of the page's rows the grid shows.
+    bar->SetThumbLength(kBarH * kShownRows / kRows);
     bar->page = kShownRows;
     bar->SetChangeCallback([this](int line, int) {
         first_row = std::clamp(line, 0, kRows - kShownRows);
