@@ -92,6 +92,7 @@
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDistribute.h"
 #include "windows/trade/MenuExchange.h"
+#include "windows/trade/MenuPawn.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kG
                   kLedgerApplicant = 21, kLedgerWar = 50, kLedgerBattle = 51, kGuildStandingEntry = 99,
                   kOrgListStart = 255, kGourdChannelEntry = 2, kBookPage = 1, kLedgerSkills = 30, kLedgerSkill = 31,
                   kLedgerNote = 40, kLedgerSavings = 60;
+constexpr int kStorageRecord = 91;
 constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
 constexpr int kActionSetRecord = 165, kActionSetEntry = 5;
 constexpr int kMiscRecord = 165;
@@ -562,6 +564,22 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     constexpr uint32_t kTeacher = 0xbba;
     auto learn_open = [](EveryScrollingWindowTest& t) {
         t.Record(RecordBuilder::Short(kLearnOfferRecord).U16(0).U32(kTeacher).U16(10).U16(0));
+    };
+    // A storage keeper's page (record 91): its start opens the window, then
+    // its entries, most past the seventh row of the grid.
+    auto storage_open = [](EveryScrollingWindowTest& t) {
+        t.Record(RecordBuilder::Short(kStorageRecord).U8(1).U8(0).I32(0xbb9).U8(2));
+    };
+    auto storage_entries = [](EveryScrollingWindowTest& t) {
+        for (int n : {3, 50, 57, 71, 88, 96})
+            t.Record(RecordBuilder::Short(kStorageRecord)
+                         .U8(1)
+                         .U8(uint8_t(n))
+                         .I16(8)
+                         .I16(int16_t(n))
+                         .I8(0)
+                         .U8(1)
+                         .Text("Herb"));
     };
     auto learn_offers = [](EveryScrollingWindowTest& t) {
         for (int g = 1; g <= 20; ++g)
@@ -1213,6 +1231,14 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
+        {"storage (a keeper's page of 96 places, as the server sends it)", storage_open, window(&GameWindows::pawn),
+         storage_entries,
+         [](GameWindows& w) {
+             return View{w.pawn->first_row, MenuPawn::kShownRows, MenuPawn::kRows};
+         },
+         nullptr, nullptr, false,
+         [](GameWindows& w) { return w.pawn->selected_entry ? (w.pawn->selected_entry - 1) / MenuPawn::kColumns : -1; },
+         [](GameWindows& w, int k) { return DrawnRow(*w.pawn, 33, 32, 37, k); }},
         {"automatic replies, the answers (PALS, Auto, its list)",
          [](EveryScrollingWindowTest& t) { t.OpenAutoReplies(true); }, window(&GameWindows::auto_reply),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return ListView(*w.auto_reply->answer_list); }, nullptr,

@@ -161,6 +161,7 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/info/MenuTips.h:text_box", kTipRow},
     {"windows/social/MenuAuto.h:editor", kReplyFieldRow},
     {"windows/info/WorldMap.h:place_list", "the world map's place list (Alt+D, the list's drop button)"},
+    {"windows/trade/MenuPawn.h:bar", "storage (a keeper's page of 96 places, as the server sends it)"},
 };
 
 // Places that hold no view a row could move, each with the reason.

@@ -127,7 +127,7 @@ protected:
             << " --target demo";
 
         std::string error;
-        ASSERT_TRUE(server.Start(demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()), &error)) << error;
+        ASSERT_TRUE(server.Start(ServerScript(), &error)) << error;
         // The demo's server list names this server only, as scripts/run.sh writes it.
         WriteFile("server.lst",
                   "[Demo]\r\n127.0.0.1\r\nDemo_Town 127.0.0.1 " + std::to_string(server.Port()) + " 0 1\r\n[END]\r\n");
@@ -151,6 +151,8 @@ protected:
     }
     // What a fixture changes in the program folder before the client starts.
     virtual void BeforeStart() {}
+    // The script the server runs: the demo's (a fixture may change a block).
+    virtual std::string ServerScript() { return demo_test::WithoutTimedBlocks(demo_test::DemoScriptText()); }
     void TearDown() override {
         // The demo supplies every picture, animation, table and text the client asks for.
         EXPECT_EQ(MissingDataReportText(), "") << "data files the demo lacks (file (who asked): why) are listed above";

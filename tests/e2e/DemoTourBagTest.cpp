@@ -1,5 +1,6 @@
 // The tour of the bag's actions, as a player does them in the demo: Old Mira's
-// storage chest (an item and money in through the amount dialog, out again),
+// storage chest (an item and money in through the amount dialog, out again,
+// its grid scrolled to its last cell),
 // an item used, the cap worn and taken off on the character sheet, loaves
 // dropped on the ground and picked up, and a chat line on every channel. Each
 // action is clicks and keys only, and each is checked by what the player sees
@@ -20,6 +21,7 @@
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/MenuInputCount.h"
+#include "ui/ScrollBar.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/trade/MenuItemWnd.h"
 #include "windows/trade/MenuPawn.h"
@@ -29,6 +31,7 @@ namespace {
 using namespace demo_client;
 
 constexpr int kVkBack = 0x08;
+constexpr int kVkPageUp = 0x21, kVkPageDown = 0x22;
 constexpr int kPawnDragMode = 23;  // the cursor holds a chest entry
 
 class DemoTourBagTest : public DemoClientFixture {
@@ -54,11 +57,21 @@ protected:
         else
             Click(x, y);
     }
-    // A click on entry n (1-based) of the chest's page.
-    void ClickChestEntry(int n) {
+    // A click on entry n (1-based) of the chest's page, its grid at the top.
+    void ClickChestEntry(int n) { ClickChestCell((n - 1) / MenuPawn::kColumns, (n - 1) % MenuPawn::kColumns); }
+    // The middle of the chest's grid cell shown in `row` (0..6) and `column`.
+    std::pair<int, int> ChestCell(int row, int column) {
         const MenuPawn& chest = *W().pawn;
-        Click(chest.x + 13 + 40 * ((n - 1) % MenuPawn::kColumns) + 20,
-              chest.y + 32 + 37 * ((n - 1) / MenuPawn::kColumns) + 18);
+        return {chest.x + 13 + 40 * column + 20, chest.y + 32 + 37 * row + 18};
+    }
+    void ClickChestCell(int row, int column) {
+        const auto [x, y] = ChestCell(row, column);
+        Click(x, y);
+    }
+    // One notch of the wheel where the pointer is (negative: on, down the list).
+    void Wheel(int delta) {
+        HandMessages({WMsg{WM_MOUSEWHEEL, WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16), Point(hand.x, hand.y)}});
+        Frames(2);
     }
     // The amount dialog shown; its box emptied, `amount` typed and OK pressed.
     void Amount(int amount) {
@@ -94,7 +107,7 @@ protected:
 TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
-    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 4));
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 6));
     ASSERT_TRUE(FramesUntil([&] { return w.pawn && w.pawn->IsShown() && w.pawn->entries[1].amount == 12; }));
     ASSERT_TRUE(w.item_wnd && w.item_wnd->IsShown()) << "the bag did not open beside the chest";
     MenuPawn& chest = *w.pawn;
@@ -109,7 +122,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     size_t mark = Mark();
     ASSERT_NO_FATAL_FAILURE(PickUp("Leather Cap"));
     ClickChestEntry(4);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f8#1 4", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f8#1 4", 8));
     ASSERT_TRUE(FramesUntil([&] { return std::string(chest.entries[3].name) == "Leather Cap"; }))
         << "the cap is not in the chest";
     EXPECT_EQ(chest.entries[3].amount, 1);
@@ -123,7 +136,7 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ASSERT_TRUE(FramesUntil([&] { return w.input_count && w.input_count->IsShown(); }));
     EXPECT_EQ(w.input_count->Amount(), 5);
     ASSERT_NO_FATAL_FAILURE(Amount(2));
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f5#2 2", 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn + bb9# 1f5#2 2", 8));
     ASSERT_TRUE(FramesUntil([&] { return chest.entries[1].amount == 14 && InBag("Healing Herb") == 3; }))
         << "the herbs did not move: " << chest.entries[1].amount << " in the chest, " << InBag("Healing Herb")
         << " in the bag";
@@ -146,17 +159,18 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ClickChestEntry(4);
     ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "the cap's entry was not taken up";
     ClickBagCell(far_cell);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 4#1 " + std::to_string(far_cell + 1), 6));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 4#1 " + std::to_string(far_cell + 1), 8));
     ASSERT_TRUE(FramesUntil([&] { return chest.entries[3].number == 0; })) << "the cap still shows in the chest";
     EXPECT_EQ(CellOf("Leather Cap"), far_cell) << "the cap is not in the cell it was let go on";
 
-    // A herb out (herbs come out one at a time) beside the bag's herbs.
+    // A herb out beside the bag's herbs: the amount dialog asks how many.
     const int herb_cell = far_cell - 1;
     ASSERT_FALSE(g_game->item_bag->HasItem(herb_cell));
     mark = Mark();
     ClickChestEntry(2);
     ClickBagCell(herb_cell);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 2#1 " + std::to_string(herb_cell + 1), 5));
+    ASSERT_NO_FATAL_FAILURE(Amount(1));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 2#1 " + std::to_string(herb_cell + 1), 7));
     ASSERT_TRUE(FramesUntil([&] { return chest.entries[1].amount == 13 && InBag("Healing Herb") == 4; }));
     EXPECT_EQ(g_game->item_bag->GetCount(herb_cell), 1);
     EXPECT_EQ(g_game->item_bag->GetCount(CellOf("Healing Herb")), 3) << "the bag's herb stack changed";
@@ -181,10 +195,91 @@ TEST_F(DemoTourBagTest, TheChestTakesItemsAndMoneyAndGivesThemBack) {
     ClickChestEntry(3);
     ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "the sword's entry was not taken up";
     ClickChestEntry(6);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn > bb9# 3 6", 4));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn > bb9# 3 6", 6));
     ASSERT_TRUE(FramesUntil([&] { return chest.entries[2].number == 0 && sword == chest.entries[5].name; }))
         << "the sword did not move in the chest";
     EXPECT_EQ(chest.entries[5].held, 0) << "the moved sword stays hidden";
+}
+
+// Old Mira's chest holds 96 cells a page, seven rows of seven in view: Ayla's
+// four loaves of herb bread lie in cell 60 and her spare cap in the last cell,
+// 96. A notch of the wheel over the grid shows three rows on, PageDown the
+// last page and PageUp the first; the loaves and the cap come out into the bag
+// from where the grid shows them (the loaves through the amount dialog). The
+// bar's arrows move the grid a row, a press on its track a page, and its thumb
+// dragged to the top shows the first rows again.
+TEST_F(DemoTourBagTest, TheChestScrollsToItsLastCellByWheelKeysAndBar) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(Talk(3001, "look bb9#", 2, "talk bb9# store", 6));
+    ASSERT_TRUE(FramesUntil([&] { return w.pawn && w.pawn->IsShown() && w.pawn->entries[95].number == 96; }));
+    MenuPawn& chest = *w.pawn;
+    ASSERT_EQ(chest.entries[59].amount, 4) << "no loaves in cell 60";
+    ASSERT_EQ(InBag("Herb Bread"), 0);
+    const int loaf_cell = MenuItemWnd::kCells - 1, cap_cell = MenuItemWnd::kCells - 2;
+    ASSERT_FALSE(g_game->item_bag->HasItem(loaf_cell));
+    ASSERT_FALSE(g_game->item_bag->HasItem(cap_cell));
+    const int caps = InBag("Leather Cap");
+    // The grid's pixels, the pointer off it.
+    const auto grid = [&] {
+        Move(chest.x + 150, chest.y + 8);
+        Frames(2);
+        return Area(chest.x + 13, chest.y + 32, 280, 259);
+    };
+    const std::vector<uint16_t> top = grid();
+
+    // A notch on over the grid: rows 4 to 10, cell 60 (row 9, column 4) in the sixth.
+    const auto [gx, gy] = ChestCell(3, 3);
+    Move(gx, gy);
+    Wheel(-120);
+    EXPECT_NE(grid(), top) << "the wheel did not move the grid";
+    size_t mark = Mark();
+    ClickChestCell(5, 3);
+    ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "cell 60 was not taken up";
+    ClickBagCell(loaf_cell);
+    ASSERT_NO_FATAL_FAILURE(Amount(3));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 60#3 " + std::to_string(loaf_cell + 1), 7));
+    ASSERT_TRUE(FramesUntil([&] { return chest.entries[59].amount == 1 && InBag("Herb Bread") == 3; }))
+        << chest.entries[59].amount << " loaves in the chest, " << InBag("Herb Bread") << " in the bag";
+
+    // PageDown: the last rows (8 to 14); cell 96 is the fifth of the last.
+    Move(gx, gy);
+    Key(kVkPageDown, 0);
+    mark = Mark();
+    ClickChestCell(6, 4);
+    ASSERT_EQ(g_game->cursor->mode, kPawnDragMode) << "cell 96 was not taken up";
+    ClickBagCell(cap_cell);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pawn - bb9# 96#1 " + std::to_string(cap_cell + 1), 6));
+    ASSERT_TRUE(FramesUntil([&] { return chest.entries[95].number == 0 && InBag("Leather Cap") == caps + 1; }));
+    EXPECT_STREQ(g_game->item_bag->GetName(cap_cell), "Leather Cap") << "the cap is not in the cell it was let go on";
+    // The cells past the last entry (97 and 98 would end the last row) take nothing.
+    ClickChestCell(6, 5);
+    EXPECT_NE(g_game->cursor->mode, kPawnDragMode);
+
+    // PageUp: the first rows again, as the chest opened (the pointer off it).
+    Move(gx, gy);
+    Key(kVkPageUp, 0);
+    EXPECT_EQ(grid(), top) << "PageUp did not show the first rows";
+
+    // The bar: its lower arrow a row on, the track below its thumb a page
+    // (to the last), the thumb dragged up to the top.
+    ScrollBar& bar = *chest.bar;
+    const int bx = bar.GetScreenX() + bar.geom.w / 2;
+    Click(bx, bar.GetScreenY() + bar.geom.h + 1 + bar.geom.w / 2);
+    EXPECT_EQ(chest.first_row, 1);
+    Click(bx, bar.GetScreenY() + bar.geom.h - 2);
+    EXPECT_EQ(chest.first_row, MenuPawn::kRows - MenuPawn::kShownRows);
+    Click(bx, bar.GetScreenY() - 1 - bar.geom.w / 2);
+    EXPECT_EQ(chest.first_row, MenuPawn::kRows - MenuPawn::kShownRows - 1);
+    const int thumb = bar.GetScreenY() + bar.pos_y + bar.thumb_len / 2;
+    Move(bx, thumb);
+    Button(WM_LBUTTONDOWN, MK_LBUTTON, true);
+    Frames(1);
+    Move(bx, bar.GetScreenY() - 40);
+    Button(WM_LBUTTONUP, MK_LBUTTON, false);
+    EXPECT_EQ(chest.first_row, 0);
+    EXPECT_EQ(grid(), top) << "the thumb at the top does not show the first rows";
+    EXPECT_TRUE(chest.IsShown()) << "a press on the bar closed the chest";
 }
 
 // The bag's own actions: a herb eaten (the stack counts one fewer, the HUD's

@@ -23,6 +23,7 @@
 #include "ui/TextBox.h"
 #include "ui/TextRenderer.h"
 #include "windows/character/MenuLook.h"
+#include "windows/character/MenuPerson.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
@@ -350,6 +351,27 @@ TEST_F(DemoTourHudTest, DemoTourTheHeroLooksAtHimselfThroughHisPortrait) {
     PopupMenu* self = game.PopupMenuAt(WinGame::kSelfMenu);
     ASSERT_TRUE(self && self->IsOpen()) << "the right button on the own portrait opened no menu";
     EXPECT_EQ(self->GetCount(), 2);
+}
+
+// Two talent points on Body (HERO, + beside Body twice, Accept) raise the
+// hero's full life by 20 and his life with it.
+TEST_F(DemoTourHudTest, DemoTourBodyPointsRaiseTheHerosLife) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    MainBarButton("prop");
+    GameWindows& w = *g_game->windows;
+    ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->IsShown() && w.person->CurrentPage() == 0; }))
+        << "no sheet";
+    MenuPerson& sheet = *w.person;
+    const int full = g_roleAttr->max_hp, life = g_roleAttr->hp;
+    ASSERT_GT(full, 0);
+    ClickButton(sheet, *sheet.plus[0]);
+    ClickButton(sheet, *sheet.plus[0]);
+    const size_t mark = Mark();
+    ClickButton(sheet, *sheet.confirm);
+    ASSERT_TRUE(server.WaitForLog("<- gift 14 9 14 11 13\n", kAnswerTimeoutMs, 4, mark)) << server.Log().substr(mark);
+    ASSERT_TRUE(FramesUntil([&] { return g_roleAttr->max_hp != full; })) << "the full life stayed " << full;
+    EXPECT_EQ(g_roleAttr->max_hp, full + 20);
+    EXPECT_EQ(g_roleAttr->hp, life + 20);
 }
 
 }  // namespace

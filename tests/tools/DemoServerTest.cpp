@@ -408,7 +408,7 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         {"desc bba# 3", {{51, 3}}},
         {"talk bba# mend", {{82, 1}}},
         {"look bb9#", {{58, 3}}},
-        {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}}},
+        {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}, {91, 1}, {91, 1}}},
         {"pawn bb9# 2", {{91, 2}}},
         {"talk bb9# guild", {{149, 10}, {149, 11}, {149, 11}, {149, 11}, {149, 52}}},
         {"talk bb9# savings", {{149, 60}, {149, 62}}},
@@ -552,9 +552,25 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
         {"savings - bb9# 1000", {"67/10", "34"}, 968, 400, 7, 2, 2, 0, 12},
         {"savings - bb9# 50", {"61/70", "61/71", "67/10", "34"}, 1018, 350, 7, 2, 2, 0, 12},
         // Items into and out of the chest.
-        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1"}, 1018, 350, 7, 2, 2, 0, 12},
-        {"pawn + bb9# 1f5#3 5", {"78", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1018, 350, 4, 2, 2, 0, 15},
-        {"pawn - bb9# 1#2 10", {"43", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1018, 350, 4, 2, 4, 0, 15},
+        {"talk bb9# store", {"91/1", "91/1", "91/1", "91/1", "91/1", "91/1"}, 1018, 350, 7, 2, 2, 0, 12},
+        {"pawn + bb9# 1f5#3 5",
+         {"78", "91/1", "91/1", "91/1", "91/1", "91/1", "91/1", "91/1"},
+         1018,
+         350,
+         4,
+         2,
+         2,
+         0,
+         15},
+        {"pawn - bb9# 1#2 10",
+         {"43", "91/1", "91/1", "91/1", "91/1", "91/1", "91/1", "91/1"},
+         1018,
+         350,
+         4,
+         2,
+         4,
+         0,
+         15},
         {"move 1f5# 30", {"92"}, 1018, 350, 4, 2, 4, 0, 15},
         // The player's own chat lines come back on their channels.
         {"say hello", {"67/6"}, 1018, 350, 4, 2, 4, 0, 15},
@@ -610,16 +626,17 @@ TEST_F(GameLoopback, LinesChangeTheBagAndTheMoney) {
 TEST_F(GameLoopback, AnItemTakenFromTheChestLandsInTheCellChosen) {
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
     SendLine("talk bb9# store");
-    for (int i = 0; i < 4; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
+    for (int i = 0; i < 6; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
     const struct {
         const char* line;
         std::string first;  // the first record of the answer
         int position;       // the bag position of a new item (record 43)
         int records;        // with the chest's page after it
     } cases[] = {
-        {"pawn - bb9# 3#1 20", "43", 20, 5},  // the sword (its chest cell emptied)
-        {"pawn - bb9# 2#1 21", "43", 21, 4},  // a herb, beside the stack at 1
-        {"pawn - bb9# 2#1 1", "78", 0, 4},    // a herb onto the stack
+        {"pawn - bb9# 3#1 20", "43", 20, 7},   // the sword (its chest cell emptied)
+        {"pawn - bb9# 2#1 21", "43", 21, 6},   // a herb, beside the stack at 1
+        {"pawn - bb9# 2#1 1", "78", 0, 6},     // a herb onto the stack
+        {"pawn - bb9# 60#3 22", "43", 22, 6},  // three of the four loaves past the seventh row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -634,6 +651,8 @@ TEST_F(GameLoopback, AnItemTakenFromTheChestLandsInTheCellChosen) {
     }
     EXPECT_EQ(server->Game().BagCount("ayla/1001", 1), 7);
     EXPECT_EQ(server->Game().BagCount("ayla/1001", 2), 2);
+    EXPECT_EQ(server->Game().BagCount("ayla/1001", 6), 3);
+    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 6), 1);
 }
 
 // An entry of the chest dragged onto another cell moves there, swaps places
@@ -653,25 +672,28 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
         });
     };
     using Page = std::vector<std::string>;
-    ASSERT_EQ(answer("talk bb9# store"), (Page{"1/0", "1/1x6", "1/2x12", "1/3x1"}));
+    // (cells 60 and 96 keep loaves and a cap past the seventh row throughout)
+    ASSERT_EQ(answer("talk bb9# store"), (Page{"1/0", "1/1x6", "1/2x12", "1/3x1", "1/60x4", "1/96x1"}));
     const struct {
         const char* line;
         Page page;
     } cases[] = {
-        {"pawn > bb9# 3 5", {"1/0", "1/1x6", "1/2x12", "1/5x1"}},  // the sword to a free cell
-        {"pawn > bb9# 1 2", {"1/0", "1/1x12", "1/2x6", "1/5x1"}},  // loaves and herbs swap
-        {"pawn + bb9# 1f5#2 9", {"1/0", "1/1x12", "1/2x6", "1/5x1", "1/9x2"}},
-        {"pawn > bb9# 9 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // herbs onto herbs
-        {"pawn > bb9# 5 5", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // onto itself
-        {"pawn > bb9# 7 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},  // an empty cell moves nothing
-        {"pawn > bb9# 1 50", {}},
+        {"pawn > bb9# 3 5", {"1/0", "1/1x6", "1/2x12", "1/5x1", "1/60x4", "1/96x1"}},  // the sword to a free cell
+        {"pawn > bb9# 1 2", {"1/0", "1/1x12", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},  // loaves and herbs swap
+        {"pawn + bb9# 1f5#2 9", {"1/0", "1/1x12", "1/2x6", "1/5x1", "1/9x2", "1/60x4", "1/96x1"}},
+        {"pawn > bb9# 9 1", {"1/0", "1/1x14", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},    // herbs onto herbs
+        {"pawn > bb9# 5 5", {"1/0", "1/1x14", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},    // onto itself
+        {"pawn > bb9# 7 1", {"1/0", "1/1x14", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},    // an empty cell moves nothing
+        {"pawn > bb9# 60 95", {"1/0", "1/1x14", "1/2x6", "1/5x1", "1/95x4", "1/96x1"}},  // far cells move too
+        {"pawn > bb9# 95 60", {"1/0", "1/1x14", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},
+        {"pawn > bb9# 1 97", {}},
         {"pawn > bb9# 0 1", {}},
         {"pawn & bb9# 1 3", {}},
-        {"pawn & bb9# 1 2", {"1/0", "1/2x6", "1/5x1"}},  // the herbs to page 2
-        {"pawn & bb9# 2 1", {"1/0", "1/2x6", "1/5x1"}},  // the page shown already
+        {"pawn & bb9# 1 2", {"1/0", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},  // the herbs to page 2
+        {"pawn & bb9# 2 1", {"1/0", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},  // the page shown already
         {"pawn bb9# 2", {"2/0", "2/1x14"}},
         {"pawn & bb9# 1 1", {"2/0"}},
-        {"pawn bb9# 1", {"1/0", "1/1x14", "1/2x6", "1/5x1"}},
+        {"pawn bb9# 1", {"1/0", "1/1x14", "1/2x6", "1/5x1", "1/60x4", "1/96x1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -681,18 +703,19 @@ TEST_F(GameLoopback, TheChestMovesItsEntriesOnAPageAndBetweenPages) {
     EXPECT_EQ(server->Game().StoredCount("ayla/1001", 2), 1);
 }
 
-// Every cell of a chest page that the storage window draws (seven rows of
-// seven) takes what is dropped on it; a store the chest refuses answers with
-// a line that says why, not with silence.
-TEST_F(GameLoopback, EveryDrawnCellOfTheChestTakesAStoreAndARefusalIsSaid) {
+// Every cell of a chest page (the storage window's grid scrolls to all 96)
+// takes what is dropped on it; a store the chest refuses answers with a line
+// that says why, not with silence.
+TEST_F(GameLoopback, EveryCellOfTheChestTakesAStoreAndARefusalIsSaid) {
     ASSERT_NO_FATAL_FAILURE(Enter("ayla", 1));
     SendLine("talk bb9# store");
-    for (int i = 0; i < 4; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
+    for (int i = 0; i < 6; ++i) ASSERT_GE(NextRecord(*link).size(), 3u);
     // The answer up to the one to "say -": "page/cell xcount" for a stored
-    // entry, the text of a system line.
+    // entry (not the chest's own first cells and its two far ones), the text
+    // of a system line.
     auto answer = [this](const std::string& line) {
         return AnswerTo(line, [](const Bytes& r) {
-            if (r[1] != 91 || r.size() < 8 || r[3] <= 3) return SystemText(r);
+            if (r[1] != 91 || r.size() < 8 || r[3] <= 3 || r[3] == 60 || r[3] == 96) return SystemText(r);
             return std::to_string(r[2]) + "/" + std::to_string(r[3]) + "x" + std::to_string(r[6] | r[7] << 8);
         });
     };
@@ -702,8 +725,10 @@ TEST_F(GameLoopback, EveryDrawnCellOfTheChestTakesAStoreAndARefusalIsSaid) {
         Answer answer;
     } cases[] = {
         {"pawn + bb9# 1f5#1 25", {"1/25x1"}},
-        {"pawn + bb9# 1f5#1 49", {"1/25x1", "1/49x1"}},  // the last cell of the seventh row
-        {"pawn + bb9# 1f5#1 50", {"The chest has no such place."}},
+        {"pawn + bb9# 1f5#1 49", {"1/25x1", "1/49x1"}},            // the last cell of the seventh row
+        {"pawn + bb9# 1f5#1 50", {"1/25x1", "1/49x1", "1/50x1"}},  // and the first past it
+        {"pawn + bb9# 1f5#1 95", {"1/25x1", "1/49x1", "1/50x1", "1/95x1"}},
+        {"pawn + bb9# 1f5#1 97", {"The chest has no such place."}},
         {"pawn + bb9# 2f5#1 30", {"That item is not in your bag."}},
         {"pawn + bb9# 1f5#9 30", {"You do not hold that many."}},
     };
@@ -711,8 +736,8 @@ TEST_F(GameLoopback, EveryDrawnCellOfTheChestTakesAStoreAndARefusalIsSaid) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(answer(c.line), c.answer);
     }
-    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 14);
-    EXPECT_EQ(server->Game().BagCount("ayla/1001", 1), 3);
+    EXPECT_EQ(server->Game().StoredCount("ayla/1001", 1), 16);
+    EXPECT_EQ(server->Game().BagCount("ayla/1001", 1), 1);
 }
 
 // The spirit gourd answers every button of its windows: the character

@@ -18,6 +18,9 @@ int LevelFigure(int atLevelTwelve, int level) {
     level = std::clamp(level, 1, 999);
     return std::max(1, int(int64_t(atLevelTwelve) * (level + kLevelOffset) / (kFiguresLevel + kLevelOffset)));
 }
+// Each point of Body above a new hero's brings this much life.
+constexpr int kStartBody = 12, kLifePerBody = 10;
+int BodyLife(const int (&talents)[5]) { return kLifePerBody * std::max(0, talents[0] - kStartBody); }
 
 }  // namespace
 
@@ -75,12 +78,19 @@ DemoGame::Character& DemoGame::Get(const std::string& name, const Variables& var
             if (AddToBag(c, int(number), int(count), &ignored) && at != std::string::npos && Kind(int(number))->worn)
                 WearNewest(c, kDurability - int(left));
         }
-        // The chest's first page, in the same notation.
+        // The chest's first page, in the same notation, cell after cell; "CELL:"
+        // before a word puts it in that cell (1-based) and goes on from there.
         std::istringstream chest(VarText(vars, "herochest"));
         int cell = 0;
-        for (std::string word; chest >> word && cell < kStorageCells;) {
-            long number = 0, count = 1;
-            if (!BagWord(word, &number, &count) || !Kind(int(number))) continue;
+        for (std::string word; chest >> word;) {
+            const size_t colon = word.find(':');
+            long place = 0, number = 0, count = 1;
+            if (colon != std::string::npos) {
+                if (!Number(word.substr(0, colon), 1, kStorageCells, &place)) continue;
+                cell = int(place) - 1;
+                word = word.substr(colon + 1);
+            }
+            if (cell >= kStorageCells || !BagWord(word, &number, &count) || !Kind(int(number))) continue;
             c.storage[0][cell++] = Item{0, int(number), int(count)};
         }
     }
@@ -136,7 +146,7 @@ int DemoGame::FreeCell(const Character& c, int from) const {
 bool DemoGame::AddToBag(Character& c, int number, int count, Bytes* out) {
     const ItemKind* k = Kind(number);
     if (!k || count < 1) return false;
-    const bool stacks = k->worn == 0 && k->kind <= 9;
+    const bool stacks = k->Stacks();
     // Check first that everything fits, so that a full bag changes nothing.
     int room = 0;
     for (const Item& i : c.bag) {
@@ -433,7 +443,7 @@ void DemoGame::GainExperience(Character& c, int exp, Bytes* out) {
     Payload().U8(kLevelCode).U16(c.level).U32(c.need).To(kRoleRecord, out);
     SystemLine("You reach level " + std::to_string(c.level) + ".", out);
     // A new level brings its figures and its life.
-    c.max_life = std::max(c.max_life, LevelFigure(kLevelLife, c.level));
+    c.max_life = std::max(c.max_life, LevelFigure(kLevelLife, c.level) + BodyLife(c.talents));
     SendFigures(c, out);
     Payload().U8(kMaxLifeCode).U16(std::clamp(c.max_life, 0, 0xFFFF)).To(kRoleRecord, out);
 }
@@ -854,12 +864,14 @@ void DemoGame::SendStorage(const Character& c, int32_t keeper, Bytes* out) const
         const Item& i = c.storage[page - 1][s - 1];
         const ItemKind* k = Kind(i.number);
         if (!i.count || !k) continue;
+        // Kind 0 marks goods that come out in any amount (the bag window asks
+        // how many); others come out whole.
         Payload()
             .U8(page)
             .U8(s)
             .U16(k->icon)
             .U16(i.count)
-            .U8(k->kind)
+            .U8(k->Stacks() ? 0 : k->kind)
             .U8(k->quality)
             .Textz(k->name)
             .To(kPawnRecord, out);
@@ -903,7 +915,7 @@ bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
             SystemLine("That item is not in your bag.", out);
             return true;
         }
-        const bool stacks = k->worn == 0 && k->kind <= 9;
+        const bool stacks = k->Stacks();
         auto takes = [&](const Item& i) {
             return i.count == 0 || (stacks && i.number == number && i.count + count <= kMaxStack);
         };
@@ -964,7 +976,7 @@ bool DemoGame::Storage(Character& c, const Words& w, Bytes* out) {
         Item& from = chest[cell - 1];
         const ItemKind* k = Kind(from.number);
         if (from.count > 0 && k) {
-            const bool stacks = k->worn == 0 && k->kind <= 9;
+            const bool stacks = k->Stacks();
             auto joins = [&](const Item& i) {
                 return stacks && i.count > 0 && i.number == from.number && i.count + from.count <= kMaxStack;
             };
@@ -1164,7 +1176,7 @@ constexpr uint8_t kTalentsCode = 162, kFiguresCode = 163;
 // point above or below moves them.
 constexpr int kMana = 180, kMaxMana = 240, kAttack = 55, kAttackSpan = 5, kDefence = 38, kDefenceSpan = 2;
 constexpr int kMagic = 25, kMagicSpan = 5, kWard = 22, kWardSpan = 2, kDodge = 15;
-constexpr int kBaseTalents[5] = {12, 9, 14, 11, 13};
+constexpr int kBaseTalents[5] = {kStartBody, 9, 14, 11, 13};
 
 int Figure(int v) { return std::clamp(v, 0, 0xFFFF); }
 
@@ -1228,10 +1240,17 @@ bool DemoGame::RoleGift(Character& c, const Variables& vars, const Words& w, Byt
         SystemLine("You have only " + std::to_string(c.points) + " points to spend.", out);
         return true;
     }
+    const int lifeWas = BodyLife(c.talents);
     for (int k = 0; k < 5; ++k) c.talents[k] = int(totals[k]);
     c.points -= spent;
+    // Body brings life: the full life grows, and the life by as much.
+    const int more = BodyLife(c.talents) - lifeWas;
+    c.max_life = std::min(c.max_life + more, 0xFFFF);
+    c.life = std::min(c.life + more, c.max_life);
     SendExperience(c, vars, out);
     SendFigures(c, out);
+    Payload().U8(kMaxLifeCode).U16(c.max_life).To(kRoleRecord, out);
+    Payload().U8(kLifeCode).U16(c.life).To(kRoleRecord, out);
     SystemLine("Your talents grow.", out);
     return true;
 }

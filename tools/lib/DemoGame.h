@@ -43,6 +43,8 @@ public:
         int life = 0;      // the life a use gives back (herbs, tonics)
         int attack = 0;    // what gear adds to the wearer's attack while worn
         int defence = 0;   // and to the defence
+        // Goods that pile up in one cell (and come out of a pile in any amount).
+        bool Stacks() const { return worn == 0 && kind <= 9; }
     };
 
     // A monster of the meadow (the script's "monster" lines): where it stands,
@@ -103,9 +105,9 @@ public:
     // Bounds that keep a client from growing the server's memory.
     static constexpr int kBagCells = 96;
     static constexpr int kStoragePages = 2;
-    // A page holds the cells the storage window shows and reaches: seven rows
-    // of seven (the record could name 96, but no click reaches past the 49th).
-    static constexpr int kStorageCells = 49;
+    // A page holds as many cells as the storage record names (the window
+    // scrolls its grid to the cells past the seventh row).
+    static constexpr int kStorageCells = 96;
     static constexpr int kMaxStack = 999;
     static constexpr int kBuyBackRows = 4;
     static constexpr int kMaxCharacters = 10000;

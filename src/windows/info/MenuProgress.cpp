@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "core/Charset.h"
+#include "core/DisplayText.h"
 #include "engine/WCanvas.h"
 #include "platform/Clock.h"
 #include "scene/HudCommon.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "ui/GameScreen.h"
+#include "ui/NoticeBanner.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 
@@ -89,7 +91,14 @@ int MenuProgress::Filled(uint32_t now) const {
     return f > uint64_t(kBarLength) ? kBarLength : int(f);
 }
 
+void MenuProgress::GiveUpLate(uint32_t now) {
+    if (state != kRunning || TimeDiff(now, start_time) < int64_t(duration) + kResultGraceMs) return;
+    if (g_game && g_game->notice_banner) g_game->notice_banner->Show(DisplayText(kNoResultText));
+    Show(false);
+}
+
 void MenuProgress::Draw(WCanvas* canvas) {
+    GiveUpLate(timeGetTime());
     if (state == kIdle) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     const int ballFrame = ball_counter / 4;

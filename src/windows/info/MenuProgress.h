@@ -1,8 +1,10 @@
 // MenuProgress: the timed bar the server starts for an action that takes a
 // while. The bar fills in real time with a small ball running at its end; the
 // server's result plays a success or failure animation for 32 drawn frames,
-// then the window hides itself. It is not on the window stack and takes no
-// input: the game screen draws it while it is shown.
+// then the window hides itself. A result that has not come kResultGraceMs
+// after the bar filled never will: a notice says so and the bar closes (while
+// it stands, the hero neither walks by route nor follows). It is not on the
+// window stack and takes no input: the game screen draws it while it is shown.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +21,8 @@ public:
     static constexpr int kBarLength = 100;
     static constexpr int kBarX = 22, kBarY = 7;
     static constexpr int kResultFrames = 32;
+    static constexpr uint32_t kResultGraceMs = 10000;
+    static constexpr const char* kNoResultText = "The server gave no result in time: the progress bar has closed.";
 
     // The frame counters of the ball and the two result animations (one each
     // in the program).
@@ -35,6 +39,9 @@ public:
     void Reset();
     // Filled columns of a running bar at `now` (0..100).
     int Filled(uint32_t now) const;
+    // A running bar still without its result kResultGraceMs after its
+    // duration gives up at `now`: the notice kNoResultText shows and it hides.
+    void GiveUpLate(uint32_t now);
 
     void Show(bool flag) override;
     void Draw(WCanvas* canvas) override;

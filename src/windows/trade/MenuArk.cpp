@@ -73,12 +73,10 @@ void MenuArk::CloseBox() {
 }
 
 int MenuArk::Open(int arg) {
-    GameWindow::Open(arg);
+    // The bag is emptied with the game: nothing held is worth replaying.
+    PrizeRingWindow::Open(arg);
     phase = 2;
     CloseBox();
-    // The bag is emptied with the game: nothing held is worth replaying.
-    held.clear();
-    hold = 0;
     return 0;
 }
 

@@ -119,8 +119,18 @@ void PrizeRingWindow::SetPrizeDesc(RecordView p) {
     }
 }
 
+int PrizeRingWindow::Open(int arg) {
+    GameWindow::Open(arg);
+    held.clear();
+    hold = 0;
+    result_owed = 0;
+    late_result_heard = 0;
+    return 1;
+}
+
 void PrizeRingWindow::StartSpin() {
     spinning = 1;
+    late_result_heard = 0;
     current = ((random() % kCells) + kCells) % kCells;
     interval = kFirstInterval;
     spin_start = timeGetTime();
@@ -129,6 +139,11 @@ void PrizeRingWindow::StartSpin() {
 }
 
 void PrizeRingWindow::SetResult(uint8_t tag) {
+    if (result_owed) {
+        result_owed = 0;
+        if (spinning && !result) late_result_heard = 1;
+        return;
+    }
     winning = kNoWinner;
     for (int c = 0; c < kCells; ++c)
         if (cells[c].tag == tag) {
@@ -218,6 +233,7 @@ void PrizeRingWindow::Advance() { current = (current + 1) % kCells; }
 
 void PrizeRingWindow::GiveUpSpin() {
     spinning = 0;
+    result_owed = late_result_heard ? 0 : 1;
     if (play_button) play_button->state = MenuButton::kDisabled;
     if (g_game && g_game->notice_banner) g_game->notice_banner->Show(DisplayText(kNoResultText));
     Show(false);

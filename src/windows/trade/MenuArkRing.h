@@ -6,6 +6,11 @@
 // are held back and applied at the stop, so the prize does not show in the bag
 // before the ring lands on it.
 //
+// A result names only a prize's tag, never its round. The server answers each
+// spin once and in order, so the first result after a spin the ring gave up
+// on is that spin's, late: it is dropped, lest the next round's ring land on
+// the old prize's cell.
+//
 // Also here: the item pictures a window owns itself (the mall's goods, the
 // prize cells, the dice and loot windows' item), loaded from the item pack.
 #pragma once
@@ -80,7 +85,10 @@ public:
     // The description of the first cell that holds the item id.
     void SetPrizeDesc(RecordView p);
     void StartSpin();
+    // A result; the late one of a given-up spin is dropped.
     void SetResult(uint8_t tag);
+    // A new play: nothing held, no late result to wait for.
+    int Open(int arg) override;
 
     // A whole bag-slot record (from its byte 0) kept until the spin stops.
     void DeferItemMessage(RecordView record);
@@ -107,8 +115,13 @@ public:
     uint8_t result = 0;
     uint8_t spin_finished = 0;  // the highlight has stopped on the prize
     uint8_t hold = 0;           // bag-slot records wait for the stop
-    int current = 0;            // 0..7
-    int winning = 0;            // 1..8, or kNoWinner
+    // A spin was given up without any result: the next result is its, late.
+    // (A spin that dropped such a result and then gives up owes none: when
+    // a given-up spin's result never comes, only the next round is lost.)
+    uint8_t result_owed = 0;
+    uint8_t late_result_heard = 0;  // this spin dropped a late result
+    int current = 0;                // 0..7
+    int winning = 0;                // 1..8, or kNoWinner
     int interval = kFirstInterval;
     uint32_t last_change = 0;
     uint32_t spin_start = 0;

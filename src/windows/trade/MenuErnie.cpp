@@ -37,10 +37,8 @@ MenuErnie::MenuErnie(HINSTANCE, int x, int y, int w, int h) : PrizeRingWindow(x,
 MenuErnie::~MenuErnie() = default;
 
 int MenuErnie::Open(int arg) {
-    GameWindow::Open(arg);
+    PrizeRingWindow::Open(arg);
     redraw = 0;
-    held.clear();
-    hold = 0;
     return 1;
 }
 

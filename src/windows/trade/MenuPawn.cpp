@@ -17,6 +17,7 @@
 #include "ui/DescPopup.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuInputCount.h"
+#include "ui/ScrollBar.h"
 #include "ui/TextDraw.h"
 #include "ui/TextLayout.h"
 #include "ui/ViewOrigin.h"
@@ -30,7 +31,15 @@ using namespace winparts;
 namespace {
 
 constexpr int kCarryMode = 16, kEntryDragMode = 23;
-constexpr int kCellLeft = 13, kCellTop = 32, kCellW = 40, kCellH = 37, kCellRight = 293, kCellBottom = 290;
+constexpr int kCellLeft = 13, kCellTop = 32, kCellW = 40, kCellH = 37, kCellBottom = 290;
+// The grid's bar stands in the last column's free right edge (the icons end
+// at 285); its arrows lie just above and below its track.
+constexpr int kBarX = 287, kBarY = 41, kBarW = 8, kBarH = 241;
+
+// The bar with its arrows (window coordinates).
+bool OnBar(int rx, int ry) {
+    return rx >= kBarX && rx <= kBarX + kBarW && ry >= kBarY - kBarW - 1 && ry <= kBarY + kBarH + kBarW + 1;
+}
 constexpr int kTabLeft = 40, kTabStep = 45, kTabRight = 265, kTabTop = 329;
 constexpr int kSavingsLine = 308, kDepositLine = 309, kWithdrawLine = 310, kCloseTip = 42, kHelpTip = 1484;
 
@@ -78,6 +87,20 @@ MenuPawn::MenuPawn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px, p
     buttons[3] = left_button.get();
     buttons[4] = right_button.get();
     buttons[5] = help_button.get();
+    {
+        PackScope share("menu/share.dat");
+        bar = std::make_unique<ScrollBar>(this, kBarX, kBarY, kBarW, kBarH, "menu/share/scroll.tca",
+                                          ScrollBar::kStyleVertical);
+    }
+    bar->SetLineCount(kRows - kShownRows + 1);
+    // The thumb is the share of the page's rows the grid shows.
+    bar->SetThumbLength(kBarH * kShownRows / kRows);
+    bar->page = kShownRows;
+    bar->SetChangeCallback([this](int line, int) {
+        first_row = std::clamp(line, 0, kRows - kShownRows);
+        hovered_entry = 0;
+        redraw = 1;
+    });
     Open(0);
 }
 
@@ -96,8 +119,15 @@ int MenuPawn::Open(int) {
     hovered_tab = -1;
     selected_slot = -1;
     pending_entry = 0;
+    ShowFromRow(0);
     redraw = 1;
     return 1;
+}
+
+void MenuPawn::ShowFromRow(int row) {
+    first_row = std::clamp(row, 0, kRows - kShownRows);
+    if (bar) bar->SetLine(first_row);
+    redraw = 1;
 }
 
 void MenuPawn::Show(bool flag) {
@@ -117,7 +147,11 @@ void MenuPawn::BeginPage(RecordView record) {
     ClearEntries();
     keeper_id = record.I32(4);
     page_count = std::clamp(int(record.I8(8)), 1, kMaxPages);
+    const int was = page;
     page = std::clamp(int(record.U8(2)) - 1, 0, page_count - 1);
+    // A new visit or another page starts at the top; the same page again (an
+    // entry moved, taken or stored) stays where the player scrolled it.
+    if (!IsShown() || page != was) ShowFromRow(0);
     if (first_tab > page) first_tab = page;
     if (first_tab + kTabsShown <= page) first_tab = page - (kTabsShown - 1);
     first_tab = std::max(first_tab, 0);
@@ -188,10 +222,10 @@ void MenuPawn::EndEntryDrag() {
     redraw = 1;
 }
 
-int MenuPawn::EntryAt(int rx, int ry) {
-    if (rx < kCellLeft || rx >= kCellRight || ry < kCellTop || ry > kCellBottom) return 0;
-    const int n = kColumns * ((ry - kCellTop) / kCellH) + (rx - kCellLeft) / kCellW + 1;
-    return n <= kColumns * kShownRows ? n : 0;
+int MenuPawn::EntryAt(int rx, int ry) const {
+    if (rx < kCellLeft || rx >= kBarX || ry < kCellTop || ry > kCellBottom) return 0;
+    const int n = kColumns * (first_row + (ry - kCellTop) / kCellH) + (rx - kCellLeft) / kCellW + 1;
+    return n <= kSlots ? n : 0;
 }
 
 bool MenuPawn::DescribeSlot(int slot, DescPopup::Description& out) {
@@ -235,6 +269,7 @@ void MenuPawn::TabsRight() {
     redraw = 1;
     if (page < first_tab) {
         page = first_tab;
+        ShowFromRow(0);
         AskPage(first_tab);
         for (Entry& e : entries) {
             e.number = 0;
@@ -249,6 +284,7 @@ void MenuPawn::TabsLeft() {
     redraw = 1;
     if (page >= first_tab + kTabsShown) {
         --page;
+        ShowFromRow(0);
         for (Entry& e : entries) {
             e.number = 0;
             e.desc[0] = 0;
@@ -265,6 +301,8 @@ int MenuPawn::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         b->Press(wParam, lParam);
         return 1;
     }
+    // The bar scrolls the grid; an entry held meanwhile stays in the hand.
+    if (bar->OnLButtonDown(wParam, lParam)) return 1;
     if (const int n = EntryAt(rx, ry)) {
         return ClickEntry(n);
     }
@@ -344,6 +382,7 @@ void MenuPawn::ClickTab(int p) {
 }
 
 int MenuPawn::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    if (bar->OnLButtonUp(wParam, lParam)) return 1;
     return ReleaseButtons(buttons, kButtonCount, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam) ? 1 : 0;
 }
 
@@ -355,12 +394,16 @@ void MenuPawn::OnPointerLeave() {
 
 int MenuPawn::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
+    if (bar->dragging) {
+        bar->OnMouseMove(wParam, lParam);
+        return 1;
+    }
     OnPointerLeave();  // the pointer left the entry it was on, unless it lies on one again below
     if (HoverButtons(buttons, kButtonCount, rx, ry, wParam, lParam)) return 1;
     DescPopup* popup = Popup();
     if (popup) popup->Clear(wParam, lParam);
     if (const int n = EntryAt(rx, ry)) {
-        const int row = (n - 1) / kColumns, column = (n - 1) % kColumns;
+        const int row = (n - 1) / kColumns - first_row, column = (n - 1) % kColumns;
         if (popup) {
             popup->SetAnchor(y + 69 + kCellH * row, y + 32 + kCellH * row, x + 33 + kCellW * column, 1);
             popup->subject = this;
@@ -389,7 +432,7 @@ int MenuPawn::OnHover(int px, int py) {
     if (n == 0) return 0;
     Entry& e = entries[n - 1];
     if (e.number == 0) return 1;
-    const int row = (n - 1) / kColumns, column = (n - 1) % kColumns;
+    const int row = (n - 1) / kColumns - first_row, column = (n - 1) % kColumns;
     if (DescPopup* popup = Popup()) {
         popup->SetAnchor(y + 69 + kCellH * row, y + 32 + kCellH * row, x + 33 + kCellW * column, 1);
         popup->subject = this;
@@ -402,7 +445,7 @@ int MenuPawn::OnHover(int px, int py) {
 
 int MenuPawn::OnRButtonDown(WPARAM, LPARAM lParam) {
     const int rx = PointX(lParam) - x, ry = PointY(lParam) - y;
-    if (ButtonAt(buttons, kButtonCount, rx, ry)) return 1;
+    if (ButtonAt(buttons, kButtonCount, rx, ry) || OnBar(rx, ry)) return 1;
     const int mode = CursorMode();
     if (mode == kEntryDragMode) {
         DropHeldEntry();
@@ -430,10 +473,12 @@ void MenuPawn::Draw(WCanvas* canvas) {
     FormatNumberGrouped(g_roleAttr ? g_roleAttr->deposit : 0, savings, sizeof savings, 3, ',');
     DrawNumber(canvas, ox + 115 - 7 * int(std::strlen(savings)) / 2, oy + 305, savings, 0x000000);
     const bool alt = g_keyMods && g_keyMods->alt;
-    for (int i = 0; i < kColumns * kShownRows; ++i) {
+    const int shown = std::min(kSlots, kColumns * (first_row + kShownRows));
+    for (int i = kColumns * first_row; i < shown; ++i) {
         const Entry& e = entries[i];
         if (e.number <= 0 || e.held) continue;
-        const int cx = ox + kCellLeft + kCellW * (i % kColumns), cy = oy + kCellTop + kCellH * (i / kColumns);
+        const int cx = ox + kCellLeft + kCellW * (i % kColumns);
+        const int cy = oy + kCellTop + kCellH * (i / kColumns - first_row);
         if (alt) {
             DrawLabel(canvas, cx, cy, e.name, itemcells::QualityColour(e.quality), 44);
             DrawLabel(canvas, cx + 1, cy + 1, e.name, 0x000000, 44);
@@ -446,6 +491,7 @@ void MenuPawn::Draw(WCanvas* canvas) {
         if (TcbImage* icon = itemcells::Icon(e.icon)) DrawPicture(canvas, *icon, ix, iy);
     }
     DrawButtons(canvas, buttons, kButtonCount, ox, oy);
+    bar->Draw(canvas);
     for (int t = 0; t < kTabsShown; ++t) {
         const int p = first_tab + t;
         if (p >= page_count) break;

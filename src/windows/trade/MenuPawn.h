@@ -5,7 +5,8 @@
 // by dragging, and the savings account takes and gives money through the
 // quantity dialog. Every line carries the keeper's id.
 //
-// Only the first seven rows (entries 1..49) are drawn and take clicks.
+// The grid shows seven of the page's fourteen rows; its bar, the wheel and the
+// page keys scroll it to the rest, so that every entry up to 96 is reached.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "ui/TcbImage.h"
 
 class MenuButton;
+class ScrollBar;
 
 class MenuPawn : public GameWindow, public CellHoverWindow {
 public:
@@ -27,6 +29,7 @@ public:
     static constexpr int kTabsShown = 5;
     static constexpr int kColumns = 7;
     static constexpr int kShownRows = 7;
+    static constexpr int kRows = (kSlots + kColumns - 1) / kColumns;
     static constexpr int kNameSize = 32;
     static constexpr int kDescSize = 1100;
     static constexpr int kButtonCount = 6;
@@ -80,8 +83,11 @@ public:
     void TabsRight();
     void TabsLeft();
 
-    // Entry number (1..49) at a window point, 0 outside the cells.
-    static int EntryAt(int rx, int ry);
+    // Entry number (1..96) at a window point, as the grid shows it now; 0
+    // outside the cells and on the places past the last entry.
+    int EntryAt(int rx, int ry) const;
+    // Shows the grid from `row` on (clamped), the bar with it.
+    void ShowFromRow(int row);
 
     int32_t keeper_id = 0;
     int page_count = 1;
@@ -93,9 +99,12 @@ public:
     int pending_entry = 0;
     int hovered_entry = 0;
     int hovered_tab = -1;
+    int first_row = 0;  // the grid's first shown row
 
     std::unique_ptr<MenuButton> deposit_button, withdraw_button, close_button, left_button, right_button, help_button;
     MenuButton* buttons[kButtonCount] = {};
+    // Beside the grid's last column; one line for each row the grid can start at.
+    std::unique_ptr<ScrollBar> bar;
     TcbImage back;
     TcbImage select_frame;
     TcaAnimation tab_picture;  // every page tab shows the same picture

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,85 @@ TEST_F(MenuArkTest, AResultNamingNoCellEndsTheSpinAndReleasesTheHeldRecords) {
     ASSERT_TRUE(ark->IsShown());
     ark->OnRButtonDown(0, 0);
     EXPECT_FALSE(ark->IsShown());
+}
+
+// A result names a tag, not its round. The first result after a spin the ring
+// gave up on is that spin's, late, and is dropped wherever it comes; when it
+// never comes, the next round's own result is taken for it, that round gives
+// up too, and the round after it is whole again.
+TEST_F(MenuArkTest, AGivenUpSpinsLateResultIsDroppedAndALostOneCostsOneRound) {
+    constexpr uint8_t kLate = 6, kOwn = 3;
+    // A round: the ring shown with its eight prizes (tag c + 1 in cell c) and spun.
+    const auto round = [this] {
+        Feed(P(145).U8(1).U8(4).I32(1));
+        for (int c = 0; c < 8; ++c) Prize(uint8_t(c + 1), 200 + c, c);
+        Feed(P(145).U8(4));
+    };
+    const auto giveUp = [this] {
+        g_fakeNow += PrizeRingWindow::kResultLimitMs;
+        ark->StepSpin(timeGetTime());
+        ASSERT_FALSE(ark->IsShown()) << "the spin did not give up";
+    };
+    const auto result = [this](uint8_t tag) { Feed(P(145).U8(5).U8(tag)); };
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        uint8_t lands_on;  // the tag of the cell the last round stops on
+    };
+    const Case cases[] = {
+        {"late, after the next spin started",
+         [&] {
+             round();
+             giveUp();
+             round();
+             result(kLate);
+             EXPECT_EQ(ark->result, 0) << "the late result was taken";
+             result(kOwn);
+         },
+         kOwn},
+        {"late, while the ring was put away",
+         [&] {
+             round();
+             giveUp();
+             result(kLate);
+             round();
+             result(kOwn);
+         },
+         kOwn},
+        {"late, after the next round showed, before its spin",
+         [&] {
+             round();
+             giveUp();
+             Feed(P(145).U8(1).U8(4).I32(1));
+             result(kLate);
+             for (int c = 0; c < 8; ++c) Prize(uint8_t(c + 1), 200 + c, c);
+             Feed(P(145).U8(4));
+             result(kOwn);
+         },
+         kOwn},
+        {"never: one round lost",
+         [&] {
+             round();
+             giveUp();
+             round();
+             result(kLate);  // the second round's own, taken for the first's
+             giveUp();
+             round();
+             result(kOwn);
+         },
+         kOwn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ark->Open(0);  // a new play owes nothing
+        c.play();
+        RunSpin(20000);
+        ASSERT_EQ(ark->spin_finished, 1) << "the last round never stopped";
+        ASSERT_GE(ark->winning, 1);
+        ASSERT_LE(ark->winning, PrizeRingWindow::kCells);
+        EXPECT_EQ(ark->cells[ark->winning - 1].tag, c.lands_on);
+        EXPECT_EQ(ark->current, ark->winning - 1);
+    }
 }
 
 TEST_F(MenuArkTest, BagRecordsHeldDuringTheSpinReachTheBagInOrderAtTheStop) {
