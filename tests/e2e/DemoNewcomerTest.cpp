@@ -141,7 +141,7 @@ TEST_F(DemoNewcomerTest, TheMapsXGoesBackToTheGame) {
         const MenuButton& x = *map->return_button;
         Click(x.geom.x + x.geom.w / 2, x.geom.y + x.geom.h / 2);
         Frames(2);
-        EXPECT_FALSE(map->IsShown()) << "the X left the map open (area view " << map->area_view << ")";
+        EXPECT_FALSE(map->IsShown()) << "the X left the map open (area view " << int(map->area_view) << ")";
     }
 }
 
