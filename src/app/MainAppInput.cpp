@@ -234,7 +234,7 @@ int MainApp::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     MenuWindow* const front = FrontScreen();
-    if (front && front == g_menuLogin) g_menuLogin->OnKeyDown(int(wParam), lParam);
+    if (front && (front == g_menuLogin || front == g_menuServer)) front->OnKeyDown(int(wParam), lParam);
     // Before the world, the scrolling keys move the text or list of the shown
     // screen (the agreement's terms), as the wheel does.
     if (!GameShown())

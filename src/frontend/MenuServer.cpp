@@ -44,8 +44,9 @@ namespace {
 constexpr int kTrackTop = 190;
 constexpr int kTrackLength = 245;  // group and server tracks
 constexpr int kGroupTrackX = 295, kServerTrackX = 636, kRecentTrackX = 520;
-constexpr int kRecentTrackTop = 528;
-constexpr int kRecentTrackLength = 59;
+constexpr int kRecentTrackTop = MenuServer::kRecentTrackTop;
+constexpr int kRecentTrackLength = MenuServer::kRecentTrackLength;
+constexpr int kVkEscape = 0x1B;
 
 // The notice that the server list cannot be read (the file's path follows it).
 constexpr int kNoServerListLine = 2390;
@@ -276,6 +277,14 @@ void MenuServer::FitServerBar() {
 void MenuServer::OnRecentToggle() {
     recent_open = !recent_open && recent.Count() > 0;
     recent_bar->SetVisible(recent_open);
+    redraw = 1;
+}
+
+void MenuServer::CloseRecent() {
+    if (!recent_open) return;
+    recent_open = false;
+    recent_bar->SetVisible(false);
+    redraw = 1;
 }
 
 void MenuServer::AddRecentServer(const char* group, const char* name, const char* address, int port) {
@@ -344,12 +353,13 @@ void MenuServer::DrawRecentRows(WCanvas* canvas, WFont* font) {
         if (i < 0) break;
         char text[48];
         std::snprintf(text, sizeof text, "%s-%s", recent.At(i).group, recent.At(i).name);
-        DrawPlainText(canvas, font, 343, 527 + 18 * k, text, i == selected_recent ? kWhite : kRowColour);
-        if (i == selected_recent) DrawImage(canvas, recent_highlight, 334, 526 + 18 * k);
+        const int y = kRecentRowTop + kRecentRowHeight * k;
+        DrawPlainText(canvas, font, 343, y, text, i == selected_recent ? kWhite : kRowColour);
+        if (i == selected_recent) DrawImage(canvas, recent_highlight, 334, y - 1);
     }
     recent_bar->Draw(canvas);
     DrawImage(canvas, recent_thumb, kRecentTrackX, kRecentTrackTop + recent_bar->pos_y);
-    DrawImage(canvas, list_frame, 332, 522);
+    DrawImage(canvas, list_frame, kRecentX, kRecentTop);
 }
 
 void MenuServer::Draw(WCanvas* canvas) {
@@ -357,6 +367,8 @@ void MenuServer::Draw(WCanvas* canvas) {
     // The canvas composes front to back: texts, icons and buttons first, the
     // background last.
     WFont* font = ListFont();
+    // The open drop-down lies over the server rows above its box.
+    if (recent_open) DrawRecentRows(canvas, font);
     if (list_.groups) {
         DrawServerRows(canvas, font);
         server_bar->Draw(canvas);
@@ -376,7 +388,6 @@ void MenuServer::Draw(WCanvas* canvas) {
     }
     for (MenuButton* b : button_list)
         if (b) b->Draw(canvas, 0, 0, MenuButton::kAbsoluteAlpha);
-    if (recent_open) DrawRecentRows(canvas, font);
     DrawImage(canvas, back, 0, 0);
     redraw = 0;
 }
@@ -390,25 +401,19 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (exit && exit->HitTest(px - x, py - y)) return exit->Press(wParam, lParam);
         return 1;
     }
+    if (recent_open) {
+        // The open drop-down takes the presses on it; one elsewhere shuts it
+        // and goes on to what lies there (its toggle shuts it by itself).
+        const bool onList =
+            px >= kRecentX && px < kRecentX + kRecentWidth && py >= kRecentTop && py < kRecentTop + kRecentHeight;
+        if (onList) return PressRecentList(wParam, lParam);
+        if (!recent_toggle || !recent_toggle->HitTest(px - x, py - y)) CloseRecent();
+    }
     for (MenuButton* b : button_list) {
         if (b && b->HitTest(px - x, py - y)) return b->Press(wParam, lParam);
     }
     // The bars: a press on a thumb drags it, one on the track turns a page.
     if (group_bar->OnLButtonDown(wParam, lParam) || server_bar->OnLButtonDown(wParam, lParam)) return 1;
-    if (recent_open) {
-        if (recent_bar->OnLButtonDown(wParam, lParam)) return 1;
-        if (px >= 338 && px <= 516 && py >= 522) {
-            // Only a drawn row can be chosen: below the last one nothing is.
-            const int k = (py - 522) / 18;
-            const int i = recent_last - k;
-            if (k < kRecentRows && i >= 0 && i < recent.Count()) {
-                selected_recent = i;
-                recent_open = false;
-                selected_server = -1;
-            }
-            return 1;
-        }
-    }
     if (px >= 115 && px <= 285 && py >= 181 && py <= 460) {
         const int r = (py - 181) / 24;
         const int g = group_top + r;
@@ -441,6 +446,27 @@ int MenuServer::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         list_dirty = true;
         return 1;
     }
+    return 0;
+}
+
+int MenuServer::PressRecentList(WPARAM wParam, LPARAM lParam) {
+    if (recent_bar->OnLButtonDown(wParam, lParam)) return 1;
+    const int px = LowX(lParam), py = HighY(lParam);
+    if (px < 338 || px > 516) return 1;
+    // Only a drawn row can be chosen: below the last one nothing is.
+    const int k = (py - kRecentTop) / kRecentRowHeight;
+    const int i = recent_last - k;
+    if (k < kRecentRows && i >= 0 && i < recent.Count()) {
+        selected_recent = i;
+        selected_server = -1;
+        CloseRecent();
+    }
+    return 1;
+}
+
+int MenuServer::OnKeyDown(int key, LPARAM) {
+    if (key != kVkEscape || !recent_open) return 1;
+    CloseRecent();
     return 0;
 }
 

@@ -28,6 +28,12 @@ public:
     static constexpr int kGroupRows = 10;
     static constexpr int kServerRows = 12;
     static constexpr int kRecentRows = 4;
+    // The drop-down of remembered servers opens upwards from its box (488 to
+    // 516) at the window's foot: its frame, its first row and its track.
+    static constexpr int kRecentX = 332, kRecentTop = 410, kRecentWidth = 200, kRecentHeight = 78;
+    static constexpr int kRecentRowHeight = 18;
+    static constexpr int kRecentRowTop = kRecentTop + 5;
+    static constexpr int kRecentTrackTop = kRecentTop + 6, kRecentTrackLength = 59;
     static constexpr int kButtonCount = 7;
     static constexpr int kCursorWaitConnect = 49;  // the pointer of the launcher's connect, until the server answers
 
@@ -40,6 +46,8 @@ public:
     int OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
     int OnLButtonUp(WPARAM wParam, LPARAM lParam) override;
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
+    // Escape shuts the open drop-down.
+    int OnKeyDown(int key, LPARAM lParam) override;
 
     // The server greeted (launch modes 1 and 2): sends the launcher login; the
     // login button shows pressed in every mode.
@@ -59,6 +67,7 @@ public:
     // Opens or shuts the drop-down of remembered servers; with none remembered
     // there is nothing to drop down and it stays shut.
     void OnRecentToggle();
+    void CloseRecent();
     // Connects to the chosen server (or the chosen recent entry).
     void OnLogin();
 
@@ -99,6 +108,8 @@ public:
     void ConnectWithLauncher();
 
 private:
+    // A press on the open drop-down: its bar, or the row under it chosen.
+    int PressRecentList(WPARAM wParam, LPARAM lParam);
     // The bars follow the lists' lengths (the chosen group's servers, the
     // remembered servers), keeping the rows shown where they can.
     void FitServerBar();

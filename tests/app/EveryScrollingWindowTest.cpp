@@ -336,7 +336,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto long_topic = [](EveryScrollingWindowTest& t) {
         MenuHelp& h = *t.W().help;
         const int step = h.font_height + 2;
-        for (int row = 0; row < HelpTopicTree::kHeight / step && h.text_bar->GetLineCount() == 0; ++row)
+        // The help opens on its first page, the tree open: the rows below the root.
+        for (int row = 1; row < HelpTopicTree::kHeight / step && h.text_bar->GetLineCount() == 0; ++row)
             t.Click(h.x + MenuHelp::kTreeHitX + 20, h.y + MenuHelp::kTreeY + row * step + step / 2);
     };
     // The system channel's messages, as the server sends them.

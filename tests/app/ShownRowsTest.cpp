@@ -193,8 +193,8 @@ TEST_F(ShownRowsTest, TheFusionPicksThePetItsRowShowsAfterTheFirstTab) {
     EXPECT_EQ(fusion.choice[0], 0x52u) << "a press on Bob's row picked pet " << fusion.choice[0];
 }
 
-// The demo's tree with every folder open holds 23 rows, more than its 20
-// shown: its bar's end shows the last row (Blacklist), which a press picks;
+// The demo's tree with every folder open holds 29 rows, more than its 20
+// shown: its bar's end shows the last row (Guild), which a press picks;
 // a press below the last drawn row picks nothing.
 TEST_F(ShownRowsTest, TheHelpTreeEndsOnItsLastRowAndPicksOnlyDrawnRows) {
     G().HandleSysChar('H', 0);
@@ -206,11 +206,19 @@ TEST_F(ShownRowsTest, TheHelpTreeEndsOnItsLastRowAndPicksOnlyDrawnRows) {
     const int rowX = h.x + MenuHelp::kTreeHitX + 30;
     Frame();
     if (!t.root.expanded) Click(rowX, rowY(0));
-    // The folders from the last up, so that each keeps its place.
-    const int folders = int(t.root.children.size());
-    for (int f = folders; f >= 1; --f) Click(rowX, rowY(f));
+    // The closed folders from the last up, so that each keeps its place (the
+    // help opens with its first folder open).
+    for (int f = int(t.root.children.size()) - 1; f >= 0; --f) {
+        if (t.root.children[size_t(f)]->expanded) continue;
+        int row = 1;
+        for (int g = 0; g < f; ++g) {
+            const help::TopicNode& folder = *t.root.children[size_t(g)];
+            row += 1 + (folder.expanded ? int(folder.children.size()) : 0);
+        }
+        Click(rowX, rowY(row));
+    }
     Frame();
-    ASSERT_EQ(t.RowCount(), 23) << "the demo's tree changed";
+    ASSERT_EQ(t.RowCount(), 29) << "the demo's tree changed";
     const int shown = t.ShownRows();
     ASSERT_LT(shown, t.RowCount());
     Scroll(rowX, rowY(3), -20);
@@ -220,13 +228,13 @@ TEST_F(ShownRowsTest, TheHelpTreeEndsOnItsLastRowAndPicksOnlyDrawnRows) {
     EXPECT_EQ(t.last_drawn_row, t.RowCount()) << "the last row is never drawn";
     EXPECT_EQ(h.tree_bar->GetLine(), t.first_row);
     Click(rowX, rowY(shown - 1));
-    EXPECT_EQ(h.Title(), "Blacklist");
+    EXPECT_EQ(h.Title(), "Guild");
     const int selected = t.selected_row;
     // Below the last drawn row: the slot of a row the view does not show.
     Scroll(rowX, rowY(3), 20);
     Click(rowX, rowY(shown));
     EXPECT_EQ(t.selected_row, selected) << "a press below the drawn rows picked row " << t.selected_row;
-    EXPECT_EQ(h.Title(), "Blacklist");
+    EXPECT_EQ(h.Title(), "Guild");
 }
 
 // The help pages say what the player meets: the friend, stranger and

@@ -234,19 +234,19 @@ TEST_F(WorldMapTest, ButtonsKeysAndTheChangeMapCircle) {
     struct Case {
         const char* name;
         int x, y;
-        int area_after;
+        int area_after, shown_after;
     };
     const Case cases[] = {
-        {"43 pixels from the circle's centre", 711 + 43, 506, 0},
-        {"44 pixels", 711 + 44, 506, 1},
-        {"the return button (no picture: its corner)", 770, 5, 0},
+        {"43 pixels from the circle's centre", 711 + 43, 506, 0, 1},
+        {"44 pixels", 711 + 44, 506, 1, 1},
+        {"the return button (no picture: its corner) closes the map", 770, 5, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenArea(0);
         wm->OnClick(c.x, c.y);
         EXPECT_EQ(wm->area_view, c.area_after);
-        EXPECT_EQ(wm->shown, 1);
+        EXPECT_EQ(wm->shown, c.shown_after);
     }
     // The change-map button opens the area of the player's own map.
     wm->ShowWorld();

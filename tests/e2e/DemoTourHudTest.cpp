@@ -300,8 +300,8 @@ TEST_F(DemoTourHudTest, DemoTourTheKnowItAllAnswersWhereTheSmithIs) {
     EXPECT_EQ(helpers, 1);
 }
 
-// The world map's "Back" tip goes with the map: the map closed by its keys
-// while the pointer rests on its return button leaves no tip over the game.
+// The world map's "Close" tip goes with the map: the map closed by its keys
+// while the pointer rests on its X leaves no tip over the game.
 TEST_F(DemoTourHudTest, DemoTourTheWorldMapsTipLeavesWithTheMap) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     WinGame& game = *g_game;
@@ -310,7 +310,7 @@ TEST_F(DemoTourHudTest, DemoTourTheWorldMapsTipLeavesWithTheMap) {
     ASSERT_TRUE(map && map->shown) << "Alt+D opened no world map";
     const MenuButton& back = *map->return_button;
     Move(back.geom.x + back.geom.w / 2, back.geom.y + back.geom.h / 2);
-    ASSERT_TRUE(FramesUntil([&] { return std::string(game.desc_popup->text) == "Back"; }))
+    ASSERT_TRUE(FramesUntil([&] { return std::string(game.desc_popup->text) == "Close"; }))
         << "the return button shows no tip";
     // Esc: the whole world, then the game.
     Key(kVkEscape, 27);

@@ -167,10 +167,7 @@ TEST_F(DemoTourTest, EveryWindowAPlayerOpens) {
     ASSERT_NO_FATAL_FAILURE(Closed(
         "settings", [&] { AltKey('S'); }, [&] { return Showing(w.setting); }));
     MainBarButton(BarButton("help"));
-    // The help opens on its closed topic tree; a press on its top row opens the
-    // tree and shows that row's text.
-    ASSERT_TRUE(FramesUntil([&] { return Showing(w.help); }));
-    Click(w.help->x + 40, w.help->y + 40);
+    // The help opens on its first page, the folder above it open.
     ASSERT_NO_FATAL_FAILURE(Picture("09_help", [&] { return Showing(w.help) && !w.help->Page().empty(); }));
     ASSERT_NO_FATAL_FAILURE(Closed(
         "help", [&] { AltKey('H'); }, [&] { return Showing(w.help); }));

@@ -368,6 +368,21 @@ static uint32_t OptionColour(const Args& a, const char* key, uint32_t fallback) 
     return end && !*end ? uint32_t(v) : fallback;
 }
 
+// A letter's envelope centred on (cx, cy), for a button too small for a word:
+// the paper with a dark rim and the flap's V.
+static void Envelope(RgbaImage& img, int cx, int cy, uint32_t paper) {
+    const int w = std::min(img.w - 2, 10), h = std::max(w * 2 / 3, 4);
+    const int x = cx - w / 2, y = cy - h / 2;
+    constexpr uint32_t kRim = 0x281408;
+    FillRect(img, x, y, w, h, paper, 255);
+    Outline(img, x, y, w, h, kRim, 1, 255);
+    for (int i = 1; i <= w / 2 - 1; ++i) {
+        const int fy = y + std::min(i, h - 2);
+        FillRect(img, x + i, fy, 1, 1, kRim, 255);
+        FillRect(img, x + w - 1 - i, fy, 1, 1, kRim, 255);
+    }
+}
+
 Frames Button(const Args& a) {
     int w = Side(a.Int(0, 80), 80), h = Side(a.Int(1, 28), 28);
     uint32_t c = a.Colour(2, 0x8A5A2A);
@@ -393,6 +408,7 @@ Frames Button(const Args& a) {
         int dy = state == 2 ? 1 : 0;
         uint32_t text = state == 3 ? 0xA0A0A0 : state == 1 ? 0xFFFFFF : 0xFFF0C8;
         if (!label.empty()) FittedLabel(img, w / 2 + dy, h / 2 + dy, label, text, 0x281408, w, letters);
+        if (a.Option("mark") == "letter") Envelope(img, w / 2, h / 2 + dy, state == 3 ? 0xA0A0A0 : 0xFFF4D0);
         f.images.push_back(std::move(img));
     }
     return f;

@@ -17,6 +17,7 @@
 // gives its resting frame a colour of its own (the other frames keep the first).
 // "plate:0xRRGGBB" on a glow fills it with that colour inside its rim.
 // "edge:0xRRGGBB" on a ring or hoop rims it on both sides in that colour.
+// "mark:letter" on a button draws a letter's envelope on it (the mail button).
 // "hang:N" puts N clear rows above a picture (a control placed above the top edge).
 // "flush:left" on a box runs it on past its left edge: no rim or rounded corner there.
 // "caps:both" on a thumb draws it as one closed marker instead of its three pieces.

@@ -23,7 +23,10 @@ void ShowHelpTopic(const char* file, const char* title) {
 }
 
 void ToggleHelpWindow() {
-    if (MenuHelp* help = HelpWindow()) help->Show(!help->IsShown());
+    MenuHelp* help = HelpWindow();
+    if (!help) return;
+    if (!help->IsShown()) help->OpenFirstTopic();
+    help->Show(!help->IsShown());
 }
 
 void ShowHelpHyperlink(const char* name) {

@@ -1,7 +1,9 @@
 #include "windows/info/MenuHelp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "core/Charset.h"
 #include "core/DisplayText.h"
@@ -127,6 +129,25 @@ int MenuHelp::OpenTopic(const char* file, const char* title) {
     view.first_line = 0;
     LayoutPage();
     return 1;
+}
+
+bool MenuHelp::OpenFirstTopic() {
+    if (tree->selected_row != 0 || !tree->page.empty()) return false;
+    const help::TopicNode* first = nullptr;
+    std::function<void(const help::TopicNode&)> find = [&](const help::TopicNode& node) {
+        for (const auto& c : node.children) {
+            if (first) return;
+            if (c->children.empty() && c->page >= 0)
+                first = c.get();
+            else
+                find(*c);
+        }
+    };
+    find(tree->root);
+    if (!first) return false;
+    char file[32];
+    std::snprintf(file, sizeof file, "help/%04d.dat", first->page);
+    return OpenTopic(file, tree->ShownName(*first).c_str()) == 1;
 }
 
 // ---- drawing (front to back) ----

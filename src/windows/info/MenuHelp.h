@@ -35,6 +35,10 @@ public:
     // change. 0 when the file name is null or too long (the page stays empty
     // under the not-found title).
     int OpenTopic(const char* file, const char* title);
+    // Before any topic was chosen: the tree's first page, its folders opened,
+    // so that the window never first opens on an empty page. False when the
+    // tree has no page.
+    bool OpenFirstTopic();
     // The topic file of the first hyperlink named exactly `name`, or null.
     const char* FindHyperlink(const char* name) const;
     void LoadHyperlinks(const char* path);

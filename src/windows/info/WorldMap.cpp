@@ -185,16 +185,13 @@ WorldMap::WorldMap() {
     names_button = MakeButton(332, 578, "menu/share/share_button3.tca", GetTextLine(kTextNames));
     change_map_button = MakeButton(635, 434, "menu/worldmap/changemap.tca", nullptr);
     return_button = MakeButton(770, 5, "menu/worldmap/return.tca", nullptr);
-    return_button->SetTip("Back");
+    return_button->SetTip(GetTextLine(kTextClose));
     down_button = MakeButton(15, 14, "menu/worldmap/down.tca", nullptr);
     up_button = MakeButton(15, 14, "menu/worldmap/up.tca", nullptr);
     arrow = down_button.get();
-    return_button->on_click = [this] {
-        if (area_view)
-            ShowWorld();
-        else
-            Close();
-    };
+    // The X goes back to the game from either view: the change-map button is
+    // the way from a place's map to the world's.
+    return_button->on_click = [this] { Close(); };
     change_map_button->on_click = [this] {
         if (area_view)
             ShowWorld();

@@ -105,7 +105,7 @@ public:
     static constexpr size_t kPlaceFileMax = 65535;
     static constexpr int kScreenW = 800, kScreenH = 600;
     // Display texts.
-    static constexpr int kTextGo = 27, kTextNames = 499, kTextBadCoords = 2260;
+    static constexpr int kTextGo = 27, kTextNames = 499, kTextBadCoords = 2260, kTextClose = 42;
     static constexpr int kTextRouteStart = 2292, kTextRouteEnd = 2293, kTextRouteStop = 2294;
     // Places on the screen.
     static constexpr int kChangeMapX = 711, kChangeMapY = 506, kChangeMapRadius = 43;

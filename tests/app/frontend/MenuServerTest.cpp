@@ -285,7 +285,7 @@ TEST_F(MenuServerTest, RecentEntryIsTheTargetWithoutAServer) {
 
     // The drop-down: the older entry is chosen from its second row.
     S().OnRecentToggle();
-    EXPECT_EQ(Press(400, 522 + 18 + 5), 1);
+    EXPECT_EQ(Press(400, MenuServer::kRecentTop + MenuServer::kRecentRowHeight + 5), 1);
     EXPECT_EQ(S().selected_recent, 0);
     EXPECT_FALSE(S().recent_open);
 }
@@ -460,7 +460,7 @@ protected:
     // The top of thumb k (0 groups, 1 servers, 2 recent servers) on the screen.
     int ThumbY(int k) {
         const ScrollBar& bar = k == 0 ? *S().group_bar : k == 1 ? *S().server_bar : *S().recent_bar;
-        return (k == 2 ? 528 : 190) + bar.pos_y;
+        return (k == 2 ? MenuServer::kRecentTrackTop : 190) + bar.pos_y;
     }
 
     MainApp* app = nullptr;
@@ -539,7 +539,7 @@ TEST_F(MenuServerScrollTest, TheChosenRecentServerFollowsItsEntry) {
         Make(list_, ini_);
         Click(S().recent_toggle->geom.x + 5, S().recent_toggle->geom.y + 5);
         ASSERT_TRUE(S().recent_open);
-        Click(400, 522 + 18 * row + 9);
+        Click(400, MenuServer::kRecentTop + MenuServer::kRecentRowHeight * row + 9);
         ASSERT_FALSE(S().recent_open);
         const std::string chosen = S().Recent().At(S().selected_recent).group;
         MenuButton* login = S().login.get();
@@ -592,12 +592,12 @@ TEST_F(MenuServerScrollTest, EveryListEndsOnAFullPageAndPagesByTheRowsItShows) {
              return At{kServerX, ServerRowY(4)};
          }},
         {"recent servers", MenuServer::kRecentRows, 10, [this] { return S().Recent().Count() - 1 - S().recent_last; },
-         524, 528, 59, [this] { return ThumbY(2); },
+         524, MenuServer::kRecentTrackTop, MenuServer::kRecentTrackLength, [this] { return ThumbY(2); },
          [] {
              return At{0, 0};
          },
          [] {
-             return At{400, 540};
+             return At{400, MenuServer::kRecentTop + 18};
          }},
     };
     for (const List& l : lists) {
@@ -692,7 +692,8 @@ TEST_F(MenuServerScrollTest, APressBelowTheLastDrawnRowChoosesNothing) {
     const Case cases[] = {
         {"the group list", kGroupX, 181 + 24 * MenuServer::kGroupRows + 4, false},
         {"the server list", kServerX, 174 + 22 * MenuServer::kServerRows + 4, false},
-        {"the recent servers", 400, 522 + 18 * MenuServer::kRecentRows + 4, true},
+        {"the recent servers", 400, MenuServer::kRecentTop + MenuServer::kRecentRowHeight * MenuServer::kRecentRows + 4,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -737,7 +738,7 @@ TEST_F(MenuServerScrollTest, TheWheelMovesTheListUnderThePointerFromItsPlace) {
     // player shows older entries.
     S().OnRecentToggle();
     const int newest = S().recent_last;
-    WheelNotch(-120, 400, 540);
+    WheelNotch(-120, 400, MenuServer::kRecentTop + 18);
     EXPECT_EQ(S().recent_last, newest - kWheelLines);
     EXPECT_EQ(S().server_top, kWheelLines);
 }

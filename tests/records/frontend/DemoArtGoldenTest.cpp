@@ -50,7 +50,7 @@ TEST_F(DemoArtGoldenTest, NoAnswerNoticeOverTheServerList) {
 }
 
 // The recent servers' drop-down holds its four rows: the fourth row's text and
-// highlight bar (rows 18 apart from 526) end inside the list frame drawn at y 522.
+// highlight bar end inside the list frame, which ends inside the window.
 TEST_F(DemoArtGoldenTest, TheRecentServersDropDownHoldsItsFourRows) {
     Objects().menu_server.Make(nullptr, 0, 0, 0, 0);
     MenuServer& s = *g_menuServer;
@@ -59,9 +59,11 @@ TEST_F(DemoArtGoldenTest, TheRecentServersDropDownHoldsItsFourRows) {
     s.OnRecentToggle();
     ASSERT_TRUE(s.recent_open);
     ASSERT_GT(s.list_frame.h, 0);
-    const int frameBottom = 522 + s.list_frame.h;
-    EXPECT_GE(frameBottom, 526 + 18 * (MenuServer::kRecentRows - 1) + s.recent_highlight.h);
+    const int frameBottom = MenuServer::kRecentTop + s.list_frame.h;
+    EXPECT_GE(frameBottom, MenuServer::kRecentRowTop - 1 +
+                               MenuServer::kRecentRowHeight * (MenuServer::kRecentRows - 1) + s.recent_highlight.h);
     EXPECT_LE(frameBottom, 600);
+    EXPECT_EQ(s.list_frame.h, MenuServer::kRecentHeight) << "the drop-down takes presses where its frame is not drawn";
 }
 
 }  // namespace
