@@ -359,6 +359,7 @@ TEST_F(DemoTourPetTest, AFusionPickStaysGreyThroughARenameAndFuseNamesTwoPets) {
         << "the fusion window does not show the new name";
     EXPECT_EQ(fusion.choice[0], uint32_t(kSprite));
     EXPECT_EQ(fusion.lists[1]->GetRowColor(0), MenuPetCompound::kGrey) << "the grey mark went with the rename";
+    EXPECT_EQ(fusion.lists[0]->selected_row, 0) << "the first list no longer marks the pick";
 
     // Fern in the second list, then Fuse: nothing is picked, nothing goes.
     const size_t mark = Mark();

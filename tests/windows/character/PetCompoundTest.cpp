@@ -104,6 +104,22 @@ TEST_F(PetCompoundTest, TwoPetsOnTheSecondPage) {
     EXPECT_FALSE(win->IsShown());
 }
 
+// The list's mark of its pick follows the pet through a scroll, and is
+// not left on the row where another pet now shows.
+TEST_F(PetCompoundTest, ThePickStaysMarkedThroughAScroll) {
+    win->OnLButtonDown(0, Row(0, 1));  // Bob
+    ASSERT_EQ(win->choice[0], 0xb2u);
+    win->OnPetCompoundScrollDown1();
+    EXPECT_EQ(Names(0), (Lines{"Bob", "Cid", "Dot"}));
+    EXPECT_EQ(win->lists[0]->selected_row, 0);
+    win->OnPetCompoundScrollUp1();
+    EXPECT_EQ(win->lists[0]->selected_row, 1);
+    win->OnLButtonDown(0, Row(0, 0));  // Ann
+    win->OnPetCompoundScrollDown1();
+    EXPECT_EQ(win->lists[0]->selected_row, -1) << "Ann is no longer shown";
+    EXPECT_EQ(win->choice[0], 0xa1u);
+}
+
 TEST_F(PetCompoundTest, PetAndItemOnTheFirstPage) {
     ItemBag& bag = *g_game->item_bag;
     struct Case {
@@ -209,6 +225,7 @@ TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
         win->OnLButtonDown(0, Row(0, 0));  // Ann in the first list
         ASSERT_EQ(win->choice[0], 0xa1u);
         c.record();
+        EXPECT_EQ(win->lists[0]->selected_row, c.ann_row) << "the first list's mark of the pick";
         if (c.ann_row < 0) {
             EXPECT_EQ(win->choice[0], 0u) << "a pet that went is still picked";
             for (int r = 0; r < win->lists[1]->row_count; ++r)
