@@ -1184,17 +1184,20 @@ TEST_F(GameLoopback, ChatChannelSwitchesAnswerAndOutliveTheConnection) {
     struct Case {
         const char* line;
         const char* answer;  // the key of the first record, "" for none before the echo
+        int value = -1;      // the value it carries, where it matters
     } cases[] = {
         {"set say 0", "61/130"},
         {"set rumor 0", "61/137"},
         {"set rumor 1", "61/137"},
         {"set nowhere 1", ""},
         {"set say 2", ""},
-        // The settings window's options are answered alike.
-        {"set give 1", "61/121"},
-        {"set trade 0", "61/127"},
-        {"set mouse 1", "61/143"},
-        {"set mode 1", "61/144"},
+        // The settings window's options are answered alike; the client reads
+        // a refusal's value inverted (0 ticks it), the mouse and the mode as sent.
+        {"set give 1", "61/121", 0},
+        {"set give 0", "61/121", 1},
+        {"set trade 0", "61/127", 1},
+        {"set mouse 1", "61/143", 1},
+        {"set mode 1", "61/144", 1},
     };
     std::vector<Bytes> answers;
     for (const Case& c : cases) {
@@ -1202,11 +1205,16 @@ TEST_F(GameLoopback, ChatChannelSwitchesAnswerAndOutliveTheConnection) {
         SendLine(c.line);
         SendLine("chat -");
         std::string first;
+        int value = -1;
         for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link)) {
-            if (first.empty()) first = Key(r);
+            if (first.empty()) {
+                first = Key(r);
+                if (r.size() >= 4) value = r[3];
+            }
             answers.push_back(r);
         }
         EXPECT_EQ(first, c.answer);
+        if (c.value >= 0) EXPECT_EQ(value, c.value);
     }
     EXPECT_EQ(states(answers), "0??????1");
     link.reset();

@@ -1265,12 +1265,18 @@ bool DemoGame::ChannelSwitch(Character& c, const Words& w, Bytes* out) const {
     if (w.size() != 3 || w[0] != "set" || !Number(w[2], 0, 1, &state)) return false;
     // The settings window's server-side options, answered with the role code
     // that sets them on the client: refusals of gifts, flight, team invites
-    // and trades, the mouse's walking and the screen mode.
-    static const std::pair<const char*, int> kOptions[] = {{"give", 121},  {"fly", 122},   {"team", 124},
-                                                           {"trade", 127}, {"mouse", 143}, {"mode", 144}};
-    for (auto [word, code] : kOptions) {
-        if (w[1] != word) continue;
-        Payload().U8(code).U8(int(state)).To(kRoleRecord, out);
+    // and trades, the mouse's walking and the screen mode. The client reads a
+    // refusal's value inverted (0 ticks it), the mouse and the mode as sent.
+    struct Option {
+        const char* word;
+        int code;
+        bool inverted;
+    };
+    static const Option kOptions[] = {{"give", 121, true},   {"fly", 122, true},    {"team", 124, true},
+                                      {"trade", 127, true},  {"mouse", 143, false}, {"mode", 144, false}};
+    for (const Option& o : kOptions) {
+        if (w[1] != o.word) continue;
+        Payload().U8(o.code).U8(o.inverted ? 1 - int(state) : int(state)).To(kRoleRecord, out);
         return true;
     }
     for (int r = 0; r < 8; ++r) {
