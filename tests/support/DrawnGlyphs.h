@@ -33,8 +33,7 @@ public:
     DrawnGlyphs& operator=(const DrawnGlyphs&) = delete;
 
     void Clear() { glyphs.clear(); }
-    // The inked letters drawn wholly inside `r`, in drawing order (blanks draw
-    // no ink and so are not among them).
+    // The letters drawn wholly inside `r`, in drawing order, blanks left out.
     // A letter's shadow (the same letter again one pixel right and down) is
     // not read again.
     std::string TextInside(Rect r) const {
@@ -43,7 +42,8 @@ public:
             const Glyph& g = glyphs[i];
             const bool shadow =
                 i > 0 && glyphs[i - 1].code == g.code && glyphs[i - 1].x + 1 == g.x && glyphs[i - 1].y + 1 == g.y;
-            if (!shadow && g.x >= r.x && g.y >= r.y && g.x + g.w <= r.x + r.w && g.y + g.h <= r.y + r.h)
+            if (!shadow && g.code != ' ' && g.x >= r.x && g.y >= r.y && g.x + g.w <= r.x + r.w &&
+                g.y + g.h <= r.y + r.h)
                 AppendLetter(out, g.code);
         }
         return out;
