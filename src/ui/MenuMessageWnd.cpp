@@ -142,31 +142,7 @@ void MenuMessageWnd::Grow() {
 }
 
 void MenuMessageWnd::DrawBackground(WCanvas& canvas) {
-    if (!background.HasPicture()) return;
-    if (grown_ == 0 || background.h <= kBandTop + kBandH) {
-        canvas.SetPos(x, y);
-        canvas.Draw(background.sprite, 0);
-        return;
-    }
-    // The pieces are cut once: the picture drawn onto canvases of their sizes.
-    const int cut[3][2] = {{0, kBandTop}, {kBandTop, kBandH}, {kBandTop, background.h - kBandTop}};
-    for (int i = 0; i < 3; ++i) {
-        WCanvas& piece = pieces_[i];
-        if (piece.GetW() == background.w && piece.GetH() == cut[i][1]) continue;
-        piece.Create(background.w, cut[i][1]);
-        piece.SetPos(0, -cut[i][0]);
-        piece.Draw(background.sprite, 0);
-        piece.Clear(0);
-    }
-    // Front to back: the top and the moved bottom first, then the bands between.
-    canvas.SetPos(x, y);
-    canvas.Draw(pieces_[0], 0);
-    canvas.SetPos(x, y + kBandTop + grown_);
-    canvas.Draw(pieces_[2], 0);
-    for (int at = 0; at < grown_; at += kBandH) {
-        canvas.SetPos(x, y + kBandTop + at);
-        canvas.Draw(pieces_[1], 0);
-    }
+    if (background.HasPicture()) grown_background_.Draw(canvas, background.sprite, x, y, grown_, kBandTop, kBandH, 0);
 }
 
 void MenuMessageWnd::Wrap() {

@@ -18,9 +18,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WTypes.h"
+#include "ui/GrownPicture.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 
@@ -132,6 +132,5 @@ private:
     uint32_t line_colour_[kMaxTextLines] = {};
     int line_count_ = 0;
     int grown_ = 0;
-    // The background cut into its top, one band and its bottom, for a grown box.
-    WCanvas pieces_[3];
+    GrownPicture grown_background_;
 };
