@@ -37,6 +37,7 @@
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/DemoWindowData.h"
+#include "support/DrawnGlyphs.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
@@ -45,7 +46,9 @@
 #include "support/StallRecords.h"
 #include "support/TempDir.h"
 #include "ui/ChatBox.h"
+#include "ui/ChatLineRing.h"
 #include "ui/ControlGeom.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
@@ -67,6 +70,7 @@
 #include "windows/character/PetBook.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuBfList.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuHelp.h"
@@ -112,7 +116,7 @@ constexpr int kStorageRecord = 91;
 constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
 constexpr int kActionSetRecord = 165, kActionSetEntry = 5;
 constexpr int kMiscRecord = 165;
-constexpr uint8_t kSectMapEntry = 4;
+constexpr uint8_t kSectMapEntry = 4, kBattleResult = 6;
 constexpr uint8_t kCraftEntry = 1, kCraftGroupEntry = 4;
 constexpr int kTipsRecord = 59;
 // A skill that asks for a number when used (its group: the id / 10).
@@ -124,6 +128,10 @@ constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuest
 constexpr int kBlacklistRecord = 32, kTeamRecord = 84, kShopRecord = 40, kTradeRecord = 38, kPetRecord = 161;
 constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
+
+// The end of a text as the server sends it: big emotes (a row each line
+// takes two) and line feeds on the last page, then the last line.
+const std::string kEmoteEnd = "\n#12 Waves\nA bow #7 then\nLast words.";
 
 WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
 
@@ -139,6 +147,8 @@ public:
         WFile::OpenDataFile(kPicturePack);
         app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         ResetWheelHandler();
+        // The chat's emote icons, made as the program makes them before the game object.
+        Objects().emote_icons.Make()->Load();
         MakeGameObjects();
         InstallFakeClock(50000);
         clock_installed = true;
@@ -190,6 +200,7 @@ public:
     void LongNpcTalk() {
         std::string spoken = "Garrick: Steel and mending.";
         for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
+        spoken += kEmoteEnd;
         Record(RecordBuilder::Short(kNpcTalkRecord)
                    .U8(kTalkWithPortrait)
                    .U16(54)
@@ -260,17 +271,48 @@ int LineOf(WheelScrollable* s) {
     return -1;
 }
 
-// What a view shows: the first row (or line) in view, the rows it shows at
-// once and the rows it holds.
+// What a view shows: the first row (or line) in view, the rows (or lines) it
+// shows now and the rows it holds; a text box, the box and the first line of
+// its last page (the lines of a page differ where a line takes two rows).
 struct View {
     int first = 0, rows = 0, count = 0;
+    const TextBox* text = nullptr;
+    int last_first = -1;
+    int LastFirst() const { return last_first >= 0 ? last_first : count - rows; }
 };
 // A point on the screen.
 struct At {
     int x = 0, y = 0;
 };
 
-View TextView(const TextBox& b) { return {std::max(b.GetViewLine(), 0), b.GetShownLineCount(), b.GetLineCount()}; }
+View TextView(const TextBox& b) {
+    return {std::max(b.GetViewLine(), 0), b.GetViewLineCount(), b.GetLineCount(), &b,
+            b.GetLineCount() - b.GetShownLineCount()};
+}
+// The stored line of a text box at `line` (0 = oldest).
+const char* StoredLine(const TextBox& b, int line) { return b.ring.Line((b.ring.oldest + line) % b.ring.line_count); }
+// The letters of a text box's last line as the box draws them: escapes and
+// emote codes draw no letter.
+std::string LastLineLetters(const TextBox& b) {
+    const char* t = StoredLine(b, b.GetLineCount() - 1);
+    std::string letters;
+    for (int i = 0, n = int(std::strlen(t)); i < n;) {
+        int emote = 0, len = 0;
+        if (t[i] == 0x1b)
+            i += std::max(ChatEscapeLength(t + i, n - i), 1);
+        else if (ReadEmoteCode(t + i, &emote, &len))
+            i += len;
+        else
+            letters += t[i++];
+    }
+    return letters;
+}
+// Whether a line of the last page (from `first`) takes two rows.
+bool BigEmoteFrom(const TextBox& b, int first) {
+    for (int l = first; l < b.GetLineCount(); ++l)
+        if (b.ring.double_row[size_t((b.ring.oldest + l) % b.ring.line_count)]) return true;
+    return false;
+}
 View ListView(const ListCtrl& l) { return {l.first_row, l.visible_rows, l.GetRowCount()}; }
 // The middle of shown row k of a list control, a little in from its left.
 At ShownListRow(const ListCtrl& l, int k) {
@@ -345,6 +387,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         for (int i = 0; i < 40; ++i)
             t.Record(RecordBuilder::Short(kSystemMessageRecord)
                          .Text(("The town crier's notice number " + std::to_string(i)).c_str()));
+        t.Record(RecordBuilder::Short(kSystemMessageRecord).Text(("The crier ends." + kEmoteEnd).c_str()));
     };
     // The quests the server lists once the log opens.
     auto quests = [](EveryScrollingWindowTest& t) {
@@ -498,7 +541,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .I32(c.partner_id)
                          .Text("2026-12-16 12:00:00", 19)
                          .Text("Friend", 12)
-                         .Raw("Message number " + std::to_string(i)));
+                         .Raw("Message number " + std::to_string(i) + (i == 29 ? kEmoteEnd : "")));
     };
     // A message typed into the private chat's field, longer than the field shows.
     auto long_message = [](EveryScrollingWindowTest& t) {
@@ -542,7 +585,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
-        for (int i = 1; i <= 16; ++i) text += "Step " + std::to_string(i) + " on.\n";  // a short record's room
+        for (int i = 1; i <= 14; ++i) text += "Step " + std::to_string(i) + " on.\n";  // a short record's room
+        text += kEmoteEnd;
         t.Record(RecordBuilder::Short(kLevelBookRecord).U8(kBookPage).U8(1).U8(0).U8(30).Raw(text));
     };
     // The organisations the server lists for the state check: the first shows the list.
@@ -561,6 +605,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         };
     };
     auto npc_talk = [](EveryScrollingWindowTest& t) { t.LongNpcTalk(); };
+    // A battle's result as the server sends it, its text of more rows than its
+    // box shows: the results open.
+    auto battle_result = [](EveryScrollingWindowTest& t) {
+        std::string text = "1:The ford is ours.";
+        for (int i = 1; i <= 8; ++i) text += "\nWave " + std::to_string(i) + " held.";
+        t.Record(RecordBuilder::Short(kMiscRecord)
+                     .U8(kBattleResult)
+                     .I32(12)
+                     .I32(6000)
+                     .I32(4000)
+                     .I32(3)
+                     .Raw(text + kEmoteEnd + "|Lanterns|Ford|North Gate"));
+    };
     // A teacher's "Teach me" line: the learning window opens, then the offers.
     constexpr uint32_t kTeacher = 0xbba;
     auto learn_open = [](EveryScrollingWindowTest& t) {
@@ -594,7 +651,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     // the window's box, then the reply the Take button sends.
     auto task_offer = [](EveryScrollingWindowTest& t) {
         std::string task = "Goblins trouble the meadow north of the plaza.";
-        for (int i = 1; i <= 20; ++i) task += "\nSign " + std::to_string(i) + ".";
+        for (int i = 1; i <= 14; ++i) task += "\nSign " + std::to_string(i) + ".";
+        task += kEmoteEnd;
         t.Record(RecordBuilder::Short(kTaskOfferRecord).U8(1).U8(0).U16(1).Raw(task + "\x1b" + "task take 1"));
     };
     // The town clerk's guild lists: a start record shows the list, then its rows.
@@ -663,7 +721,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto ledger_war_info = [](EveryScrollingWindowTest& t) {
         constexpr uint8_t kLedgerWarInfo = 52;
         std::string text = "Terms:";
-        for (int i = 1; text.size() + 12 < MenuOrg::kInfoSize; ++i) text += " Clause " + std::to_string(i) + ".";
+        for (int i = 1; text.size() + 24 + kEmoteEnd.size() < MenuOrg::kInfoSize; ++i)
+            text += " Clause " + std::to_string(i) + ".";
+        text += kEmoteEnd;
         t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerWarInfo).Raw(text));
         const MenuOrg& o = *t.W().org;
         EXPECT_LE(o.info_box->geom.y + o.info_box->geom.h, o.h) << "the box reaches below the window's bottom edge";
@@ -843,7 +903,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto quest_text = [](EveryScrollingWindowTest& t) {
         t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestTitle).I16(1).Text("Long errand"));
         std::string text = "Walk the whole town.";
-        for (int i = 1; i <= 24; ++i) text += "\nStop " + std::to_string(i) + ".";
+        for (int i = 1; i <= 20; ++i) text += "\nStop " + std::to_string(i) + ".";
+        text += kEmoteEnd;
         t.Record(
             RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestDescription).I16(1).I16(0).Text(text));
         t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestSelect).I16(1).I16(0));
@@ -962,6 +1023,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto fusion_list = [](int l) { return [l](GameWindows& w) { return w.pet_compound->lists[l].get(); }; };
     auto own_trade_list = [](GameWindows& w) { return w.exchange->own_list.get(); };
     auto partner_trade_list = [](GameWindows& w) { return w.exchange->partner_list.get(); };
+    // Text views whose text the window writes itself: no big emote in it.
+    const std::set<std::string> kTextsWithoutEmotes = {"guild ledger, savings (its Savings tab)"};
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
@@ -1124,6 +1187,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         {"NPC talk (as the server sends a dialogue)", npc_talk, window(&GameWindows::talk),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.talk->text_box); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
+        {"battlefield results (as the server sends a long result)", battle_result, window(&GameWindows::bf_list),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.bf_list->text_box); }, nullptr,
+         nullptr, false, nullptr, nullptr, kText},
         {"task offer (a giver's Any work line)", task_offer, window(&GameWindows::take_task),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.take_task->text_box); }, nullptr,
          nullptr, false, nullptr, nullptr, kText},
@@ -1360,7 +1426,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             int line;
         };
         // (a notch moves three rows, or to the last page where it is nearer)
-        const int wheelLine = std::min(kWheelLines, r.view(W()).count - r.view(W()).rows);
+        const int wheelLine = std::min(kWheelLines, r.view(W()).LastFirst());
         const Step steps[] = {
             {"wheel on over the content", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent); },
              wheelLine},
@@ -1378,7 +1444,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             st.act();
             const std::vector<uint16_t> now = Frame(*w);
             if (st.line == kPage) {
-                const int page = std::min(before.first + before.rows, before.count - before.rows);
+                const int page = std::min(before.first + before.rows, before.LastFirst());
                 EXPECT_EQ(r.view(W()).first, page) << "a page is not the " << before.rows << " rows the view shows";
                 EXPECT_EQ(LineOf(s), page);
             } else {
@@ -1399,6 +1465,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             << "its end shows rows " << end.first << ".." << end.first + end.rows - 1 << " of " << end.count;
         if (r.chosen) {
             EXPECT_EQ(r.chosen(W()), chosen) << "scrolling changed the choice";
+        }
+        if (end.text) {
+            // With the bar at its end, the last line is drawn inside the box.
+            const TextBox& box = *end.text;
+            if (!kTextsWithoutEmotes.count(r.name)) {
+                EXPECT_TRUE(BigEmoteFrom(box, end.first)) << "no line of the last page holds a big emote";
+            }
+            DrawnGlyphs drawn;
+            Frame(*w);
+            const DrawnGlyphs::Rect inside{w->x + box.geom.x, w->y + box.geom.y, box.geom.w, box.geom.h};
+            const std::string last = LastLineLetters(box);
+            EXPECT_TRUE(drawn.Shows(last, inside)) << "its end draws \"" << drawn.TextInside(inside)
+                                                   << "\" in its box, not the last line's \"" << last << "\"";
         }
         if (r.at_end)
             r.at_end(*this);

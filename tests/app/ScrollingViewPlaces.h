@@ -100,6 +100,8 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/info/MenuHelp.h:text_bar", "help"},
     {"windows/info/MenuQuest.h:lists", "quest log (QUEST)"},
     {"windows/info/MenuQuest.h:list_bars", "quest log (QUEST)"},
+    {"windows/info/MenuBfList.h:scroll_bar", "battlefield results (as the server sends a long result)"},
+    {"windows/info/MenuBfList.h:text_box", "battlefield results (as the server sends a long result)"},
     {"windows/info/MenuTakeTask.h:scroll_bar", "task offer (a giver's Any work line)"},
     {"windows/info/MenuTakeTask.h:text_box", "task offer (a giver's Any work line)"},
     {"windows/info/MenuTalk.h:scroll_bar", "NPC talk (as the server sends a dialogue)"},
@@ -185,8 +187,6 @@ inline const std::map<std::string, std::string> kReasons = {
      "the maker of the friend window's three list bars (friend_bar, stranger_bar, black_bar: their own places)"},
     {"windows/trade/MenuSell.h:pet_list",
      "the own stall offers three pets at most, and its list shows eight rows (128 pixels of 15)"},
-    {"windows/info/MenuBfList.h:text_box",
-     "its box (280 x 300, seventeen rows) holds the whole result text: 399 bytes at most, about ten wrapped lines"},
     {"scene/WinGame.h:text_box",
      "the system lines above the world: it keeps the last four lines only, each for a while, all shown"},
     // The server list is a screen before the world: the table's game screen
