@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClientObjects.h"
 #include "control/Companions.h"
 #include "control/CompanionsFixture.h"
 #include "control/SheetPets.h"
