@@ -504,12 +504,13 @@ TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
 }
 
 // Waits a reviewer would plant in the client's own tree: members named for a
-// wait (of every integral kind: unsigned, atomic, a global), a state held as
+// wait (of every integral kind: unsigned, atomic, a global, one of several
+// declared together), a state held as
 // an `enum class` set beside a line sent, a flag set in the caller of the
 // function that sends, a state set to a named constant, a deadline taken, the
 // wait pointer turned on, a description asked through the marker. Each is
-// named; a local, a member only cleared and one set where nothing is sent are
-// not.
+// named; a local, a member only cleared, one set where nothing is sent and a
+// flag below the link are not.
 TEST_F(ServerWaitSweepTest, AWaitPlantedInTheTreeIsFoundWhateverItsShape) {
     const std::map<std::string, std::string> files = {
         {"windows/trade/MenuPlanted.h",
@@ -521,15 +522,19 @@ TEST_F(ServerWaitSweepTest, AWaitPlantedInTheTreeIsFoundWhateverItsShape) {
          "class MenuPlanted : public MenuWindow {\npublic:\n"
          "    using MenuWindow::MenuWindow;\n"
          "    void OnSpin();\n    void OnRing();\n    void OnHover();\n    void OnEnter();\n    void Ask();\n"
+         "    void HoverBead(char* desc);\n"
          "    int beads = 0;\n"
          "    unsigned int spin_pending = 0;\n"
          "    Spin spin = Spin::kIdle;\n"
          "    uint8_t ring_holds = 0, rings = 0;\n"
          "    int ring_state = 0;\n"
+         "    bool answer_asked = false, shown = false;\n"
          "};\n"},
+        {"core/PlantedClock.h", "#pragma once\nstruct PlantedClock {\n    bool waiting = false;\n};\n"},
         {"windows/trade/MenuPlanted.cpp",
          "#include \"windows/trade/MenuPlanted.h\"\n#include \"platform/Clock.h\"\n"
          "#include \"scene/GameCursor.h\"\n#include \"windows/character/WindowParts.h\"\n"
+         "#include \"windows/trade/TradeParts.h\"\n"
          "using winparts::SendFormatted;\n"
          "std::atomic<int> g_ringBusy{0};\nuint32_t g_ringUntil = 0;\nconstexpr int kCursorWaitEnter = 49;\n"
          "void MenuPlanted::OnSpin() {\n"
@@ -538,6 +543,9 @@ TEST_F(ServerWaitSweepTest, AWaitPlantedInTheTreeIsFoundWhateverItsShape) {
          "    spin = Spin::kAsked;\n"                 // an enum class beside the line
          "    g_ringUntil = timeGetTime() + 3000;\n"  // a deadline
          "    beads = 0;\n"                           // cleared, no wait
+         "}\n"
+         "void MenuPlanted::HoverBead(char* desc) {\n"
+         "    if (tradeparts::TakeDescRequest(desc, 64, 0)) Ask();\n"  // asked through the marker
          "}\n"
          "void MenuPlanted::Ask() { SendFormatted(\"ring\\r\\n\"); }\n"
          "void MenuPlanted::OnRing() {\n"
@@ -555,13 +563,15 @@ TEST_F(ServerWaitSweepTest, AWaitPlantedInTheTreeIsFoundWhateverItsShape) {
     const sweep::PlantedTree tree(files);
     EXPECT_EQ(sweep::Unaccounted(WaitPlaces(sweep::Planted(tree, files)), RowKeys(Rows()), kNoWait),
               (std::vector<std::string>{
-                  "windows/trade/MenuPlanted.cpp:MenuPlanted::OnEnter (line 23) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.cpp:MenuPlanted::HoverBead (line 17) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.cpp:MenuPlanted::OnEnter (line 27) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:answer_asked (line 23) is neither a row nor a reason",
                   "windows/trade/MenuPlanted.h:g_ringBusy (line 7) is neither a row nor a reason",
                   "windows/trade/MenuPlanted.h:g_ringUntil (line 8) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.h:ring_holds (line 20) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.h:ring_state (line 21) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.h:spin (line 19) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.h:spin_pending (line 18) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:ring_holds (line 21) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:ring_state (line 22) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:spin (line 20) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:spin_pending (line 19) is neither a row nor a reason",
               }));
 }
 

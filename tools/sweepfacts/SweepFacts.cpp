@@ -260,6 +260,10 @@ private:
 
     // "c:N" for a constant value, "e" for a computed one.
     static std::string Value(CXCursor expr) {
+        // (through the implicit conversions around it: `flag = true` for an int)
+        for (auto kids = Children(expr); clang_getCursorKind(expr) == CXCursor_UnexposedExpr && kids.size() == 1;
+             kids = Children(expr))
+            expr = kids[0];
         CXEvalResult r = clang_Cursor_Evaluate(expr);
         std::string out = "e";
         if (r) {
@@ -276,8 +280,10 @@ private:
         if (out == "e") {
             // a time taken (a deadline): "t"
             const std::string self = Str(clang_getCursorSpelling(expr));
-            bool time = clang_getCursorKind(expr) == CXCursor_CallExpr &&
-                        (self == "timeGetTime" || self == "SDL_GetTicks" || self.ends_with("Now"));
+            bool time =
+                (clang_getCursorKind(expr) == CXCursor_CallExpr &&
+                 (self == "timeGetTime" || self == "SDL_GetTicks" || self.ends_with("Now"))) ||
+                (clang_getCursorKind(expr) == CXCursor_DeclRefExpr && (self == "now" || self.ends_with("_now")));
             clang_visitChildren(
                 expr,
                 [](CXCursor c, CXCursor, CXClientData data) {
@@ -647,7 +653,7 @@ int main(int argc, char** argv) {
     // flags into a precompiled file (a unit's parse costs mostly its headers).
     std::map<std::vector<std::string>, std::string> pchOf;
     for (const Unit& u : units) pchOf.emplace(u.args, "");
-    {
+    if (plantedRoot.empty()) {  // (a planted copy's few files: the precompiling would cost what it saves)
         static const char kCommon[] =
             "#include <algorithm>\n#include <array>\n#include <atomic>\n#include <cstddef>\n#include <cstdint>\n"
             "#include <cstdio>\n#include <cstdlib>\n#include <cstring>\n#include <ctime>\n#include <functional>\n"
