@@ -44,6 +44,7 @@
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "support/StallRecords.h"
+#include "support/SweepFacts.h"
 #include "support/TempDir.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatLineRing.h"
@@ -1672,49 +1673,76 @@ TEST_F(EveryScrollingWindowTest, TheAutomaticReplyBeingWrittenShowsTheCaretsLine
 // a control that scrolls or a view that may hold more than it shows is a row
 // above or has a reason, even one only a record the demo never sends opens.
 TEST(ScrollingViewSweep, EveryScrollingViewIsARowOrHasAReason) {
-    const std::vector<sweep::Place> found = scrolling_views::Found(sweep::SourceRoot());
+    const std::vector<sweep::Place> found = scrolling_views::Found(sweep::RealFacts());
     ASSERT_GT(found.size(), 50u) << "the sources were not read";
     for (const std::string& problem :
          sweep::Unaccounted(found, scrolling_views::RowKeys(), scrolling_views::AllReasons()))
         ADD_FAILURE() << problem;
+    for (const std::string& problem :
+         sweep::Contradicted(sweep::RealFacts(), scrolling_views::AllReasons(), scrolling_views::kClaims))
+        ADD_FAILURE() << problem;
 }
 
-// A scroll bar, a list and a new kind of scrolling control nobody listed, and a
-// list that registers the wheel handler, planted in a source tree: the sweep
-// names each of them, and each row the tree no longer makes.
+// What a reviewer would plant in the client's own tree that the table must
+// name: a third list on the guild list base (its row count one short), a
+// scroll bar, a list, a bar held through a type alias, a new kind of scrolling
+// control, a bar a function makes for itself, and a list that registers the
+// wheel handler. Each is named, and so is each key the tree no longer makes;
+// a pointer that makes nothing and a type named in a comment are not.
 TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
-    const sweep::PlantedTree tree({
-        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
-        {"ui/Dial.h", "class Dial : public ScrollBar {};\n"},
+    const std::map<std::string, std::string> files = {
+        {"windows/social/MenuOrgListPlanted.h",
+         "#pragma once\n#include <vector>\n#include \"windows/social/MenuOrgListBase.h\"\n"
+         "class MenuOrgListPlanted : public MenuOrgListBase {\npublic:\n"
+         "    MenuOrgListPlanted() : MenuOrgListBase(0, 0, 200, 200, \"\") {}\n"
+         "    int RowCount() const override { return int(rows.size()) - 1; }\n"
+         "    std::vector<int> rows;\n\nprivate:\n"
+         "    void ClearRows() override { rows.clear(); }\n"
+         "    void DrawHeadings(WCanvas*) override {}\n"
+         "    void DrawRow(WCanvas*, int, int) override {}\n};\n"},
+        {"ui/Dial.h",
+         "#pragma once\n#include \"ui/ScrollBar.h\"\nclass Dial : public ScrollBar {\npublic:\n"
+         "    using ScrollBar::ScrollBar;\n};\n"},
         {"windows/MenuPlanted.h",
-         "class MenuPlanted : public MenuWindow {\n"
+         "#pragma once\n#include <memory>\n#include \"ui/Dial.h\"\n#include \"ui/ListCtrl.h\"\n"
+         "#include \"ui/MenuWindow.h\"\n"
+         "using Slider = ScrollBar;\n"
+         "class MenuPlanted : public MenuWindow {\npublic:\n"
+         "    MenuPlanted();\n    void OnRecord();\n"
          "    std::unique_ptr<ScrollBar> planted_bar, second_bar;\n"
          "    std::unique_ptr<ListCtrl> planted_list;\n"
-         "    Dial dial;\n"
+         "    std::unique_ptr<Slider> slider;\n"
+         "    Dial dial{this, 0, 0, 10, 90, \"\", 0};\n"
          "    ScrollBar* borrowed = nullptr;  // makes nothing\n"
          "};\n"},
         {"windows/MenuPlanted.cpp",
          "#include \"windows/MenuPlanted.h\"\n"
-         "MenuPlanted::MenuPlanted() {\n"
-         "    planted_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4);  // the header's place\n"
+         "MenuPlanted::MenuPlanted() : MenuWindow(0, 0, 100, 100) {\n"
+         "    planted_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4, \"\", 0);  // the header's place\n"
          "    // std::unique_ptr<ScrollBar> in_a_comment;\n"
          "}\n"
-         "void MenuPlanted::OnRecord() { auto popup_bar = std::make_unique<ScrollBar>(this); }\n"},
-        {"frontend/MenuServer.cpp", "void MenuServer::Up() { RegisterWheel(Wheel::Planted); }\n"},
-    });
-    const std::vector<std::string> problems = sweep::Unaccounted(
-        scrolling_views::Found(tree.Root()), {"windows/MenuPlanted.h:second_bar"}, {{"windows/Gone.h:bar", "gone"}});
-    auto names = [&](const std::string& text) {
-        return std::any_of(problems.begin(), problems.end(),
-                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+         "void MenuPlanted::OnRecord() { auto popup_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4, \"\", 0); }\n"},
+        {"frontend/PlantedWheel.cpp",
+         "enum class Wheel { Planted };\nvoid RegisterWheel(Wheel) {}\n"
+         "void PlantedUp() { RegisterWheel(Wheel::Planted); }\n"},
     };
-    for (const char* planted : {"windows/MenuPlanted.h:planted_bar (line 2)", "windows/MenuPlanted.h:planted_list",
-                                "windows/MenuPlanted.h:dial", "windows/MenuPlanted.cpp:popup_bar",
-                                "frontend/MenuServer.cpp:Planted", "windows/Gone.h:bar has a reason, but no place"})
-        EXPECT_TRUE(names(planted)) << "the sweep does not name " << planted;
-    for (const char* not_a_place : {"borrowed", "in_a_comment", "second_bar", "MenuPlanted.cpp:planted_bar"})
-        EXPECT_FALSE(names(not_a_place)) << not_a_place << " is named";
-    EXPECT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
+    const sweep::PlantedTree tree(files);
+    const sweep::Facts facts = sweep::Planted(tree, files);
+    std::set<std::string> rows = scrolling_views::RowKeys();
+    rows.insert("windows/MenuPlanted.h:second_bar");
+    std::map<std::string, std::string> reasons = scrolling_views::AllReasons();
+    reasons.emplace("windows/Gone.h:bar", "gone");
+    const std::vector<std::string> problems = sweep::Unaccounted(scrolling_views::Found(facts), rows, reasons);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "frontend/PlantedWheel.cpp:Planted (line 3) is neither a row nor a reason",
+                            "windows/MenuPlanted.cpp:popup_bar (line 6) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:dial (line 14) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:planted_bar (line 11) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:planted_list (line 12) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:slider (line 13) is neither a row nor a reason",
+                            "windows/social/MenuOrgListPlanted.h:bar (line 4) is neither a row nor a reason",
+                            "windows/Gone.h:bar has a reason, but no place in the sources makes it",
+                        }));
 }
 
 namespace {
@@ -1726,16 +1754,16 @@ namespace {
 // scrolls (the scrolling table's kinds). The routing's calls are rows of the
 // table below or hold a reason; the controls are the scrolling table's, each
 // wheeled by its row there or holding its reason there.
-std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
-    std::vector<sweep::Place> found = sweep::CallsIn("app/MainAppInput.cpp", "MainApp::OnMouseWheel", root);
+std::vector<sweep::Place> WheelReceivers(const sweep::Facts& facts) {
+    std::vector<sweep::Place> found = sweep::CallsMadeBy(facts, "MainApp::OnMouseWheel");
     // What the frame draws over the scene has the wheel first: what the
     // routing's call hands it to there.
-    for (sweep::Place& p : sweep::CallsIn("control/WinGameInput.cpp", "WinGame::WheelOverScene", root))
-        found.push_back(p);
-    for (sweep::Place& p :
-         sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
-        found.push_back(p);
-    for (sweep::Place& p : scrolling_views::Found(root)) found.push_back(p);
+    for (sweep::Place& p : sweep::CallsMadeBy(facts, "WinGame::WheelOverScene")) found.push_back(p);
+    // (what a registration names: `this`, a member, `x.get()`'s x)
+    for (const sweep::Facts::Call& c : facts.calls)
+        if ((c.name == "set_wheel" || c.name == "SetWheelHandler") && !c.arg0.empty() && c.arg0 != "nullptr")
+            found.push_back({c.file, c.line, c.arg0});
+    for (sweep::Place& p : scrolling_views::Found(facts)) found.push_back(p);
     return found;
 }
 
@@ -1752,6 +1780,9 @@ const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:WheelScrollWindow",
      "hands the wheel to the scrolling controls of the window under the pointer: their places, each wheeled by "
      "its row of the scrolling table through this routing"},
+    {"app/MainAppInput.cpp:WheelScrollWindow#2",
+     "the topmost window under the pointer: hands the wheel to its scrolling controls, each wheeled by its row of "
+     "the scrolling table through this routing"},
     {"app/MainAppInput.cpp:RouteWheelToHandler",
      "hands the wheel to the window that registered the wheel handler: the registrations' own places "
      "(InputRoutingTest's wheel cases check the hand-over)"},
@@ -1767,6 +1798,7 @@ const std::map<std::string, std::string> kWheelReasons = {
      "hands the wheel to what the frame draws over the scene (the quit dialog, the world map, the sect map): "
      "what it hands it to there (control/WinGameInput.cpp) are rows or reasons"},
     {"control/WinGameInput.cpp:Shown", "asks whether a window shows: delivers nothing"},
+    {"control/WinGameInput.cpp:Shown#2", "asks whether the NPC dialogue shows: delivers nothing"},
     {"control/WinGameInput.cpp:ShownWorldMap", "asks whether the world map is open: delivers nothing"},
     {"control/WinGameInput.cpp:OpenModal", "asks whether the sect map is open: delivers nothing"},
     {"control/WinGameInput.cpp:ScrollText",
@@ -1855,7 +1887,7 @@ TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRoutin
 // registration of the wheel handler and every scrolling control is a row or
 // has a reason.
 TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
-    const std::vector<sweep::Place> found = WheelReceivers(sweep::SourceRoot());
+    const std::vector<sweep::Place> found = WheelReceivers(sweep::RealFacts());
     ASSERT_GT(found.size(), 40u) << "the sources were not read";
     for (const std::string& problem : sweep::Unaccounted(found, WheelRowKeys(), WheelReasons())) {
         // (a stale key of the scrolling table's is that table's to report)
@@ -1867,40 +1899,53 @@ TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
     }
 }
 
-// A receiver nobody listed, planted in a source tree (a new call in the
-// routing or in its hand-over to what lies over the scene, a window
-// registering the wheel handler, a scroll bar): each named.
+// A receiver nobody listed, planted in the client's own tree: a new call in
+// the routing (of a new function, and of a known one before the offer to the
+// screen in front), a new call in its hand-over to what lies over the scene, a
+// window registering the wheel handler (itself, a member's `get()`, a pointer
+// it holds), a scroll bar. Each is named; the rest of the table still holds.
 TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
-    const sweep::PlantedTree tree({
-        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
+    const std::string routing = sweep::SourceText("app/MainAppInput.cpp");
+    const std::string scene = sweep::SourceText("control/WinGameInput.cpp");
+    const std::map<std::string, std::string> files = {
         {"app/MainAppInput.cpp",
-         "int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {\n"
-         "    if (RouteWheelToHandler(wParam)) return 0;\n"
-         "    const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));\n"
-         "    if (g_game->minimap->ZoomByWheel(delta)) return 0;\n"
-         "    return g_game->ScrollChat(std::min(delta, 1));\n"
-         "}\n"
-         "int MainApp::OnMButtonUp(WPARAM, LPARAM) { return PastePlanted(); }\n"},
+         sweep::Plant(
+             sweep::Plant(routing, "int MainApp::OnMouseWheel(", "static bool PlantedZoom(int d) { return d > 9; }\n"),
+             "    if (OfferToScreens(",
+             "    if (PlantedZoom(delta)) return 0;\n"
+             "    if (g_game && WheelScrollWindow(g_game->window_stack[0], px, py, delta)) return 0;\n",
+             "int MainApp::OnMouseWheel(")},
         {"control/WinGameInput.cpp",
-         "bool WinGame::WheelOverScene(int px, int py, int delta) {\n"
-         "    if (planted_map) return planted_map->TurnPlanted(delta), true;\n"
-         "    return false;\n"
-         "}\n"},
-        {"windows/MenuPlanted.cpp",
-         "void MenuPlanted::OnPress() { g_frontEndHooks.set_wheel(this, [](int) {}, 0, 0, 9, 1, nullptr); }\n"
-         "void MenuPlanted::OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0, nullptr); }\n"},
-        {"windows/MenuPlanted.h", "class MenuPlanted { std::unique_ptr<ScrollBar> planted_bar; };\n"},
-    });
-    const std::vector<std::string> problems =
-        sweep::Unaccounted(WheelReceivers(tree.Root()),
-                           {"app/MainAppInput.cpp:RouteWheelToHandler", "app/MainAppInput.cpp:ScrollChat"}, {});
-    const std::vector<std::string> expected = {
-        "app/MainAppInput.cpp:ZoomByWheel (line 4) is neither a row nor a reason",
-        "control/WinGameInput.cpp:TurnPlanted (line 2) is neither a row nor a reason",
-        "windows/MenuPlanted.cpp:this (line 1) is neither a row nor a reason",
-        "windows/MenuPlanted.h:planted_bar (line 1) is neither a row nor a reason",
+         sweep::Plant(
+             sweep::Plant(scene, "bool WinGame::WheelOverScene(", "static bool PlantedTurn(int d) { return d > 9; }\n"),
+             "    // The quit dialog stands over everything", "    if (PlantedTurn(delta)) return true;\n",
+             "bool WinGame::WheelOverScene(")},
+        {"app/PlantedWheelUser.cpp",
+         "#include <memory>\n#include \"app/WheelHandler.h\"\n#include \"ui/MenuWindow.h\"\n"
+         "struct PlantedWin : MenuWindow {\n    using MenuWindow::MenuWindow;\n"
+         "    void OnPress() { SetWheelHandler(this, [](int) {}, 0, 0, 9, 1); }\n"
+         "    void OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0); }\n"
+         "    std::unique_ptr<MenuWindow> inner;\n    MenuWindow* held = nullptr;\n"
+         "    void OnInner() { SetWheelHandler(inner.get(), [](int) {}, 0, 0, 9, 1); }\n"
+         "    void OnHeld() { SetWheelHandler(held, [](int) {}, 0, 0, 9, 1); }\n};\n"},
+        {"windows/MenuPlanted.h",
+         "#pragma once\n#include <memory>\n#include \"ui/ScrollBar.h\"\n"
+         "struct MenuPlanted { std::unique_ptr<ScrollBar> planted_bar; };\n"},
     };
-    EXPECT_EQ(problems, expected);
+    const sweep::PlantedTree tree(files);
+    const std::vector<std::string> problems =
+        sweep::Unaccounted(WheelReceivers(sweep::Planted(tree, files)), WheelRowKeys(), WheelReasons());
+    const std::vector<std::string> planted = {
+        "app/MainAppInput.cpp:PlantedZoom ",     "app/MainAppInput.cpp:WheelScrollWindow#3 ",
+        "control/WinGameInput.cpp:PlantedTurn ", "app/PlantedWheelUser.cpp:this ",
+        "app/PlantedWheelUser.cpp:inner ",       "app/PlantedWheelUser.cpp:held ",
+        "windows/MenuPlanted.h:planted_bar ",
+    };
+    for (const std::string& p : planted)
+        EXPECT_TRUE(
+            std::any_of(problems.begin(), problems.end(), [&](const std::string& q) { return q.starts_with(p); }))
+            << p << "is not named";
+    EXPECT_EQ(problems.size(), planted.size()) << ::testing::PrintToString(problems);
 }
 
 // What the frame draws over the scene lies in front of every window of the

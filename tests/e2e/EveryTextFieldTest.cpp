@@ -21,6 +21,7 @@
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
+#include "support/SweepFacts.h"
 #include "support/SweepSources.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
@@ -93,12 +94,10 @@ Field OfWindowMemo(MenuWindow& w, MemoEdit& memo) { return OfMemo(memo, w.x, w.y
 // field of the newer controls (a box under a control, a text field, a spin
 // box: the places of these are the instances, not the parts they hold). Each
 // is a row of the table below (its name) or holds a reason.
-std::vector<sweep::Place> TextFieldPlaces(const std::filesystem::path& root) {
-    std::vector<std::string> kinds = {"ChatInput", "EditBoxElement", "UiTextField", "UiSpinBox"};
-    for (const sweep::Place& p :
-         sweep::PlacesMatching("\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:[^{;]*\\bEditControl\\b", root, "EditControl"))
-        kinds.push_back(p.name);
-    return sweep::PlacesMaking(kinds, root);
+std::vector<sweep::Place> TextFieldPlaces(const sweep::Facts& facts) {
+    std::set<std::string> kinds = facts.Derived({"EditControl"});
+    kinds.insert({"ChatInput", "EditBoxElement", "UiTextField", "UiSpinBox"});
+    return sweep::PlacesHolding(facts, kinds);
 }
 
 const std::map<std::string, std::string> kRowOf = {
@@ -605,33 +604,41 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
 // a text field is a row above or has a reason, even one only a record the
 // demo never sends opens.
 TEST(TextFieldSweep, EveryTextFieldIsARowOrHasAReason) {
-    const std::vector<sweep::Place> found = TextFieldPlaces(sweep::SourceRoot());
+    const std::vector<sweep::Place> found = TextFieldPlaces(sweep::RealFacts());
     ASSERT_GT(found.size(), 20u) << "the sources were not read";
     for (const std::string& problem : sweep::Unaccounted(found, RowKeys(), kReasons)) ADD_FAILURE() << problem;
 }
 
-// Text fields nobody listed, planted in a source tree (an edit box, a new kind
-// of edit control, one made only where a record arrives): the sweep names each.
+// Text fields nobody listed, planted in the client's own tree (an edit box,
+// a new kind of edit control, one made only where a record arrives): the
+// sweep names each, and a reason left empty; a pointer that makes nothing is
+// no place.
 TEST(TextFieldSweep, AnUnlistedTextFieldIsNamed) {
-    const sweep::PlantedTree tree({
-        {"ui/EditBox.h", "class EditBox : public EditControl {};\n"},
-        {"ui/SecretBox.h", "class SecretBox final : public EditControl {};\n"},
+    const std::map<std::string, std::string> files = {
+        {"ui/SecretBox.h",
+         "#pragma once\n#include \"ui/EditBox.h\"\nclass SecretBox final : public EditBox {\npublic:\n"
+         "    using EditBox::EditBox;\n};\n"},
         {"windows/MenuPlanted.h",
-         "class MenuPlanted : public MenuWindow {\n"
+         "#pragma once\n#include <memory>\n#include \"ui/MenuWindow.h\"\n#include \"ui/SecretBox.h\"\n"
+         "class MenuPlanted : public MenuWindow {\npublic:\n    using MenuWindow::MenuWindow;\n"
          "    std::unique_ptr<EditBox> planted_box;\n"
-         "    SecretBox secret;\n"
+         "    std::unique_ptr<SecretBox> secret;\n"
          "    EditBox* focused = nullptr;  // makes nothing\n"
          "};\n"},
         {"records/PlantedRecord.cpp",
+         "#include <cstdint>\n#include <memory>\n#include \"ui/EditBox.h\"\n"
          "void OnPlantedRecord(const uint8_t* data) {\n"
          "    auto prompt = std::make_unique<EditBox>(nullptr, 0, 0, 80, 18, 0);\n"
          "}\n"},
-    });
+    };
+    const sweep::PlantedTree tree(files);
+    std::map<std::string, std::string> reasons = kReasons;
+    reasons.emplace("windows/MenuPlanted.h:planted_box", "");
     const std::vector<std::string> problems =
-        sweep::Unaccounted(TextFieldPlaces(tree.Root()), {}, {{"windows/MenuPlanted.h:planted_box", ""}});
+        sweep::Unaccounted(TextFieldPlaces(sweep::Planted(tree, files)), RowKeys(), reasons);
     const std::vector<std::string> expected = {
-        "records/PlantedRecord.cpp:prompt (line 2) is neither a row nor a reason",
-        "windows/MenuPlanted.h:secret (line 3) is neither a row nor a reason",
+        "records/PlantedRecord.cpp:prompt (line 5) is neither a row nor a reason",
+        "windows/MenuPlanted.h:secret (line 9) is neither a row nor a reason",
         "windows/MenuPlanted.h:planted_box has an empty reason",
     };
     EXPECT_EQ(problems, expected);
