@@ -49,6 +49,14 @@ protected:
         Click(skill.x + tabX, skill.y + 40);
         ASSERT_EQ(skill.page, page);
     }
+    // The crafting window, opened by a click on Herbalism on the skill window's second page.
+    void OpenCraftingWindow() {
+        ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
+        MenuSkill& skill = *W().skill;
+        ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[0].id == kHerbalism; }));
+        Click(skill.x + 60, skill.y + 58);
+        ASSERT_TRUE(FramesUntil([&] { return W().compound && W().compound->IsShown(); }));
+    }
     void BarButton(const std::string& name) {
         for (const MainBarButtonDef& b : kMainBarButtonDefs)
             if (b.name == name) return Click(b.x + 20, b.y + 19);
@@ -94,11 +102,7 @@ TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const int herbs = InBag("Healing Herb"), bread = InBag("Bread");
     ASSERT_EQ(InBag("Herb Tonic"), 0);
-    ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
-    MenuSkill& skill = *W().skill;
-    ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[0].id == kHerbalism; }));
-    Click(skill.x + 60, skill.y + 58);
-    ASSERT_TRUE(FramesUntil([&] { return W().compound && W().compound->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenCraftingWindow());
     MenuCompoundWnd& craft = *W().compound;
     TreeCtrl& tree = *craft.tree;
     // The group's expander, then the tonic's row below it.
@@ -114,6 +118,17 @@ TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
     })) << server.Log();
     // What is left makes none: the make button is off.
     ASSERT_TRUE(FramesUntil([&] { return craft.max == 0; }));
+}
+
+// The crafting window as it first opens, before a recipe is chosen: its
+// close button is there and closes it.
+TEST_F(DemoTourMakeTest, TheCraftingWindowClosesBeforeARecipeIsChosen) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(OpenCraftingWindow());
+    MenuCompoundWnd& craft = *W().compound;
+    ASSERT_EQ(craft.recipe, nullptr);
+    ClickButton(craft, *craft.close_button);
+    EXPECT_TRUE(FramesUntil([&] { return !craft.IsShown(); })) << "the close button did not close the window";
 }
 
 // "Tell me about the town", then "Use the inn's kitchen": the two-slot mixing
