@@ -192,9 +192,7 @@ inline const std::map<std::string, std::string> kReasons = {
 };
 
 // What reasons above claim of the code, each checked by the table's test.
-inline const std::map<std::string, sweep::Claim> kClaims = {
-    {"windows/info/MenuBfList.h:text_box", sweep::CheckedBy("MenuBfListTest.TheLongestResultShowsWhole")},
-};
+inline const std::map<std::string, sweep::Claim> kClaims = {};
 
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).

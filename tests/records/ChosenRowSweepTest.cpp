@@ -1207,8 +1207,8 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/Person.h:status_slot", "a place in the status pictures' cache: no chosen entry"},
     {"scene/Person.h:tcp_slot", "a place in the figure pictures' cache: no chosen entry"},
     {"scene/ShortcutBar.h:bag_slot",
-     "an item slot's bag place as it was bound, for its cooldown clock and the key strip's copy: the item is used by "
-     "its name and described by its id (item_id), never by this place"},
+     "an item slot's bag place as it was bound, for its cooldown clock: the item is used by its name, and "
+     "described and copied to a key by its id (item_id), never by this place"},
     {"scene/SkillTables.h:key_slot", "the key slot a skill was found in as its entry was made: no choice"},
     {"scene/WinGame.h:auto_slot", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
     {"scene/WinGame.h:casting_slot", "one of the sixteen fixed key slots, lit while its skill casts"},

@@ -507,7 +507,12 @@ inline std::vector<std::string> Contradicted(const Facts& facts, const std::map<
                                              const std::map<std::string, Claim>& claims) {
     std::vector<std::string> problems;
     for (const auto& [key, claim] : claims) {
-        if (!reasons.count(key)) continue;
+        // A claim left behind by a reason that went (a place given a row, or
+        // gone) checks nothing: name it, so that it goes too.
+        if (!reasons.count(key)) {
+            problems.push_back("a claim names " + key + ", which has no reason");
+            continue;
+        }
         const std::string contradiction = claim(facts, key);
         if (!contradiction.empty())
             problems.push_back("the reason of " + key + " is not true of the code: " + contradiction);
