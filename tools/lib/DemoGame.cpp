@@ -1272,8 +1272,8 @@ bool DemoGame::ChannelSwitch(Character& c, const Words& w, Bytes* out) const {
         int code;
         bool inverted;
     };
-    static const Option kOptions[] = {{"give", 121, true},   {"fly", 122, true},    {"team", 124, true},
-                                      {"trade", 127, true},  {"mouse", 143, false}, {"mode", 144, false}};
+    static const Option kOptions[] = {{"give", 121, true},  {"fly", 122, true},    {"team", 124, true},
+                                      {"trade", 127, true}, {"mouse", 143, false}, {"mode", 144, false}};
     for (const Option& o : kOptions) {
         if (w[1] != o.word) continue;
         Payload().U8(o.code).U8(o.inverted ? 1 - int(state) : int(state)).To(kRoleRecord, out);
