@@ -62,7 +62,7 @@ TEST_F(TextBoxTest, BreaksWithItsOwnRules) {
         {"empty", "", {}},
         {"no marker byte", "hello", {"hello"}},
         {"vip stays text", "^vip*Rhi", {"^vip*Rhi"}},
-        {"hard break at the whole budget", std::string(50, 'a'), {std::string(46, 'a'), "aaaa"}},
+        {"hard break at the whole budget", std::string(50, 'a'), {std::string(45, 'a'), "aaaaa"}},
         {"emote then words stay together", "#12 and words", {"#12 and words"}},
         {"a single emote is one line", "#12", {"#12"}},
         {"link wraps with the colour",
@@ -70,14 +70,17 @@ TEST_F(TextBoxTest, BreaksWithItsOwnRules) {
          {esc + "Y" + std::string(40, 'a'), esc + "Y" + link}},
         {"line feed forgets the colour", esc + "Ya\nb", {esc + "Ya", "b"}},
         // A word keeps its punctuation: no full stop or question mark alone on
-        // a line, and a break that falls on a line feed makes no empty line.
-        {"a full stop stays with its word", std::string(45, 'a') + ".\nb", {std::string(45, 'a') + ".", "b"}},
-        {"a full stop after a full line stays on it", std::string(46, 'a') + ".\nb", {std::string(46, 'a') + ".", "b"}},
+        // a line (a mark past the width takes the letter before it along), and a
+        // break that falls on a line feed makes no empty line.
+        {"a full stop stays with its word", std::string(45, 'a') + ".\nb", {std::string(44, 'a'), "a.", "b"}},
+        {"a full stop after a full line takes a letter along",
+         std::string(46, 'a') + ".\nb",
+         {std::string(45, 'a'), "a.", "b"}},
         // ... nor past the width: the word goes to the next line with its mark.
         {"a full stop that would run over takes its word along",
          "b " + std::string(43, 'a') + ".",
          {"b", std::string(43, 'a') + "."}},
-        {"a question mark stays with its word", std::string(45, 'a') + "? b", {std::string(45, 'a') + "?", "b"}},
+        {"a question mark stays with its word", std::string(45, 'a') + "? b", {std::string(44, 'a'), "a? b"}},
         {"the blank at a break is on neither line", std::string(42, 'a') + " bb", {std::string(42, 'a'), "bb"}},
     };
     for (const Case& c : cases) {
