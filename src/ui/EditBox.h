@@ -164,6 +164,14 @@ private:
     // Removes `count` bytes at `at`, wiping the bytes the text gave up.
     void RemoveBytes(int at, int count);
     void ApplyMaxValue();
+    // The byte after the character at `pos`, and the first byte of the one
+    // before it (0 at the start).
+    int NextCharacter(int pos) const;
+    int PreviousCharacter(int pos) const;
+    // The pixels the characters from byte `from` up to `to` take as drawn.
+    int ShownWidth(int from, int to);
+    // Moves the first shown character so that the caret shows inside the field.
+    void KeepCaretInView();
     int MaxNumber() const;  // the maximum, or the int range's top without one
     // The shared drawing of both variants; `absolute` draws the select-all
     // block, `endLines` is the number of caret lines after the text.
