@@ -187,14 +187,14 @@ void EditBox::KeepCaretInView() {
     const int n = Length();
     caret = std::clamp(caret, 0, n);
     int start = std::min(GetScrollStart(), caret);
-    const int need = caret < n ? ShownWidth(caret, NextCharacter(caret)) : kEndCaretLen;
+    const int need = caret < n ? ShownWidth(caret, NextCharacter(caret)) : kEndCaretRoom;
     int width = ShownWidth(start, caret);
     while (start < caret && width + need > geometry.w) {
         const int next = NextCharacter(start);
         width -= ShownWidth(start, next);
         start = next;
     }
-    int tail = ShownWidth(start, n) + kEndCaretLen;
+    int tail = ShownWidth(start, n) + kEndCaretRoom;
     while (start > 0) {
         const int previous = PreviousCharacter(start);
         const int step = ShownWidth(previous, start);

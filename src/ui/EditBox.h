@@ -46,6 +46,9 @@ public:
     static constexpr int kBlinkPhases = 5;
     static constexpr int kBlinkShown = 3;   // the caret shows in phases below this
     static constexpr int kEndCaretLen = 8;  // length of the caret after the text
+    // The caret after the text needs this much of it inside the field; the
+    // rest is cut at the field's edge rather than hide a character.
+    static constexpr int kEndCaretRoom = 2;
     static constexpr int kSelectAlpha = 130;
 
     // Key and character codes the box handles.

@@ -74,9 +74,9 @@ TEST_F(EditBoxTest, ConstructionAndWidthLimit) {
     Type(*big, std::string(300, 'x'));
     EXPECT_EQ(big->Length(), 255);
     EXPECT_EQ(big->caret, 255);
-    // The view follows the caret: seven 6-pixel letters and the 8-pixel caret
-    // after them fill the 54 pixels.
-    EXPECT_EQ(big->caret - big->scroll, 7);
+    // The view follows the caret: eight 6-pixel letters and the start of the
+    // caret after them fill the 54 pixels.
+    EXPECT_EQ(big->caret - big->scroll, 8);
 }
 
 TEST_F(EditBoxTest, NumericModeAndMaximum) {
