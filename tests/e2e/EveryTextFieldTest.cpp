@@ -5,6 +5,8 @@
 // drawn by the real frame, then pressed at its first character, on a
 // character in its middle and right of its text: the caret goes there each
 // time, the press never takes the window along, and the text stays as typed.
+// Before that each field takes a row of wide letters, the caret moved over
+// them: every frame's checks hold each text run inside its field.
 // One table row a field; a field no player is shown (never drawn, or showing a
 // text only) is a row that says why.
 #include <gtest/gtest.h>
@@ -51,7 +53,7 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkDelete = 0x2E, kVkBack = 0x08;
+constexpr int kVkDelete = 0x2E, kVkBack = 0x08, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27;
 constexpr int32_t kClerk = 3003;  // Edda the town clerk
 
 // A field as the player sees it: its text and caret, where its first
@@ -235,6 +237,22 @@ public:
         Click(window.x + list.geom.x + 20, window.y + list.geom.y + list.GetRowY(row) + list.row_height / 2);
     }
 
+    // As many wide letters as the field takes (a numeric one takes none), the
+    // caret moved over them both ways: each frame's checks see every text run
+    // inside its field. The field is left empty.
+    void SweepWideLetters(const Field& f) {
+        SCOPED_TRACE("wide letters");
+        Type(std::string(40, 'W'));
+        const int keys[] = {kVkHome, kVkRight, kVkEnd, kVkLeft, kVkLeft, kVkBack, kVkHome, kVkDelete, kVkEnd};
+        for (const int key : keys) {
+            Key(key, key == kVkBack ? 0x08 : 0);
+            Frames(2);
+        }
+        for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
+        for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
+        ASSERT_STREQ(f.text, "") << "the field was not emptied";
+    }
+
     // The row's field: typed into after a press on it, then pressed at its
     // start, on its middle character and right of its text.
     void Sweep(const Row& r) {
@@ -256,6 +274,9 @@ public:
         if (f.below) Click(f.left + 1, f.mid_y + f.below);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
+        // One-line fields: a memo still wraps by half-cells, so that a line of
+        // wide letters runs past it (its own mend to come).
+        if (!f.below) ASSERT_NO_FATAL_FAILURE(SweepWideLetters(f));
         Type(r.typed);
         Frames(2);
         f = r.field(*this);  // the font is the field's once drawn
