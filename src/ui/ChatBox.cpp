@@ -232,9 +232,15 @@ int ChatBox::DrawAbsolute(WCanvas* canvas) {
     return 0;
 }
 
+int ChatBox::EmptyRowsAbove(int from, int n) const {
+    int rows = 0;
+    for (int line = from, k = LinesFrom(from, n); k > 0; line = ring.Next(line), --k) rows += RowsOf(line);
+    return std::max(n - rows, 0);
+}
+
 void ChatBox::DrawPane(WCanvas& canvas, int from, int n, int y, const ChatLineStyle& style) {
     EmoteIconSet* icons = Emotes();
-    int rows = 0;
+    int rows = EmptyRowsAbove(from, n);
     for (int line = from, k = LinesFrom(from, n); k > 0; line = ring.Next(line), --k) {
         rows += RowsOf(line);  // the text on the line's last row, a big emote over the row above
         DrawChatLine(canvas, font, icons, ring.Line(line), geom.x, y + (rows - 1) * line_h, style);
@@ -264,9 +270,15 @@ bool ChatBox::FindRow(int from, int row, int* line, int* upperRow) const {
 bool ChatBox::HitTestLine(int x, int y, int* line, int* upperRow) const {
     if (!ring.HasBuffers() || !HitBox(x, y)) return false;
     const int row = (y - geom.y) / line_h;
-    if (scrolled_back && row >= 0 && row < back_rows) return FindRow(back_view, row, line, upperRow);
+    if (scrolled_back && row >= 0 && row < back_rows) {
+        const int at = row - EmptyRowsAbove(back_view, back_rows);
+        return at >= 0 && FindRow(back_view, at, line, upperRow);
+    }
     const int first = gap_rows + back_rows;
-    if (row >= first && row < page_rows) return FindRow(view, row - first, line, upperRow);
+    if (row >= first && row < page_rows) {
+        const int at = row - first - EmptyRowsAbove(view, shown_rows);
+        return at >= 0 && FindRow(view, at, line, upperRow);
+    }
     return false;
 }
 

@@ -161,6 +161,9 @@ private:
     int PageEndingAt(int end, int n) const;
     // Lines a pane of n rows from `from` shows.
     int LinesFrom(int from, int n) const;
+    // The rows of a pane of `n` rows left empty above its lines from `from`:
+    // lines that do not fill their pane sit at its foot, the newest last.
+    int EmptyRowsAbove(int from, int n) const;
     // Draws the lines a pane of n rows from `from` shows, from row top `y`.
     void DrawPane(WCanvas& canvas, int from, int n, int y, const ChatLineStyle& style);
     // Walks from `from` towards cur for the line holding `row`.

@@ -135,6 +135,10 @@ struct WaitRow {
     uint32_t limit_ms;
     std::function<void()> answer;
     const char* notice;
+    // A server that answers each request once and in order answers a wait
+    // given up on late: what it sends then (dropped), for the waits that
+    // count on that order.
+    std::function<void()> late_answer = nullptr;
 };
 
 class ServerWaitSweepTest : public GlobalsFixture {
@@ -334,7 +338,8 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
                     },
                     PrizeRingWindow::kResultLimitMs,
                     [box] { Deliver(box(5).U8(3).Build()); },
-                    PrizeRingWindow::kNoResultText});
+                    PrizeRingWindow::kNoResultText,
+                    [box] { Deliver(box(5).U8(6).Build()); }});
     return rows;
 }
 
@@ -353,6 +358,10 @@ TEST_F(ServerWaitSweepTest, AWaitEndsWithItsAnswerOrByItsDeadline) {
             EXPECT_FALSE(row.waiting()) << "the wait outlived its deadline";
             if (row.notice) {
                 EXPECT_NE(Banner().find(row.notice), std::string::npos) << Banner();
+            }
+            if (row.late_answer) {
+                row.late_answer();
+                Pump();
             }
             Stop();
         }

@@ -404,6 +404,19 @@ private:
                 }
                 break;
             }
+            case CXCursor_ArraySubscriptExpr: {
+                // an element written is its array written (`slot[i] = b` writes
+                // slot); the index is read
+                auto kids = Children(c);
+                if (written && kids.size() == 2) {
+                    Ctx base = ctx;
+                    base.written = true;
+                    Node(kids[0], base);
+                    Node(kids[1], ctx);
+                    return;
+                }
+                break;
+            }
             case CXCursor_CallExpr: {
                 CXCursor callee = clang_getCursorReferenced(c);
                 std::string name = Str(clang_getCursorSpelling(callee));
@@ -418,6 +431,14 @@ private:
                         calleeFile = FileOf(named.second);
                         calleeUsr = Str(clang_getCursorUSR(named.second));
                     }
+                }
+                if (name == "swap" && clang_Cursor_getNumArguments(c) == 2) {
+                    // a swap writes both sides where they stand (`swap(slot[a], slot[b])`
+                    // moves slot's entries, it hands them to no one)
+                    Ctx sides = ctx;
+                    sides.written = true;
+                    for (int i = 0; i < 2; ++i) Node(clang_Cursor_getArgument(c, unsigned(i)), sides);
+                    return;
                 }
                 if (name == "operator=" && (kids.size() == 2 || kids.size() == 3)) {
                     // (its two sides, the operator's own reference between them)
