@@ -1247,6 +1247,41 @@ TEST_F(GameLoopback, TheTeamIsToldAgainAtTheNextLogin) {
     EXPECT_EQ(server->Game().Team("leader/1001"), std::vector<int32_t>{2001});
 }
 
+// Bound keys outlive the connection: each binding kept is sent at the next
+// login as one record 75 (key number, the text bound) after the skills and
+// actions; a key emptied ("0"), the automatic-use line and keys out of range
+// are not.
+TEST_F(GameLoopback, BoundKeysAreSentAgainAtTheNextLogin) {
+    const auto bindings = [](const std::vector<Bytes>& records) {
+        std::vector<std::pair<int, std::string>> keys;
+        for (const Bytes& r : records)
+            if (r.size() >= 4 && r[1] == 75) keys.emplace_back(r[2], Text(r, 3));
+        return keys;
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("binder", 1));
+    EXPECT_TRUE(bindings(entry).empty());
+    for (const char* line : {"key 60 12", "key 3 Herb Tea", "key 5 7", "key 5 0", "key 100 2", "key 61 9", "key 0 9"})
+        SendLine(line);
+    SendLine("chat -");
+    for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link))
+        EXPECT_NE(r[1], 75) << "a binding is answered";
+    link.reset();
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("binder", 1));
+    const std::vector<std::pair<int, std::string>> want = {{3, "Herb Tea"}, {60, "12"}};
+    EXPECT_EQ(bindings(entry), want);
+    // After the skill and action records: the ids they name are known then.
+    size_t last_skill = 0, first_key = entry.size();
+    for (size_t i = 0; i < entry.size(); ++i) {
+        if (entry[i][1] == 80 || entry[i][1] == 83) last_skill = i;
+        if (entry[i][1] == 75) first_key = std::min(first_key, i);
+    }
+    EXPECT_LT(last_skill, first_key);
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("other", 1));
+    EXPECT_TRUE(bindings(entry).empty());
+}
+
 // Worn gear and spent talent points show in the role's figures: the sword
 // adds its 12 to the attack while worn, two points of strength 4 more; points
 // are spent only while there are any; "gift upgrade" tells what the next

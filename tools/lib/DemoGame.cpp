@@ -244,6 +244,8 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     SendSkills(c, out);
     SendPets(c, out);
     SendCrafts(c, out);
+    // Last: a key names a skill or an action the records above made known.
+    SendKeys(c, out);
 }
 
 void DemoGame::SendActors(Character& c, Bytes* out) const {
@@ -1346,6 +1348,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "drop") return Drop(c, w, out);
     if (verb == "kill") return Kill(c, vars, w, out);
     if (SkillLine(c, vars, w, out)) return true;
+    if (verb == "key") return KeyLine(c, line);
     if (verb == "buyitem") return MallLine(c, vars, w, out);
     if (CraftLine(c, w, out)) return true;
     if (CardLine(c, vars, w, out)) return true;
