@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/Clock.h"
@@ -64,13 +65,21 @@ bool PauseUnlessCancelled(int ms, const std::atomic<bool>& cancel) {
 
 enum class Wait { Reply, Timeout, Cancelled, Error };
 
+// A ping measures the network in real time on its own thread: it reads the
+// monotonic clock, never the game's clock (which the frame loop owns, and which
+// a replay or a test may hold still or move in steps).
+uint32_t RealMs() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 // Waits for our echo reply; other datagrams (errors, stale replies) are read
 // and dropped without ending the wait.
 Wait WaitForReply(int fd, bool raw, int identifier, const std::atomic<bool>& cancel) {
-    const uint32_t start = timeGetTime();
+    const uint32_t start = RealMs();
     for (;;) {
         if (cancel.load()) return Wait::Cancelled;
-        const int32_t left = IcmpPing::kReplyWaitMs - TimeDiff(timeGetTime(), start);
+        const int32_t left = IcmpPing::kReplyWaitMs - TimeDiff(RealMs(), start);
         if (left <= 0) return Wait::Timeout;
         pollfd p{fd, POLLIN, 0};
         const int r = ::poll(&p, 1, left < kSliceMs ? left : kSliceMs);
@@ -148,7 +157,7 @@ int IcmpPing::Run(int tries, const char* host, const std::atomic<bool>& cancel) 
         uint8_t packet[kPacketSize];
         // The kernel writes its own identifier (the socket's port) and checksum
         // into requests of an ICMP datagram socket; replies carry that one.
-        BuildEchoRequest(packet, sock.raw() ? own : 1, kSequence, timeGetTime());
+        BuildEchoRequest(packet, sock.raw() ? own : 1, kSequence, RealMs());
         if (::sendto(sock.fd(), packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) !=
             ssize_t(sizeof packet))
             return kNoAnswer;  // an unreachable network answers nothing either
@@ -162,14 +171,14 @@ int IcmpPing::Run(int tries, const char* host, const std::atomic<bool>& cancel) 
             std::memcpy(port, &local.sin_port, sizeof port);
             identifier = port[0] | port[1] << 8;
         }
-        const uint32_t t0 = timeGetTime();
+        const uint32_t t0 = RealMs();
         switch (WaitForReply(sock.fd(), sock.raw(), identifier, cancel)) {
             case Wait::Reply: break;
             case Wait::Timeout:
             case Wait::Error: return kNoAnswer;
             case Wait::Cancelled: return kNotMeasured;
         }
-        total += uint32_t(TimeDiff(timeGetTime(), t0));
+        total += uint32_t(TimeDiff(RealMs(), t0));
         if (tries > 1 && !PauseUnlessCancelled(kPauseMs, cancel)) return kNotMeasured;
     }
     return int(total / uint32_t(tries));

@@ -7,8 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "support/FakeClock.h"
 
 namespace {
 
@@ -96,6 +100,27 @@ TEST(IcmpPingPacket, LoopbackAnswersOverWhicheverSocketOpens) {
     if (!CanOpen(SOCK_DGRAM) && !CanOpen(SOCK_RAW)) GTEST_SKIP() << "no ICMP socket of either kind opens here";
     std::atomic<bool> cancel{false};
     const int ms = IcmpPing::Run(1, "127.0.0.1", cancel);
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, IcmpPing::kReplyWaitMs);
+}
+
+// The server list pings on its own thread while the frame loop moves the game's
+// clock (a test's fake one in steps): the measure is real time, untouched by
+// the game's clock and without reading it from the ping's thread.
+TEST(IcmpPingPacket, APingOnItsThreadMeasuresRealTimeWhileTheGameClockMoves) {
+    if (!CanOpen(SOCK_DGRAM) && !CanOpen(SOCK_RAW)) GTEST_SKIP() << "no ICMP socket of either kind opens here";
+    FakeClockScope clock(1000);
+    std::atomic<bool> cancel{false}, done{false};
+    int ms = -100;
+    std::thread ping([&] {
+        ms = IcmpPing::Run(3, "127.0.0.1", cancel);
+        done.store(true);
+    });
+    while (!done.load()) {
+        g_fakeNow += 50000;  // a frame loop's clock, moved far in each step
+        std::this_thread::yield();
+    }
+    ping.join();
     EXPECT_GE(ms, 0);
     EXPECT_LT(ms, IcmpPing::kReplyWaitMs);
 }
