@@ -10,7 +10,7 @@ PKGS=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libphysfs-dev
   libfreetype-dev fonts-wqy-zenhei fonts-dejavu-core
   libssl-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format libclang-14-dev
   python3 binutils xvfb x11-utils desktop-file-utils
 )
 missing=()

@@ -122,7 +122,7 @@ cmake --preset ci-release >/dev/null
 cmake --build --preset ci-release -j "$JOBS"
 phase "ci-release: tests (ci-asan builds)"
 forget_moved_build build/ci-asan
-cmake --preset ci-asan >/dev/null
+cmake --preset ci-asan -DVD_SWEEP_FACTS_FROM="$PWD/build/ci-release/sweep-facts.txt" >/dev/null
 bg_start build/ci-asan-build.log cmake --build --preset ci-asan -j "$JOBS"
 # Beside a build the tests' own processor time swells: a frame of the large
 # minimap's test that takes 55-67 ms on quiet cores took 312 ms with the
@@ -143,7 +143,8 @@ TSAN_TESTS=${TSAN_TESTS:-'Loopback|NetLink|RecordRing|TrafficReplay|Flood|Startu
 # Its demo set is the plain build's (built above): the demo tools run on one
 # thread, so building and running them under this sanitizer would check nothing.
 forget_moved_build build/ci-tsan
-cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" >/dev/null
+cmake --preset ci-tsan -DVD_TEST_FILTER="$TSAN_TESTS" -DVD_DEMO_DATA_FROM="$PWD/build/ci-release/demo-pristine" \
+  -DVD_SWEEP_FACTS_FROM="$PWD/build/ci-release/sweep-facts.txt" >/dev/null
 # The programs that hold such tests, the shared pool's and the missing-data
 # report's threads (test_core) among them, and the road from login to the world
 # against the demo server (test_records, with the status records). Left out on

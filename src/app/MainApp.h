@@ -157,6 +157,16 @@ public:
     static MenuWindow* BoxOverScreens();
 
 private:
+    // A press the box over the screens took, or held back: its release is
+    // not the screens' either (the left and the right button).
+    bool left_press_held_ = false, right_press_held_ = false;
+    // When the pointer last closed that box: the second press of a double
+    // press on its button comes right after and must not reach the screen.
+    bool box_closed_by_pointer_ = false;
+    uint32_t box_closed_at_ = 0;
+    void NoteBoxClosed(MenuWindow& box);
+    bool SecondPressOnAClosedBox();
+
     // The screenshot key: the next numbered file in the "bmp" folder.
     void TakeScreenshot();
     void CreateFonts();

@@ -1,6 +1,7 @@
 // The main window's input messages: keys, characters, mouse buttons and wheel,
 // routed to the front-end screens, the game screen and the focused edit control.
 #include <algorithm>
+#include <utility>
 
 #include "app/MainApp.h"
 #include "app/WheelHandler.h"
@@ -69,9 +70,21 @@ void KeyUpMod(WPARAM vkey) {
 }  // namespace
 
 MenuWindow* MainApp::BoxOverScreens() {
-    if (!ScreenInFront() || !g_game || !g_game->windows) return nullptr;
-    MenuMessageWnd* box = g_game->windows->message_box.get();
+    if (!ScreenInFront() || !g_screenShell) return nullptr;
+    MenuMessageWnd* box = g_screenShell->message_box.get();
     return box && box->IsShown() ? box : nullptr;
+}
+
+void MainApp::NoteBoxClosed(MenuWindow& box) {
+    if (box.IsShown()) return;
+    box_closed_by_pointer_ = true;
+    box_closed_at_ = timeGetTime();
+}
+
+bool MainApp::SecondPressOnAClosedBox() {
+    const bool quick = box_closed_by_pointer_ && uint32_t(timeGetTime() - box_closed_at_) < kDoubleClickTime;
+    box_closed_by_pointer_ = false;
+    return quick;
 }
 
 // ---------------------------------------------------------------- mouse
@@ -91,6 +104,12 @@ int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         // Before the world nothing drags a window: the press only works its buttons.
         if (box->HitTest(MouseX(lParam), MouseY(lParam))) box->OnLButtonDown(wParam, lParam);
         if (g_dragWindow == box) g_dragWindow = nullptr;
+        left_press_held_ = true;
+        NoteBoxClosed(*box);
+        return 1;
+    }
+    if (SecondPressOnAClosedBox()) {
+        left_press_held_ = true;
         return 1;
     }
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonDown(wParam, lParam); })) return 1;
@@ -100,17 +119,20 @@ int MainApp::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int MainApp::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     left_down = 0;
+    const bool held = std::exchange(left_press_held_, false);
     if (MenuWindow* box = BoxOverScreens()) {
         box->OnLButtonUp(wParam, lParam);
+        NoteBoxClosed(*box);
         return 1;
     }
+    if (held) return 1;
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
     if (!ScreenInFront() && GameShown() && g_game->HandleLButtonUp(wParam, lParam) != 0) return 1;
     return 0;
 }
 
 int MainApp::OnRButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (BoxOverScreens()) return 1;
+    if (std::exchange(right_press_held_, false) || BoxOverScreens()) return 1;
     // The screens know no right button: a right release reaches them as a left one.
     if (OfferToScreens([&](MenuWindow* s) { return s->OnLButtonUp(wParam, lParam); })) return 1;
     if (!ScreenInFront() && GameShown() && g_game->HandleRButtonUp(wParam, lParam) != 0) return 1;
@@ -123,6 +145,12 @@ int MainApp::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
     if (MenuWindow* box = BoxOverScreens()) {
         // A right press on the box's text closes it, as in the world.
         if (box->HitTest(MouseX(lParam), MouseY(lParam))) box->OnRButtonDown(wParam, lParam);
+        right_press_held_ = true;
+        NoteBoxClosed(*box);
+        return 1;
+    }
+    if (SecondPressOnAClosedBox()) {
+        right_press_held_ = true;
         return 1;
     }
     if (!ScreenInFront() && GameShown() && g_game->OnRButtonDown(wParam, lParam) != 0) return 1;

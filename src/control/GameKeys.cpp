@@ -392,11 +392,12 @@ int WinGame::GameKeyDown(int key, LPARAM lParam) {
             }
             break;
         case kVkHome:
-            if (!typing) OnAutoFightButton(AutoFightSettings());
+            // Shift+Home is the chat pane's key: the settings would cover what it scrolled to.
             if (shift && chat_box) {
                 chat_box->ScrollToTop();
                 return 0;
             }
+            if (!typing) OnAutoFightButton(AutoFightSettings());
             break;
         case kVkLeft:
         case kVkRight:

@@ -400,9 +400,12 @@ void ShortcutBar::MoveToKeySlot(int slot, int k) {
             skills::CopyText(name[slot], key.item_name);
             key.item_icon = icon[slot];
             key.item_count = count[slot];
+            // The key takes the bound item where it lies now (a move or a use
+            // may have changed the place it was bound at), found by its id.
             ItemBag* bag = Bag();
-            key.item_kind = bag ? bag->GetKind(bag_slot[slot]) : 0;
-            key.pos = bag_slot[slot];
+            const int b = BoundBagSlot(slot);
+            key.item_kind = bag && b >= 0 ? bag->GetKind(b) : 0;
+            key.pos = b >= 0 ? b : 0;
             SendKey(k + 1, key.item_name);
             break;
         }

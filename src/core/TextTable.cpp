@@ -127,37 +127,29 @@ void AddTextLine(const uint8_t* bytes, size_t len, int& count) {
     g_textStore.push_back(std::move(line));
 }
 
-// The last line of the file has no line feed: it is a whole line, unless
-// it stops inside its line end (a CR of a CR LF pair) or inside a character.
-bool EndsInsideALine(const uint8_t* line, size_t len) {
-    if (len == 0) return false;
-    if (line[len - 1] == '\r') return true;
-    size_t back = 0;  // continuation bytes at the end
-    while (back < len && back < 4 && (line[len - 1 - back] & 0xC0) == 0x80) ++back;
-    if (back == len) return back > 0;
-    const uint8_t lead = line[len - 1 - back];
-    const size_t want = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    return back < want;
-}
-
-// Loads the numbered lines (and the keyed ones after them); `cut` tells
-// whether the file stops inside its last line.
-int LoadLines(const uint8_t* data, size_t size, bool* cut) {
+// Loads the numbered lines (and the keyed ones after them). Every line ends
+// with its line feed: bytes after the last one are a line cut short, left out
+// so that no text shows cut; `cut_line` gets its number (1 for the first line
+// of the file; 0 when the file ends with a whole line).
+int LoadLines(const uint8_t* data, size_t size, int* cut_line) {
     FreeTextTable();
-    if (cut) *cut = false;
+    if (cut_line) *cut_line = 0;
     if (!data || size <= 2) return 0;
     const uint8_t* buf = data + 2;
     size_t n = size - 2;
+    if (buf[n - 1] != '\n') {
+        const size_t whole = n;
+        while (n > 0 && buf[n - 1] != '\n') --n;
+        if (cut_line) *cut_line = 1 + int(std::count(buf, buf + whole, uint8_t('\n')));
+    }
     size_t start = 0;
     int count = 0;
-    bool keyed = false;
     for (size_t i = 0; i < n && count < kTextLineMax; ++i) {
         if (buf[i] != '\n') continue;
         if (i == start) {
             // A bare line feed right after the previous one ends the numbered
             // lines; the keyed section follows.
             LoadKeyed(buf + i + 1, buf + n);
-            keyed = true;
             break;
         }
         // The line without its line end: the CR of a CR LF pair is dropped; a line
@@ -166,13 +158,6 @@ int LoadLines(const uint8_t* data, size_t size, bool* cut) {
         if (buf[i - 1] == '\r') --len;
         AddTextLine(buf + start, len, count);
         start = i + 1;
-    }
-    // A last line without its line feed is a whole line.
-    if (!keyed && count < kTextLineMax && start < n) {
-        size_t len = n - start;
-        if (cut) *cut = EndsInsideALine(buf + start, len);
-        if (buf[start + len - 1] == '\r') --len;
-        AddTextLine(buf + start, len, count);
     }
     g_textLineCount = count;
     return count;
@@ -197,10 +182,17 @@ int LoadTextTable(const char* path) {
                          FileReadStatusText(status));
         return 0;
     }
-    bool cut = false;
-    const int count = LoadLines(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &cut);
-    if (cut) ReportDamagedData(name, kCutShortText);
-    if (count == 0 && g_keyed.empty()) ReportDamagedData(name, "empty: the client has no texts");
+    int cutLine = 0;
+    const int count = LoadLines(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &cutLine);
+    const bool empty = count == 0 && g_keyed.empty();
+    if (cutLine) {
+        char why[128];
+        std::snprintf(why, sizeof why, "%s (line %d has no line end; left out)%s", kCutShortText, cutLine,
+                      empty ? ": the client has no texts" : "");
+        ReportDamagedData(name, why);
+    } else if (empty) {
+        ReportDamagedData(name, "empty: the client has no texts");
+    }
     return count;
 }
 

@@ -10,7 +10,10 @@
 // WenQuanYi Zen Hei. A Latin face takes the glyphs it lacks from the CJK font.
 //
 // Heights follow GDI: a positive height is the cell height (ascent + descent),
-// a negative height the character (em) height, 0 a default of 16. A width of 0
+// a negative height the character (em) height, 0 a default of 16. A CJK face
+// keeps the cell of the faces it stands for (one em for a negative height too);
+// its font's taller ascent and descent are scaled into that cell, so that no
+// glyph's ink is cut off. A width of 0
 // keeps the natural proportions; otherwise it is the average character width
 // (Latin faces: the average width the font file states; CJK faces: half the
 // width of an ideograph, so that ideographs are twice the given width).
@@ -56,7 +59,7 @@ struct FontFaceEntry {
     const char* file;  // file name inside `dir`
     const char* dir;   // standard folder of the Debian package
     int index;         // face index inside a collection (.ttc)
-    bool cjk;          // a CJK face: cell of one em, ideographs twice the width
+    bool cjk;          // a CJK face: cell of one em, ideographs twice the width (see below)
 };
 
 // The row for a face name and weight (never null: unknown ASCII names take the

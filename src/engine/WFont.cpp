@@ -212,6 +212,37 @@ FaceMetrics Metrics(FT_Face face) {
 // Baseline of a CJK face whose cell is one em (as the Chinese system faces have).
 constexpr double kCjkAscent = 0.86;
 
+// The em of the CJK face whose ascent and descent (taller than those of the
+// faces it stands for) fill a cell of `cell` rows: whole pixels, as GDI sizes
+// a face, so that the face's own bitmaps serve at the sizes it has them.
+double CjkEmInCell(int cell, const FaceMetrics& m) { return std::max(1.0, std::round(cell / m.cell_ratio)); }
+
+// The rows a face's glyphs of `codes` reach above and below the baseline at
+// its current size, as Fill renders them. Called with the mutex held.
+void InkExtent(FT_Face face, const char* codes, bool embolden, int* above, int* below) {
+    *above = *below = 0;
+    for (const char* c = codes; *c; ++c) {
+        const FT_UInt index = FT_Get_Char_Index(face, uint8_t(*c));
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        if (embolden) FT_GlyphSlot_Embolden(slot);
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+        if (slot->bitmap.rows == 0) continue;
+        *above = std::max(*above, slot->bitmap_top);
+        *below = std::max(*below, static_cast<int>(slot->bitmap.rows) - slot->bitmap_top);
+    }
+}
+
+// The letters and marks that reach highest and lowest.
+constexpr const char* kTallAndLow = "bdfhklgjpqy_|()";
+
+// The baseline row of a face drawn at `em` pixels in a cell of `cell` rows: the
+// descent gets whole rows, so that the tails of g, j and '_' are not cut off.
+int BaselineInCell(int cell, double em, const FaceMetrics& m) {
+    const int descent = static_cast<int>(std::ceil(em * (m.cell_ratio - m.ascent_ratio) - 0.05));
+    return std::clamp(cell - descent, 1, cell);
+}
+
 // The rows of FreeType's two bitmap kinds, each with what CoverFromBitmap needs:
 // where a row's coverage starts and ends (the row has some when First < width),
 // and a span of it as coverage and alpha.
@@ -482,10 +513,11 @@ int WFont::ReleaseGlyphsSince(uint32_t mark) {
         ++released;
     }
     table_.resize(kept);
-    if (table_.empty() && (primary_.size || fallback_.size)) {
+    if (table_.empty() && (primary_.size || fallback_.size || narrow_.size)) {
         std::lock_guard<std::mutex> lock(Files().mutex);
         DoneSize(primary_);
         DoneSize(fallback_);
+        DoneSize(narrow_);
     }
     return released;
 }
@@ -531,13 +563,13 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
         if (main) {
             double em_y, em_x;
             primary_.cjk = main_cjk;
+            FaceMetrics m = Metrics(main);
             if (main_cjk) {
                 em_y = em_request;
                 em_x = desc_.width > 0 ? 2.0 * desc_.width : em_y;
                 primary_.baseline = ascent_;
                 primary_.embolden = bold;
             } else {
-                FaceMetrics m = Metrics(main);
                 em_y = request > 0 ? request / m.cell_ratio : em_request;
                 em_x = desc_.width > 0 ? desc_.width / m.avg_width : em_y;
                 ascent_ = static_cast<int>(std::lround(em_y * m.ascent_ratio));
@@ -546,6 +578,34 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
             }
             primary_.oblique = desc_.italic != 0;
             if (!SetupFace(main, em_x, em_y, primary_)) primary_ = FaceUse{};
+            if (!main_cjk && primary_.face) {
+                // Rounding can leave the lowest letters less room than they take.
+                int above = 0, below = 0;
+                InkExtent(main, kTallAndLow, primary_.embolden, &above, &below);
+                ascent_ = std::max(1, std::min(ascent_, cell_h_ - below));
+                primary_.baseline = ascent_;
+            }
+            if (main_cjk && primary_.face) {
+                // The largest whole size, down to the one whose stated ascent
+                // and descent fit, at which the tallest and lowest letters fit.
+                const double least = std::min(em_y, CjkEmInCell(cell_h_, m));
+                for (double em = std::round(em_y); em >= least; em -= 1.0) {
+                    FaceUse use = primary_;
+                    use.size = nullptr;
+                    if (!SetupFace(main, em_x * em / em_y, em, use)) break;
+                    int above = 0, below = 0;
+                    InkExtent(main, kTallAndLow, use.embolden, &above, &below);
+                    use.baseline = cell_h_ - below;
+                    const bool fits = above + below <= cell_h_;
+                    if (fits || em - 1.0 < least) {
+                        if (!fits) use.baseline = BaselineInCell(cell_h_, em, m);
+                        narrow_ = use;
+                        break;
+                    }
+                    DoneSize(use);
+                }
+                if (primary_.size) FT_Activate_Size(static_cast<FT_Size>(primary_.size));
+            }
         }
         if (primary_.face && extra) {
             // Glyphs the Latin face lacks: the CJK font with the same request
@@ -578,13 +638,15 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
 }
 
 void WFont::Destroy() {
-    if (primary_.size || fallback_.size) {
+    if (primary_.size || fallback_.size || narrow_.size) {
         std::lock_guard<std::mutex> lock(Files().mutex);
         DoneSize(primary_);
         DoneSize(fallback_);
+        DoneSize(narrow_);
     }
     primary_ = FaceUse{};
     fallback_ = FaceUse{};
+    narrow_ = FaceUse{};
     slot_blocks_.clear();
     slot_blocks_.shrink_to_fit();
     slot_count_ = 0;
@@ -703,6 +765,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     g.code = code;
     g.serial = NextSerial();
     g.wider = wider;
+    g.cut = false;
 
     FaceUse* use = nullptr;
     FT_UInt index = 0;
@@ -711,6 +774,7 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
         FT_Face pf = static_cast<FT_Face>(primary_.face);
         index = FT_Get_Char_Index(pf, code);
         use = &primary_;
+        if (narrow_.face && !IsWide(code)) use = &narrow_;
         if (index == 0 && fallback_.face) {
             FT_UInt fi = FT_Get_Char_Index(static_cast<FT_Face>(fallback_.face), code);
             if (fi != 0) {
@@ -762,6 +826,17 @@ void WFont::Fill(WGlyph& g, uint32_t code, bool wider) {
     g.store.assign(static_cast<size_t>(g.w) * static_cast<size_t>(g.h), 0);
     uint8_t* out = g.store.data();
 
+    if (bw > 0) {
+        auto inkIn = [&](int from, int to) {
+            for (int r = from; r < to; ++r) {
+                const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+                if ((bm.pixel_mode == FT_PIXEL_MODE_GRAY ? GreyRows::First(row, bw) : MonoRows::First(row, bw)) < bw)
+                    return true;
+            }
+            return false;
+        };
+        g.cut = inkIn(0, std::min(bh, std::max(0, -by))) || inkIn(std::max(0, h - by), bh);
+    }
     if (bw > 0 && !desc_.underline && !desc_.strike_out) {
         // The common case: coverage and inked box in one pass, the record ready
         // to draw.

@@ -65,6 +65,7 @@ struct WGlyph {
     uint32_t code = 0;
     uint32_t serial = 0;         // changes whenever the record is filled again or released
     bool wider = false;          // made by GetWiderChar
+    bool cut = false;            // ink of the glyph's image fell outside the cell and is not drawn
     std::vector<uint8_t> store;  // the bytes `coverage` points into
     // The inked box: columns ink_x0..ink_x1 - 1 and rows ink_y0..ink_y1 - 1 hold
     // every non-zero coverage value (empty when ink_x0 >= ink_x1). A draw walks
@@ -195,6 +196,10 @@ private:
     int ascent_ = 0;
     FaceUse primary_;
     FaceUse fallback_;
+    // A CJK face's glyphs other than the wide ones (letters, digits, marks):
+    // its font's descenders reach lower than its ideographs, so these are
+    // drawn at a size whose whole ascent and descent fit the cell.
+    FaceUse narrow_;
     // The glyph records, made as glyphs come, in blocks of kSlotBlock that never
     // move: a font most of whose glyphs are never drawn costs no more than the
     // blocks of those it draws (room for a whole cache of 1,024 records is

@@ -16,6 +16,8 @@
 #include "net/NetLink.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "scene/ScreenShell.h"
+#include "ui/MenuMessageWnd.h"
 
 FrontEndScreenHooks g_frontEndScreenHooks;
 
@@ -84,6 +86,8 @@ void OpenLoginScreen() {
 
 void DeleteFrontEndScreens() {
     Call(g_frontEndScreenHooks.delete_all);
+    // A box that answered a login step goes with the screens it stood over.
+    if (g_screenShell && g_screenShell->message_box) g_screenShell->message_box->Show(false);
     // The password was kept for the selection and creation logins; play has begun.
     WipeLoginPassword();
 }

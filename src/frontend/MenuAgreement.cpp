@@ -129,6 +129,11 @@ int MenuAgreement::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuAgreement::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+    // A drag ends wherever the button is let go, over a button too.
+    if (scroll_thumb->dragging) {
+        scroll_thumb->OnLButtonUp(wParam, lParam);
+        return 1;
+    }
     if (MenuButton* b = ButtonAt(lParam))
         b->OnLButtonUp(wParam, lParam);
     else
@@ -137,6 +142,11 @@ int MenuAgreement::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuAgreement::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    // The thumb follows its drag past the track and over the buttons.
+    if (scroll_thumb->dragging) {
+        scroll_thumb->OnMouseMove(wParam, lParam);
+        return 1;
+    }
     if (MenuButton* b = ButtonAt(lParam))
         b->Hover(wParam, lParam);
     else

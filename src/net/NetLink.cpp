@@ -697,26 +697,20 @@ bool FramesCleanly(const unsigned char* bytes, int count) {
 
 NetLink::FirstBytes NetLink::JudgeFirstBytes(int total) const {
     if (total < kGreetingSize) return FirstBytes::Undecided;
+    // Seven bytes that come first and alone are the greeting, whatever they
+    // hold: a server without one sends on by itself past them.
+    if (total == kGreetingSize) return FirstBytes::Greeting;
     const unsigned char* b = Rx();
     const FirstBytes late = total >= kNoGreetingBytes ? FirstBytes::Records : FirstBytes::Undecided;
-    // A greeting that asks for the key exchange comes alone: the server waits
-    // for the reply before it sends more.
-    if (b[4] != 0) return total == kGreetingSize ? FirstBytes::Greeting : late;
-    // A plain greeting: its bytes 0-3 are never read, so seven bytes may read
-    // as a greeting and as the start of records alike. Where only one reading
-    // frames, it holds.
-    const bool asGreeting = FramesCleanly(b + kGreetingSize, total - kGreetingSize);
-    const bool asRecords = FramesCleanly(b, total);
-    if (asGreeting != asRecords) return asGreeting ? FirstBytes::Greeting : FirstBytes::Records;
-    if (!asGreeting) return late;
-    // Both frame: a link's greeting comes right before the session's greeting
-    // record (73, 1); seven bytes followed by any other record are the
-    // server's first record. The server sends on by itself in both cases.
-    int p = kGreetingSize;
-    while (p < total && b[p] == 0) ++p;
-    if (p + 2 >= total) return late;
-    const bool sessionGreeting = b[p] != 0xFF && b[p + 1] == kSessionRecordType && b[p + 2] == kSessionGreeting;
-    return sessionGreeting ? FirstBytes::Greeting : FirstBytes::Records;
+    // More came with them. A greeting that asks for the key exchange comes
+    // alone: the server waits for the reply before it sends more.
+    if (b[4] != 0) return late;
+    // A plain greeting may bring records behind it, and its bytes 0-3 are never
+    // read. Where the bytes can be that greeting with whole records behind,
+    // they are; a server without a greeting is served at once only where its
+    // first bytes cannot be one.
+    if (FramesCleanly(b + kGreetingSize, total - kGreetingSize)) return FirstBytes::Greeting;
+    return FramesCleanly(b, total) ? FirstBytes::Records : late;
 }
 
 void NetLink::ProcessArrival(int n) {

@@ -54,9 +54,6 @@ enum NetStatusCode : uint8_t {
 
 // The server record type of status records.
 inline constexpr uint8_t kStatusRecordType = 255;
-// The session record and its greeting, the first record of every connection.
-inline constexpr uint8_t kSessionRecordType = 73;
-inline constexpr uint8_t kSessionGreeting = 1;
 
 enum HandshakeState : int8_t {
     HandshakeWaitGreeting = 0,

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/Clock.h"
@@ -16,18 +17,28 @@ namespace {
 constexpr int kSliceMs = 20;  // how often waits look at the cancel flag
 constexpr int kReceiveSize = 324;
 
+// An ICMP datagram socket where the system allows one; otherwise (unprivileged
+// ping refused, as for root with an empty ping group range) a raw ICMP socket.
 class Socket {
 public:
-    Socket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP)) {}
+    Socket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP)) {
+        if (fd_ < 0) {
+            fd_ = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+            raw_ = fd_ >= 0;
+        }
+    }
     ~Socket() {
         if (fd_ >= 0) ::close(fd_);
     }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
     int fd() const { return fd_; }
+    // Replies come with their IP header, and requests go out as we build them.
+    bool raw() const { return raw_; }
 
 private:
     int fd_;
+    bool raw_ = false;
 };
 
 bool Resolve(const char* host, sockaddr_in* out) {
@@ -54,13 +65,21 @@ bool PauseUnlessCancelled(int ms, const std::atomic<bool>& cancel) {
 
 enum class Wait { Reply, Timeout, Cancelled, Error };
 
+// A ping measures the network in real time on its own thread: it reads the
+// monotonic clock, never the game's clock (which the frame loop owns, and which
+// a replay or a test may hold still or move in steps).
+uint32_t RealMs() {
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 // Waits for our echo reply; other datagrams (errors, stale replies) are read
 // and dropped without ending the wait.
-Wait WaitForReply(int fd, int identifier, const std::atomic<bool>& cancel) {
-    const uint32_t start = timeGetTime();
+Wait WaitForReply(int fd, bool raw, int identifier, const std::atomic<bool>& cancel) {
+    const uint32_t start = RealMs();
     for (;;) {
         if (cancel.load()) return Wait::Cancelled;
-        const int32_t left = IcmpPing::kReplyWaitMs - TimeDiff(timeGetTime(), start);
+        const int32_t left = IcmpPing::kReplyWaitMs - TimeDiff(RealMs(), start);
         if (left <= 0) return Wait::Timeout;
         pollfd p{fd, POLLIN, 0};
         const int r = ::poll(&p, 1, left < kSliceMs ? left : kSliceMs);
@@ -69,7 +88,10 @@ Wait WaitForReply(int fd, int identifier, const std::atomic<bool>& cancel) {
         uint8_t buffer[kReceiveSize];
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n < 0) continue;
-        if (IcmpPing::IsEchoReply(buffer, size_t(n), identifier, IcmpPing::kSequence)) return Wait::Reply;
+        const uint8_t* message = buffer;
+        size_t length = size_t(n);
+        if (raw && !(message = IcmpPing::MessageOfPacket(buffer, size_t(n), &length))) continue;
+        if (IcmpPing::IsEchoReply(message, length, identifier, IcmpPing::kSequence)) return Wait::Reply;
     }
 }
 
@@ -108,18 +130,34 @@ bool IcmpPing::IsEchoReply(const uint8_t* data, size_t length, int identifier, u
     return true;
 }
 
+const uint8_t* IcmpPing::MessageOfPacket(const uint8_t* data, size_t length, size_t* messageLength) {
+    if (messageLength) *messageLength = 0;
+    if (!data || length < kIpHeaderMin) return nullptr;
+    const size_t header = size_t(data[0] & 0x0F) * 4;
+    const size_t total = size_t(data[2]) << 8 | data[3];
+    if ((data[0] >> 4) != 4 || data[9] != IPPROTO_ICMP || header < kIpHeaderMin || header > length) return nullptr;
+    // The datagram as the header states it must have come whole.
+    if (total < header || total > length) return nullptr;
+    if (messageLength) *messageLength = total - header;
+    return data + header;
+}
+
 int IcmpPing::Run(int tries, const char* host, const std::atomic<bool>& cancel) {
     if (tries <= 0 || cancel.load()) return kNotMeasured;
     Socket sock;
     if (sock.fd() < 0) return kNotMeasured;
     sockaddr_in dest{};
     if (!Resolve(host, &dest)) return kNotMeasured;
+    // A raw socket sends our identifier as it stands (and sees every ICMP
+    // message of the host): one of this process and this run.
+    static std::atomic<uint16_t> runs{0};
+    const uint16_t own = uint16_t(uint32_t(::getpid()) * 31u + runs.fetch_add(1));
     uint32_t total = 0;
     for (int t = 0; t < tries; ++t) {
         uint8_t packet[kPacketSize];
         // The kernel writes its own identifier (the socket's port) and checksum
         // into requests of an ICMP datagram socket; replies carry that one.
-        BuildEchoRequest(packet, 1, kSequence, timeGetTime());
+        BuildEchoRequest(packet, sock.raw() ? own : 1, kSequence, RealMs());
         if (::sendto(sock.fd(), packet, sizeof packet, 0, reinterpret_cast<const sockaddr*>(&dest), sizeof dest) !=
             ssize_t(sizeof packet))
             return kNoAnswer;  // an unreachable network answers nothing either
@@ -127,20 +165,20 @@ int IcmpPing::Run(int tries, const char* host, const std::atomic<bool>& cancel) 
         socklen_t len = sizeof local;
         // The kernel's identifier is the socket's port, put into the header as
         // the port's bytes stand; IsEchoReply reads the field little-endian.
-        int identifier = -1;
-        if (::getsockname(sock.fd(), reinterpret_cast<sockaddr*>(&local), &len) == 0) {
+        int identifier = sock.raw() ? own : -1;
+        if (!sock.raw() && ::getsockname(sock.fd(), reinterpret_cast<sockaddr*>(&local), &len) == 0) {
             uint8_t port[2];
             std::memcpy(port, &local.sin_port, sizeof port);
             identifier = port[0] | port[1] << 8;
         }
-        const uint32_t t0 = timeGetTime();
-        switch (WaitForReply(sock.fd(), identifier, cancel)) {
+        const uint32_t t0 = RealMs();
+        switch (WaitForReply(sock.fd(), sock.raw(), identifier, cancel)) {
             case Wait::Reply: break;
             case Wait::Timeout:
             case Wait::Error: return kNoAnswer;
             case Wait::Cancelled: return kNotMeasured;
         }
-        total += uint32_t(TimeDiff(timeGetTime(), t0));
+        total += uint32_t(TimeDiff(RealMs(), t0));
         if (tries > 1 && !PauseUnlessCancelled(kPauseMs, cancel)) return kNotMeasured;
     }
     return int(total / uint32_t(tries));

@@ -1,7 +1,8 @@
 // The server list's speed measurement: ICMP echo requests to a host over an
 // unprivileged ICMP socket (SOCK_DGRAM, IPPROTO_ICMP), so no special rights are
-// needed. Where the system does not allow such a socket the result is "not
-// measured". Only replies of type 0 carrying our sequence number count.
+// needed, or, where the system refuses that socket, over a raw ICMP socket
+// (with the rights for it). Where neither opens the result is "not measured".
+// Only replies of type 0 carrying our identifier and sequence number count.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -36,4 +37,10 @@ public:
     // gives it) is an echo reply (type 0, code 0) with this sequence number
     // and, when `identifier` is not negative, this identifier.
     static bool IsEchoReply(const uint8_t* data, size_t length, int identifier, uint16_t sequence);
+    // The ICMP message inside an IPv4 packet as a raw socket receives it (the
+    // IP header first): its start and, in *messageLength, its length as the
+    // header states it. Null when the packet is not a whole IPv4 datagram of
+    // ICMP (header length below 20 or past the data, stated length past the data).
+    static const uint8_t* MessageOfPacket(const uint8_t* data, size_t length, size_t* messageLength);
+    static constexpr size_t kIpHeaderMin = 20;
 };

@@ -71,5 +71,8 @@ void SendText(std::string_view line);
 // The server's message box, made when missing, its replies sent on the link and
 // its showing kept in the window stack.
 MenuMessageWnd* EnsureMessageBox(GameWindows& w);
+// The box of the screens before the world (the screen shell's), made on first
+// use; null without a shell.
+MenuMessageWnd* EnsureScreensMessageBox();
 
 }  // namespace records

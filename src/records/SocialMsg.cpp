@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/FrontEndScreens.h"
 #include "net/SendLine.h"
 #include "records/HandleServerMsg.h"
 #include "records/RecordText.h"
 #include "scene/RoleAttr.h"
+#include "scene/ScreenShell.h"
 #include "scene/TeamModel.h"
 #include "scene/WindowStack.h"
 #include "ui/ChatBox.h"
@@ -51,11 +53,24 @@ void records::SendText(std::string_view line) {
     SendLine(buf, int(line.size()));
 }
 
+namespace {
+// The box's replies go out on the link.
+MenuMessageWnd* RepliesSent(MenuMessageWnd& box) {
+    if (!box.send_line) box.send_line = [](const char* line) { records::SendText(line ? line : ""); };
+    return &box;
+}
+}  // namespace
+
 MenuMessageWnd* records::EnsureMessageBox(GameWindows& w) {
     MenuMessageWnd& box = *Ensure(w.message_box);
-    if (!box.send_line) box.send_line = [](const char* line) { records::SendText(line ? line : ""); };
     if (!box.on_show) box.on_show = [](MenuWindow* window) { UpdateWindowStack(window); };
-    return &box;
+    return RepliesSent(box);
+}
+
+MenuMessageWnd* records::EnsureScreensMessageBox() {
+    if (!g_screenShell) return nullptr;
+    // No window stack before the world: the main window draws it over the screen in front.
+    return RepliesSent(*Ensure(g_screenShell->message_box));
 }
 
 namespace {
@@ -352,6 +367,11 @@ void HandleTaskOfferMsg(RecordView rec) {
 }
 
 void HandleMessageBoxMsg(RecordView rec) {
+    // Before the world the box answers a login step on the screen in front.
+    if (FrontScreen()) {
+        if (MenuMessageWnd* box = EnsureScreensMessageBox()) box->SetFromServer(rec);
+        return;
+    }
     GameWindows* w = Windows();
     if (!w) return;
     EnsureMessageBox(*w)->SetFromServer(rec);

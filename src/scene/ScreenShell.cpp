@@ -7,6 +7,7 @@
 #include "scene/ParticleSystem.h"
 #include "scene/PersonScene.h"
 #include "ui/ChatInput.h"
+#include "ui/MenuMessageWnd.h"
 #include "ui/MenuWindow.h"
 #include "ui/NoticeBanner.h"
 

@@ -17,6 +17,7 @@
 class ChatInput;
 class CharOrderTable;
 class GameCursor;
+class MenuMessageWnd;
 class MenuWindow;
 class NoticeBanner;
 class ParticleSystem;
@@ -51,6 +52,10 @@ public:
 
     std::unique_ptr<GameCursor> cursor;
     std::unique_ptr<NoticeBanner> notice_banner;
+    // The server's message box over the screens before the world (its answer
+    // to a login or a creation: a wrong password, a name taken), made when
+    // the first one comes; the world has its own.
+    std::unique_ptr<MenuMessageWnd> message_box;
     // The figures' layer order (the scene's g_personScene.char_order while the
     // shell exists), null until EnsureCharOrder and while the game holds it.
     std::unique_ptr<CharOrderTable> char_order;

@@ -423,9 +423,9 @@ void WinGame::KeepForNextPlay() {
     // (The chat line's hold and the shortcut bar's column and row are the
     // settings window's, which writes them to vd.ini as it sets them: the next
     // game object reads them from there.)
-    for (auto member : {&WinGame::mail_fetch_pending, &WinGame::click_walk_flag, &WinGame::map_debug_flag,
-                        &WinGame::chat_notice, &WinGame::book_notice, &WinGame::team_list_dirty,
-                        &WinGame::panel_toggle_dirty, &WinGame::popup_flag, &WinGame::chat_follows_newest})
+    for (auto member :
+         {&WinGame::mail_fetch_pending, &WinGame::click_walk_flag, &WinGame::map_debug_flag, &WinGame::chat_notice,
+          &WinGame::team_list_dirty, &WinGame::panel_toggle_dirty, &WinGame::popup_flag, &WinGame::chat_follows_newest})
         Carry(v, *this, member);
     for (auto member :
          {&WinGame::frame_counter, &WinGame::frame_last_time, &WinGame::frame_longest, &WinGame::frame_sum,
@@ -440,16 +440,10 @@ void WinGame::KeepForNextPlay() {
     Carry(v, *this, &WinGame::tutorial);
     Carry(v, *this, &WinGame::melee_state);
     Carry(v, *this, &WinGame::area_select);
-    if (marquee)
-        v.push_back([queue = marquee->queue, running = marquee->running, pen = marquee->pen_x](WinGame& g) {
-            if (!g.marquee) return;
-            g.marquee->queue = queue;
-            g.marquee->running = running;
-            g.marquee->pen_x = pen;
-        });
     // The notices of this play (the item description box, the mail mark, the
-    // friend notice, the hover text, the banner's lines) stay with it: the next
-    // play, perhaps of another hero, hears its own from the server.
+    // friend notice, the hover text, the banner's lines, the level-book mark,
+    // the marquee's announcements) stay with it: the next play, perhaps of
+    // another hero or on another server, hears its own from the server.
     if (chat_input) {
         // The line goes with its text and caret; no key is held into the next play.
         chat_input->geom.owner = nullptr;

@@ -22,7 +22,6 @@ int g_chatBlinkCounter = 0;
 
 namespace {
 
-constexpr int kTextTop = 15;  // the normal pane's text sits this far below its row
 constexpr int kBlinkPeriod = 20;
 constexpr int kArrowCount = 4;
 constexpr int kDashFirst = 6;
@@ -67,13 +66,7 @@ void ChatBox::AddMessage(const char* text, int value) {
         ring.Add(text, value, Now(), rules, metrics, &view);
     }
     // The normal pane ends with the newest line.
-    int i = ring.cur;
-    int rows = 0;
-    while (rows < shown_rows && ring.Prev(i) != ring.cur) {
-        i = ring.Prev(i);
-        rows += ring.double_row[size_t(i)] ? 2 : 1;
-    }
-    view = i;
+    view = TopLineFor(shown_rows);
 }
 
 void ChatBox::ClearScreen() {
@@ -84,15 +77,25 @@ void ChatBox::ClearScreen() {
     geom.dirty = 1;
 }
 
-int ChatBox::TopLineFor(int n) const {
-    if (!ring.HasBuffers()) return 0;
-    int i = ring.cur;
-    int count = ring.double_row[size_t(i)] ? 2 : 1;
-    while (count <= n && ring.Prev(i) != ring.cur) {
+int ChatBox::TopLineFor(int n) const { return ring.HasBuffers() ? PageEndingAt(ring.cur, n) : 0; }
+
+int ChatBox::PageEndingAt(int end, int n) const {
+    int i = end;
+    for (int rows = 0; n > 0 && i != ring.oldest;) {
+        rows += RowsOf(ring.Prev(i));
+        if (rows > n && i != end) break;
         i = ring.Prev(i);
-        count += ring.double_row[size_t(i)] ? 2 : 1;
     }
     return i;
+}
+
+int ChatBox::LinesFrom(int from, int n) const {
+    int count = 0;
+    for (int i = from, rows = 0; n > 0 && i != ring.cur && count < ring.line_count; i = ring.Next(i), ++count) {
+        rows += RowsOf(i);
+        if (rows > n && count > 0) break;
+    }
+    return count;
 }
 
 void ChatBox::UpdateScrolledFlag() {
@@ -112,9 +115,7 @@ void ChatBox::LineUp() {
         if (back_view != ring.oldest) back_view = ring.Prev(back_view);
     } else {
         scrolled_back = 1;
-        // back_rows lines above the newest, never before the oldest stored line
-        back_view = ring.cur;
-        for (int k = 0; k < back_rows && back_view != ring.oldest; ++k) back_view = ring.Prev(back_view);
+        back_view = TopLineFor(back_rows);  // the newest lines, as far as they fit the pane
     }
     changed = 1;
 }
@@ -129,14 +130,12 @@ void ChatBox::LineDown() {
     changed = 1;
 }
 
-// A page is the rows the normal pane shows: no row is passed over unseen (a
-// big emote's line counts its two rows).
+// A page is the rows the normal pane shows: PageUp ends on the line above the
+// page it leaves, PageDown starts on the line below it, so no line is passed
+// over unseen (a big emote's line counts its two rows).
 void ChatBox::PageUp() {
     if (!ring.HasBuffers()) return;
-    for (int rows = 0; rows < std::max(shown_rows, 1) && view != ring.oldest;) {
-        view = ring.Prev(view);
-        rows += ring.double_row[size_t(view)] ? 2 : 1;
-    }
+    view = PageEndingAt(view, std::max(shown_rows, 1));
     scrolled_back = 1;
     changed = 1;
 }
@@ -146,11 +145,10 @@ void ChatBox::PageDown() {
     // Never past the newest page, as LineDown: a pane run on to the line
     // being filled showed one line over an empty box.
     const int newest = TopLineFor(shown_rows);
-    for (int rows = 0;
-         rows < std::max(shown_rows, 1) && view != newest && view != ring.cur && ring.Next(view) != ring.cur;) {
-        rows += ring.double_row[size_t(view)] ? 2 : 1;
-        view = ring.Next(view);
-    }
+    auto age = [this](int i) { return (i - ring.oldest + ring.line_count) % ring.line_count; };
+    int next = view;
+    for (int k = LinesFrom(view, std::max(shown_rows, 1)); k > 0; --k) next = ring.Next(next);
+    view = age(next) < age(newest) ? next : newest;
     changed = 1;
 }
 
@@ -189,7 +187,6 @@ int ChatBox::DrawAbsolute(WCanvas* canvas) {
     if (!canvas) return 0;
     DrawScope scope(canvas, geom, geom.dirty);
     if (WFont* f = Font()) AdvanceGlyphStamp(*f);
-    EmoteIconSet* icons = Emotes();
     const int x0 = geom.x, y0 = geom.y;
 
     ChatLineStyle normal;
@@ -199,18 +196,7 @@ int ChatBox::DrawAbsolute(WCanvas* canvas) {
     normal.emote_rise = line_h;
 
     // Normal pane.
-    int y = y0 + (gap_rows + back_rows) * line_h + kTextTop;
-    int line = view;
-    int rows = 0;
-    for (int guard = 0; guard < ring.line_count; ++guard) {
-        if (ring.double_row[size_t(line)]) y += line_h;
-        DrawChatLine(*canvas, font, icons, ring.Line(line), x0, y, normal);
-        if (line == ring.cur || rows >= shown_rows) break;
-        ++rows;
-        line = ring.Next(line);
-        y += line_h;
-        if (line == ring.cur) break;
-    }
+    DrawPane(*canvas, view, shown_rows, y0 + (gap_rows + back_rows) * line_h + kTextTop, normal);
 
     if (ring.line_count < kBackPaneMinLines || !scrolled_back) return 0;
 
@@ -242,22 +228,23 @@ int ChatBox::DrawAbsolute(WCanvas* canvas) {
     ChatLineStyle back = normal;
     back.underline_escapes = true;
     back.emotes_need_marker = true;
-    y = y0;
-    line = back_view;
-    rows = 0;
-    for (int guard = 0; guard < ring.line_count; ++guard) {
-        if (ring.double_row[size_t(line)]) {
-            y += line_h;
-            if (rows + 2 > back_rows) break;
-        }
-        const bool big = DrawChatLine(*canvas, font, icons, ring.Line(line), x0, y, back);
-        if (line == ring.cur || rows >= back_rows) break;
-        line = ring.Next(line);
-        rows += big ? 2 : 1;
-        y += line_h;
-        if (line == ring.cur || rows >= back_rows) break;
-    }
+    DrawPane(*canvas, back_view, back_rows, y0, back);
     return 0;
+}
+
+int ChatBox::EmptyRowsAbove(int from, int n) const {
+    int rows = 0;
+    for (int line = from, k = LinesFrom(from, n); k > 0; line = ring.Next(line), --k) rows += RowsOf(line);
+    return std::max(n - rows, 0);
+}
+
+void ChatBox::DrawPane(WCanvas& canvas, int from, int n, int y, const ChatLineStyle& style) {
+    EmoteIconSet* icons = Emotes();
+    int rows = EmptyRowsAbove(from, n);
+    for (int line = from, k = LinesFrom(from, n); k > 0; line = ring.Next(line), --k) {
+        rows += RowsOf(line);  // the text on the line's last row, a big emote over the row above
+        DrawChatLine(canvas, font, icons, ring.Line(line), geom.x, y + (rows - 1) * line_h, style);
+    }
 }
 
 bool ChatBox::HitBox(int x, int y) const {
@@ -283,9 +270,15 @@ bool ChatBox::FindRow(int from, int row, int* line, int* upperRow) const {
 bool ChatBox::HitTestLine(int x, int y, int* line, int* upperRow) const {
     if (!ring.HasBuffers() || !HitBox(x, y)) return false;
     const int row = (y - geom.y) / line_h;
-    if (scrolled_back && row >= 0 && row < back_rows) return FindRow(back_view, row, line, upperRow);
+    if (scrolled_back && row >= 0 && row < back_rows) {
+        const int at = row - EmptyRowsAbove(back_view, back_rows);
+        return at >= 0 && FindRow(back_view, at, line, upperRow);
+    }
     const int first = gap_rows + back_rows;
-    if (row >= first && row < page_rows) return FindRow(view, row - first, line, upperRow);
+    if (row >= first && row < page_rows) {
+        const int at = row - first - EmptyRowsAbove(view, shown_rows);
+        return at >= 0 && FindRow(view, at, line, upperRow);
+    }
     return false;
 }
 

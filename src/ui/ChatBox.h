@@ -21,6 +21,7 @@
 #include "ui/ChatLineRing.h"
 #include "ui/ControlGeom.h"
 
+struct ChatLineStyle;
 class EmoteIconSet;
 class MenuWindow;
 class WCanvas;
@@ -38,6 +39,7 @@ public:
     static constexpr int kTagCharWidth = 7;
     static constexpr int kTagMaxChars = 19;
     static constexpr int kTagMaxWidth = 133;
+    static constexpr int kTextTop = 15;  // the normal pane's text sits this far below its row
 
     // One stored line as callers read it: the text without the marker byte.
     struct Line {
@@ -101,7 +103,8 @@ public:
     // Rows of the normal pane (0..page_rows - 4); the rest above the gap is
     // the scroll-back pane.
     void SetShownLines(int n);
-    // The top line for a pane of n rows ending with line cur.
+    // The top line for a pane of n rows ending with the newest line: the
+    // earliest from which every line up to the newest fits its rows.
     int TopLineFor(int n) const;
 
     // Draws at the box's position moved by (dx, dy). Returns 1.
@@ -151,6 +154,18 @@ public:
     StoredLines lines{*this};
 
 private:
+    // A pane of n rows is the rows drawn: a line with a big emote takes two.
+    // Each pane shows at least one line while it has a row.
+    int RowsOf(int line) const { return ring.double_row[size_t(line)] ? 2 : 1; }
+    // The top line of a pane of n rows whose last line is the one before `end`.
+    int PageEndingAt(int end, int n) const;
+    // Lines a pane of n rows from `from` shows.
+    int LinesFrom(int from, int n) const;
+    // The rows of a pane of `n` rows left empty above its lines from `from`:
+    // lines that do not fill their pane sit at its foot, the newest last.
+    int EmptyRowsAbove(int from, int n) const;
+    // Draws the lines a pane of n rows from `from` shows, from row top `y`.
+    void DrawPane(WCanvas& canvas, int from, int n, int y, const ChatLineStyle& style);
     // Walks from `from` towards cur for the line holding `row`.
     bool FindRow(int from, int row, int* line, int* upperRow) const;
 };

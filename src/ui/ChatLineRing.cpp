@@ -107,6 +107,7 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
     char prefix[kColourPrefixSize] = {};
     int prefixLen = 0;
     int completed = 0;
+    int lastPlain = -1;  // where the line's last element starts when it is a plain character
 
     auto startLine = [&](bool carry) {
         CompleteLine(lineValue, now, doubleRow, view);
@@ -122,6 +123,7 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
         }
         count = width = 0;
         plain = breakRequested = softBreak = doubleRow = false;
+        lastPlain = -1;
     };
     auto hasElements = [&] { return pos > start + carried; };
     auto fits = [&](int n) { return pos + n <= line_len; };
@@ -134,6 +136,7 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
     auto put = [&](const char* src, int n) {
         std::memcpy(line + pos, src, size_t(n));
         pos += n;
+        lastPlain = -1;
     };
     // Where the Latin word that ends the line begins, when it follows a blank
     // of this line and so can go to the next one; -1 otherwise.
@@ -230,6 +233,35 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
         } else {
             const int step = Utf8StepOf(b);
             if (i + step > len) break;  // a character cut short by the end of the text
+            int at = 0;
+            char seq[8] = {};
+            std::memcpy(seq, text + i, size_t(step));
+            const uint32_t code = DecodeUtf8Char(seq, &at);
+            const int glyph = metrics.glyph_width ? metrics.glyph_width(code) : 0;
+            // A glyph that would run past the box starts the next line, unless
+            // nothing is drawn on this one yet.
+            if (width > 0 && width + glyph > budget && hasElements()) {
+                if (b == ' ') {
+                    startLine(true);
+                    ++i;  // the blank at a break belongs to neither line
+                    continue;
+                }
+                if (text[i - 1] != ' ') {
+                    const int before = i;
+                    moveWordToNextLine(i);
+                    // Nor does a mark start a line alone: the character before
+                    // it goes along when its word cannot.
+                    const int n = pos - lastPlain;
+                    if (i == before && b < 0x80 && std::strchr(".,;:!?", b) && lastPlain > start + carried && n <= i &&
+                        std::memcmp(line + lastPlain, text + i - n, size_t(n)) == 0) {
+                        std::memset(line + lastPlain, 0, size_t(n));
+                        pos = lastPlain;
+                        i -= n;
+                    }
+                }
+                startLine(true);
+                continue;
+            }
             plain = true;
             breakRequested = false;
             // A word ends before a blank: a line may break there early. Its
@@ -240,13 +272,10 @@ void ChatLineRing::Add(const char* text, int lineValue, int64_t now, const Rules
             // with it; a word that fills the line alone keeps its mark there.
             const bool markNext = b != ' ' && i + 1 < len && std::strchr(".,;:!?", text[i + 1]) != nullptr;
             if (makeRoom(step, false)) {
-                int at = 0;
-                char seq[8] = {};
-                std::memcpy(seq, text + i, size_t(step));
-                const uint32_t code = DecodeUtf8Char(seq, &at);
                 put(text + i, step);
+                lastPlain = pos - step;
                 count += 1;
-                width += metrics.glyph_width ? metrics.glyph_width(code) : 0;
+                width += glyph;
                 const int markWidth = markNext && metrics.glyph_width ? metrics.glyph_width(uint8_t(text[i + 1])) : 0;
                 const bool markRunsOver =
                     markNext && width + markWidth > budget - rules.hard_margin && movableWordAt(i + step) >= 0;

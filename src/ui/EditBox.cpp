@@ -94,6 +94,7 @@ void EditBox::SetText(const char* value) {
     scroll = 0;
     caret = int(n);
     if (numeric) ApplyMaxValue();
+    KeepCaretInView();
 }
 
 void EditBox::InsertText(const char* value) {
@@ -136,8 +137,8 @@ void EditBox::InsertSequence(const uint8_t* bytes, int len) {
     std::memmove(text + caret + len, text + caret, size_t(n - caret) + 1);
     std::memcpy(text + caret, bytes, size_t(len));
     caret += len;
-    if (caret - scroll > visible_chars) scroll = caret - visible_chars + 1;
     if (numeric) ApplyMaxValue();
+    KeepCaretInView();
 }
 
 int EditBox::MaxNumber() const { return max_value >= 0 ? max_value : INT32_MAX; }
@@ -155,7 +156,53 @@ void EditBox::CaretHome() { caret = scroll = 0; }
 
 void EditBox::CaretEnd() {
     caret = Length();
-    if (caret - scroll > visible_chars) scroll = caret - visible_chars + 1;
+    KeepCaretInView();
+}
+
+int EditBox::NextCharacter(int pos) const {
+    const int n = Length();
+    if (pos >= n) return n;
+    return std::min(pos + Utf8StepOf(uint8_t(text[pos])), n);
+}
+
+int EditBox::PreviousCharacter(int pos) const {
+    int start = 0;
+    for (int i = 0; i < pos; i += Utf8StepOf(uint8_t(text[i]))) start = i;
+    return start;
+}
+
+int EditBox::ShownWidth(int from, int to) {
+    GlyphWalker walk(font, text, 0, from, to);
+    if (password) walk.MaskWith('*');
+    const int half = FontHeight() / 2;
+    int width = 0;
+    while (walk.Next()) width += walk.PressWidth(half);
+    return width;
+}
+
+// The typing limit counts bytes, but the field shows what fits its pixels: the
+// first shown character moves so that the caret's own room lies inside the
+// field, and back while the text from an earlier start still fits whole.
+void EditBox::KeepCaretInView() {
+    const int n = Length();
+    caret = std::clamp(caret, 0, n);
+    int start = std::min(GetScrollStart(), caret);
+    const int need = caret < n ? ShownWidth(caret, NextCharacter(caret)) : kEndCaretRoom;
+    int width = ShownWidth(start, caret);
+    while (start < caret && width + need > geometry.w) {
+        const int next = NextCharacter(start);
+        width -= ShownWidth(start, next);
+        start = next;
+    }
+    int tail = ShownWidth(start, n) + kEndCaretRoom;
+    while (start > 0) {
+        const int previous = PreviousCharacter(start);
+        const int step = ShownWidth(previous, start);
+        if (tail + step > geometry.w) break;
+        tail += step;
+        start = previous;
+    }
+    scroll = start;
 }
 
 int EditBox::CharClass(int pos) const {
@@ -178,7 +225,7 @@ void EditBox::CaretLeft() {
     select_all = 0;
     caret = std::max(caret - 1, 0);
     while (caret > 0 && CharClass(caret) == -1) --caret;
-    if (caret < scroll) scroll = caret;
+    KeepCaretInView();
 }
 
 void EditBox::CaretRight() {
@@ -186,7 +233,7 @@ void EditBox::CaretRight() {
     int n = Length();
     caret = std::min(caret + 1, n);
     while (caret < n && CharClass(caret) == -1) ++caret;
-    if (caret - scroll >= visible_chars) scroll = caret - visible_chars + 1;
+    KeepCaretInView();
 }
 
 void EditBox::RemoveBytes(int at, int count) {
@@ -202,11 +249,10 @@ void EditBox::Backspace() {
     caret = std::clamp(caret, 0, Length());
     if (caret <= 0) return;
     // The whole character that ends at the caret goes, also at the text's end.
-    int start = 0;
-    for (int i = 0; i < caret; i += Utf8StepOf(uint8_t(text[i]))) start = i;
+    const int start = PreviousCharacter(caret);
     RemoveBytes(start, caret - start);
     caret = start;
-    if (caret < scroll) scroll = caret;
+    KeepCaretInView();
 }
 
 void EditBox::Delete() {
@@ -215,7 +261,7 @@ void EditBox::Delete() {
     if (caret < 0 || caret >= n) return;
     int count = CharClass(caret) == 0 ? Utf8StepOf(uint8_t(text[caret])) : 1;
     RemoveBytes(caret, count);
-    caret = std::min(caret, Length());
+    KeepCaretInView();
 }
 
 void EditBox::Copy() {
@@ -297,9 +343,8 @@ int EditBox::OnLButtonDown(WPARAM, LPARAM lParam) {
     typed_.Drop();
     int column = std::clamp(CharacterAt(LParamX(lParam)), 0, Length());
     while (column > 0 && CharClass(column) == -1) --column;
-    if (column - scroll >= visible_chars) scroll = column - visible_chars + 1;
-    if (column < scroll) scroll = column;
     caret = column;
+    KeepCaretInView();
     return 0;
 }
 
@@ -355,20 +400,23 @@ void EditBox::DrawAt(WCanvas& canvas, int x, int y, int endLines, bool absolute)
     if (password) walk.MaskWith('*');
     walk.x = x;
     walk.y = y;
+    // Whole characters as far as the field reaches: nothing is drawn past it.
+    const int right = x + geometry.w;
     int pos = start;
-    while (pos - start < visible_chars && walk.Next()) {
+    while (walk.Next() && walk.x + walk.PressWidth(half) <= right) {
         walk.Draw(canvas);
         if (walk.Made()) DrawGlyphEdge(canvas, font, walk.Code(), edge, walk.x, walk.y);
         if (showCaret && pos == caret) canvas.FillSpan(walk.x, base, std::min(walk.Width(), 2 * half), pixel);
-        walk.Advance();
+        walk.x += walk.PressWidth(half);
         pos = walk.Pos();
     }
     const int pen = walk.x;
-    if (showCaret && pos == caret) {
+    const int endCaret = std::min(kEndCaretLen, right - pen);
+    if (showCaret && pos == caret && endCaret > 0) {
         if (absolute) {
-            canvas.FillSpan(pen, base, kEndCaretLen, pixel);
+            canvas.FillSpan(pen, base, endCaret, pixel);
         } else {
-            for (int i = 0; i < endLines; ++i) canvas.FillSpan(pen, base - (endLines - 1) + i, kEndCaretLen, pixel);
+            for (int i = 0; i < endLines; ++i) canvas.FillSpan(pen, base - (endLines - 1) + i, endCaret, pixel);
         }
     }
     blink = (blink + 1) % kBlinkPhases;

@@ -46,6 +46,9 @@ public:
     static constexpr int kBlinkPhases = 5;
     static constexpr int kBlinkShown = 3;   // the caret shows in phases below this
     static constexpr int kEndCaretLen = 8;  // length of the caret after the text
+    // The caret after the text needs this much of it inside the field; the
+    // rest is cut at the field's edge rather than hide a character.
+    static constexpr int kEndCaretRoom = 2;
     static constexpr int kSelectAlpha = 130;
 
     // Key and character codes the box handles.
@@ -164,6 +167,14 @@ private:
     // Removes `count` bytes at `at`, wiping the bytes the text gave up.
     void RemoveBytes(int at, int count);
     void ApplyMaxValue();
+    // The byte after the character at `pos`, and the first byte of the one
+    // before it (0 at the start).
+    int NextCharacter(int pos) const;
+    int PreviousCharacter(int pos) const;
+    // The pixels the characters from byte `from` up to `to` take as drawn.
+    int ShownWidth(int from, int to);
+    // Moves the first shown character so that the caret shows inside the field.
+    void KeepCaretInView();
     int MaxNumber() const;  // the maximum, or the int range's top without one
     // The shared drawing of both variants; `absolute` draws the select-all
     // block, `endLines` is the number of caret lines after the text.

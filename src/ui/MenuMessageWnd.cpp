@@ -122,6 +122,27 @@ void MenuMessageWnd::SetText(const char* value) {
     GbkToDisplayInPlace(text_);
     text_[kTextSize - 1] = '\0';
     Wrap();
+    Grow();
+}
+
+void MenuMessageWnd::Grow() {
+    if (!background.HasPicture()) return;
+    const int step = LineStep();
+    const int fit = kTextH / step;
+    const int room = std::max(kScreenH - background.h, 0) / step * step;
+    const int grown = std::min(std::max(line_count_ - fit, 0) * step, room);
+    if (grown == grown_) return;
+    // Grown about its middle, never past the screen's edges.
+    const int top = std::clamp(y - (grown - grown_) / 2, 0, std::max(kScreenH - (background.h + grown), 0));
+    grown_ = grown;
+    h = background.h + grown_;
+    ok_button->geom.y = cancel_button->geom.y = kButtonY + grown_;
+    SetPos(x, top);
+    redraw = 1;
+}
+
+void MenuMessageWnd::DrawBackground(WCanvas& canvas) {
+    if (background.HasPicture()) grown_background_.Draw(canvas, background.sprite, x, y, grown_, kBandTop, kBandH, 0);
 }
 
 void MenuMessageWnd::Wrap() {
@@ -233,8 +254,8 @@ void MenuMessageWnd::Draw(WCanvas* canvas) {
         if (buttons[i]) buttons[i]->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (font && line_count_ > 0) {
         AdvanceGlyphStamp(*font);
-        const int step = font->GetHeight() + 2;
-        for (int l = 0; l < line_count_ && (l + 1) * step <= kTextH; ++l) {
+        const int step = LineStep();
+        for (int l = 0; l < line_count_ && (l + 1) * step <= kTextH + grown_; ++l) {
             uint32_t colour = line_colour_[l];
             int gx = x + kTextX;
             const int gy = y + kTextY + l * step;
@@ -256,10 +277,7 @@ void MenuMessageWnd::Draw(WCanvas* canvas) {
         }
     }
     redraw = 0;
-    if (background.HasPicture()) {
-        canvas->SetPos(x, y);
-        canvas->Draw(background.sprite, 0);
-    }
+    DrawBackground(*canvas);
 }
 
 int MenuMessageWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {

@@ -20,6 +20,7 @@
 
 #include "engine/WFont.h"
 #include "engine/WTypes.h"
+#include "ui/GrownPicture.h"
 #include "ui/MenuWindow.h"
 #include "ui/TcbImage.h"
 
@@ -37,7 +38,11 @@ public:
     static constexpr int kTextSize = 500;        // the message and its terminator
     static constexpr int kServerTextMax = 199;   // bytes of a server message taken
     static constexpr int kTextX = 15, kTextY = 22, kTextW = 140, kTextH = 76;
-    static constexpr int kMaxTextLines = 32;
+    static constexpr int kMaxTextLines = 40;  // 499 bytes of the narrowest letters fit
+    // A text of more lines than the area shows grows the box: the background's
+    // rows from kBandTop are repeated kBandH at a time between its top and the
+    // rest, which moves down with the buttons.
+    static constexpr int kBandTop = 60, kBandH = 10;
     static constexpr int kOkX = 20, kCancelX = 93, kButtonY = 106;
     static constexpr int kScreenW = 800, kScreenH = 600;
     static constexpr int kKeyEnter = 13, kKeyEscape = 27;
@@ -85,6 +90,8 @@ public:
     // The message as shown (display form).
     const char* Text() const { return text_; }
     int LineCount() const { return line_count_; }
+    // Rows the box has grown by to show its whole text (0 when it fits).
+    int Grown() const { return grown_; }
     // Line i of the wrapped message (escapes included); empty past the last.
     std::string_view Line(int i) const {
         if (i < 0 || i >= line_count_) return {};
@@ -112,10 +119,18 @@ private:
     // The button strictly containing the window-relative point, or null.
     MenuButton* ButtonAt(int px, int py) const;
     void Wrap();
+    // Grows the box (and moves its buttons) to the lines of the text, keeping
+    // it on the screen.
+    void Grow();
+    void DrawBackground(WCanvas& canvas);
+    // The text's line step: its font's height and 2.
+    int LineStep() const { return (font ? font->GetHeight() : 12) + 2; }
 
     char text_[kTextSize] = {};
     int line_start_[kMaxTextLines] = {};
     int line_end_[kMaxTextLines] = {};
     uint32_t line_colour_[kMaxTextLines] = {};
     int line_count_ = 0;
+    int grown_ = 0;
+    GrownPicture grown_background_;
 };

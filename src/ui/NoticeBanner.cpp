@@ -136,22 +136,25 @@ int NoticeBanner::MeasureText(const char* t) {
     return width;
 }
 
-void NoticeBanner::FindBreak(size_t& breakAt, size_t& resume) {
+void NoticeBanner::Wrap() {
     GlyphWalker walk(font, text.c_str(), kMeasurePixel, 0, int(text.size()));
     walk.ReadEscapes(&ReadEscape, kDefaultColour);
-    WrapWalked(walk, text, kBreakX - kTextLeft, WrapFit::Start, break_lines_);
-    breakAt = break_lines_.empty() ? text.size() : break_lines_[0].end;
-    resume = break_lines_.size() > 1 ? break_lines_[1].start : text.size();
+    WrapWalked(walk, text, kBreakX - kTextLeft, WrapFit::Start, lines_);
 }
 
-void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
+int NoticeBanner::Grown() const {
+    const int room = std::max(kScreenHeight - geom.h, 0);
+    return std::min(std::max(int(lines_.size()) - kPictureLines, 0) * kLineStep, room);
+}
+
+void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0, int grown) {
     AdvanceGlyphStamp(font);
     const char* t = text.c_str();
     const int len = int(text.size());
 
     int x, y;
     const int measured = MeasureText(t);
-    if (measured <= kOneLineWidth) {
+    if (measured <= kOneLineWidth && lines_.size() <= 1) {
         x = x0 + (geom.w - measured) / 2;
         y = y0 + (geom.h - font.GetHeight()) / 2;
     } else {
@@ -159,21 +162,20 @@ void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
         y = y0 + kFirstLineTop;
     }
 
-    // One break only, between two words: the second line runs on past the
-    // edge rather than breaking again.
-    size_t breakAt = text.size(), resume = text.size();
-    if (measured > kOneLineWidth) FindBreak(breakAt, resume);
     GlyphWalker walk(font, t, 0, 0, len);
     walk.ReadEscapes(&ReadEscape, kDefaultColour);
     walk.x = x;
     walk.y = y;
+    size_t line = 0;
     while (walk.Next()) {
         const size_t at = size_t(walk.Start());
-        if (at >= breakAt && at < resume) continue;  // the spaces at the break
-        if (at >= resume && walk.y == y) {
+        while (line + 1 < lines_.size() && at >= lines_[line + 1].start) {
+            ++line;
             walk.x = x0 + kTextLeft;
-            walk.y = y0 + kSecondLineTop;
+            walk.y = y0 + kFirstLineTop + int(line) * kLineStep;
         }
+        if (line < lines_.size() && at >= lines_[line].end) continue;  // the spaces at a break
+        if (int(line) >= kPictureLines + grown / kLineStep) break;     // (past the screen's room)
         if (!walk.Made()) continue;
         walk.Draw(canvas);
         walk.Advance();
@@ -183,8 +185,7 @@ void NoticeBanner::DrawAt(WCanvas& canvas, int x0, int y0) {
     // the end of the banner's life.
     if (back.HasPicture()) {
         back.sprite.SetUserData(BackgroundAlpha(life));
-        canvas.SetPos(x0, y0);
-        canvas.Draw(back.sprite, 3);
+        grown_back_.Draw(canvas, back.sprite, x0, y0, grown, geom.h / 2, 1, 3);
     }
 }
 
@@ -192,9 +193,12 @@ int NoticeBanner::Draw(WCanvas* canvas) {
     if (!canvas) return 0;
     canvas->change = 1;
     const ViewOrigin view = CurrentViewOrigin();
-    const int x0 = view.x + geom.x;
-    const int y0 = view.y + geom.y;
-    DrawAt(*canvas, x0, y0);
+    // A text of more lines than the picture holds grows the banner about its
+    // middle, never past the screen's edges.
+    Wrap();
+    const int grown = Grown();
+    const int top = grown > 0 ? std::clamp(geom.y - grown / 2, 0, std::max(kScreenHeight - geom.h - grown, 0)) : geom.y;
+    DrawAt(*canvas, view.x + geom.x, view.y + top, grown);
     if (!canvas->all_change) canvas->change = 0;
 
     if (!lasting) life -= kLifeStep;

@@ -10,10 +10,12 @@
 // escapes in the text change the colour of what follows (the banner's letter
 // table differs from the standard one: ESC 'B' is dark blue, ESC 'N' white).
 // A text that measures up to 308 pixels is centred on one line; a longer one
-// starts at the upper left of the picture and breaks once, before the first
-// character that starts at 340 pixels or further: between two words (at the
-// last space before it, unless the word is a whole line long), or between two
-// characters of a text without spaces (CJK), never before a closing mark.
+// starts at the upper left of the picture and breaks before each character
+// that starts at 340 pixels or further: between two words (at the last space
+// before it, unless the word is a whole line long), or between two characters
+// of a text without spaces (CJK), never before a closing mark. A line feed
+// starts a line. The picture holds two lines; a text of more grows the banner
+// (the picture's middle row repeated) about its middle, within the screen.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "engine/FontFaces.h"
 #include "engine/WFont.h"
 #include "ui/ControlGeom.h"
+#include "ui/GrownPicture.h"
 #include "ui/TcbImage.h"
 #include "ui/WordWrap.h"
 
@@ -44,7 +47,9 @@ public:
     static constexpr int kTextLeft = 32;
     static constexpr int kFirstLineTop = 14;
     static constexpr int kSecondLineTop = 32;
-    static constexpr int kScreenWidth = 800;
+    static constexpr int kLineStep = kSecondLineTop - kFirstLineTop;
+    static constexpr int kPictureLines = 2;  // the lines the picture holds
+    static constexpr int kScreenWidth = 800, kScreenHeight = 600;
     static constexpr int kPlaceHeight = 570;
     static constexpr uint32_t kDefaultColour = 0xFFFFFF;
 
@@ -100,10 +105,13 @@ public:
     uint8_t shown = 0;
     uint8_t lasting = 0;  // shown until the player acts
 
+    // Rows the banner grows by for the lines of its text (as last wrapped).
+    int Grown() const;
+
 private:
-    void DrawAt(WCanvas& canvas, int x0, int y0);
-    // Where the text's one break falls: the first line ends at `breakAt`, the
-    // second starts at `resume` (the spaces between belong to neither).
-    void FindBreak(size_t& breakAt, size_t& resume);
-    std::vector<WrapLine> break_lines_;  // FindBreak's, kept from frame to frame
+    void DrawAt(WCanvas& canvas, int x0, int y0, int grown);
+    // Breaks the text into lines_ (the spaces at a break belong to neither line).
+    void Wrap();
+    std::vector<WrapLine> lines_;  // kept from frame to frame
+    GrownPicture grown_back_;
 };

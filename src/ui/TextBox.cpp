@@ -53,7 +53,34 @@ void TextBox::AddText(const char* text) {
 
 int TextBox::GetLineCount() const { return ring.Count(); }
 
-int TextBox::GetShownLineCount() const { return std::min(page_rows, GetLineCount()); }
+int TextBox::GetShownLineCount() const {
+    if (!ring.HasBuffers() || page_rows <= 0) return 0;
+    int rows = 0, n = 0;
+    for (int i = ring.cur; i != ring.oldest && n < ring.line_count; ++n) {
+        i = ring.Prev(i);
+        rows += RowsOf(i);
+        if (n > 0 && rows > page_rows) break;
+    }
+    return n;
+}
+
+int TextBox::GetViewLineCount() const { return ring.HasBuffers() && page_rows > 0 ? LinesFrom(view) : 0; }
+
+int TextBox::LinesFrom(int from) const {
+    int rows = 0, n = 0;
+    for (int i = from; i != ring.cur && n < ring.line_count; i = ring.Next(i), ++n) {
+        rows += RowsOf(i);
+        if (n > 0 && rows > page_rows) break;
+    }
+    return n;
+}
+
+int TextBox::RowsFrom(int from, int cap) const {
+    int rows = 0;
+    for (int i = from, n = 0; i != ring.cur && rows < cap && n < ring.line_count; i = ring.Next(i), ++n)
+        rows += RowsOf(i);
+    return rows;
+}
 
 int TextBox::PageStarts() const {
     const int starts = GetLineCount() - GetShownLineCount() + 1;
@@ -62,12 +89,7 @@ int TextBox::PageStarts() const {
 
 int TextBox::UpdateScrolledFlag() {
     if (!ring.HasBuffers()) return scrolled = 0;
-    int i = view, steps = 0;
-    while (i != ring.cur && steps < page_rows) {
-        i = ring.Next(i);
-        ++steps;
-    }
-    scrolled = steps >= page_rows ? 1 : 0;
+    scrolled = RowsFrom(view, page_rows) >= page_rows ? 1 : 0;
     return scrolled;
 }
 
@@ -156,28 +178,21 @@ int TextBox::DrawAbsolute(WCanvas* canvas, int64_t overrideColour) {
     style.unit_width = kFontHeight / 3;
     style.shade = expiry ? &shade : nullptr;
 
+    // The page from the view: each line whose rows fit (at least one), its
+    // text on its last row, a big emote rising into the row above.
     EmoteIconSet* icons = Emotes();
-    const int x0 = geom.x;
-    int y = geom.y;
-    int line = view;
+    const int shown = LinesFrom(view);
     int rows = 0;
-    for (int guard = 0; guard < ring.line_count; ++guard) {
+    for (int line = view, n = 0; n < shown; line = ring.Next(line), ++n) {
         const bool doubleRow = ring.double_row[size_t(line)] != 0;
-        if (doubleRow) y += kRowStep;
-        bool big = false;
-        if (rows < page_rows) {
-            style.expired = expiry && line != ring.cur && now - ring.time[size_t(line)] > kExpirySeconds;
-            style.shade_double_rise = doubleRow ? kRowStep : 0;
-            big = DrawChatLine(*canvas, font, icons, ring.Line(line), x0, y, style);
-        }
-        if (line == ring.cur || rows >= page_rows) break;
-        line = ring.Next(line);
-        rows += big ? 2 : 1;
-        y += kRowStep;
-        if (line == ring.cur) break;
+        rows += RowsOf(line);
+        style.expired = expiry && now - ring.time[size_t(line)] > kExpirySeconds;
+        style.shade_double_rise = doubleRow ? kRowStep : 0;
+        DrawChatLine(*canvas, font, icons, ring.Line(line), geom.x, geom.y + (rows - 1) * kRowStep, style);
     }
-    // Following the newest lines: one line on per frame until they fit.
-    if (rows >= page_rows && !scrolled && view != ring.cur) view = ring.Next(view);
+    // Following the newest lines: one line on per frame until they fit with a
+    // row to spare (the line being filled).
+    if (!scrolled && view != ring.cur && RowsFrom(view, page_rows) >= page_rows) view = ring.Next(view);
     return 0;
 }
 
@@ -186,16 +201,17 @@ bool TextBox::HitBox(int x, int y) const { return x >= geom.x && x <= geom.x + g
 bool TextBox::HitTestLine(int x, int y, int* line, int* flag) const {
     if (!ring.HasBuffers() || !HitBox(x, y) || y < geom.y) return false;
     const int row = (y - geom.y) / kRowStep;
-    // Rows count along the ring from the view; past the stored lines is no line.
-    int i = view;
-    for (int k = 0; k < row; ++k) {
-        if (i == ring.cur) return false;
-        i = ring.Next(i);
+    // Rows count along the ring from the view, two for a big emote's line;
+    // past the stored lines is no line.
+    int last = -1;
+    for (int i = view, n = 0; i != ring.cur && n < ring.line_count; i = ring.Next(i), ++n) {
+        last += RowsOf(i);
+        if (row > last) continue;
+        if (line) *line = i;
+        if (flag) *flag = 0;
+        return true;
     }
-    if (i == ring.cur) return false;
-    if (line) *line = i;
-    if (flag) *flag = 0;
-    return true;
+    return false;
 }
 
 bool TextBox::FindElementAt(int x, int y, int* lineOut, int* offsetOut) const {

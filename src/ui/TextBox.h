@@ -44,9 +44,12 @@ public:
     // Breaks the text into stored lines; nothing for a null or empty text.
     void AddText(const char* text);
 
-    // Stored lines, and how many of them a page shows.
+    // Stored lines. A page is the rows it draws: a line with a big emote takes
+    // two. GetShownLineCount is the lines of the last page (the newest that fit
+    // it), GetViewLineCount the lines of the page from the view.
     int GetLineCount() const;
     int GetShownLineCount() const;
+    int GetViewLineCount() const;
     // The lines a page can start at (a scroll bar's line count: its last line
     // shows a full page); 0 when the text fits a page.
     int PageStarts() const;
@@ -85,4 +88,11 @@ public:
     uint8_t scrolled = 0;
     uint32_t default_colour = 0xFFFFFF;
     WBitmap shade;
+
+private:
+    int RowsOf(int line) const { return ring.double_row[size_t(line)] ? 2 : 1; }
+    // Lines a page from `from` shows: those whose rows fit it, at least one.
+    int LinesFrom(int from) const;
+    // Rows of the stored lines from `from` on, counted up to `cap`.
+    int RowsFrom(int from, int cap) const;
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "core/DisplayText.h"
 #include "core/MissingData.h"
 #include "core/TextReader.h"
 #include "core/TextTable.h"
@@ -108,8 +109,9 @@ TEST_F(DataFileTableTest, EachBrokenDataFileEndsAtOnceWithItsName) {
 // The start's table and text files, empty, cut inside their last line, or
 // whole with only the last line end missing: the first two are named with
 // why (the missing-data report and stderr), the last is a whole line, read
-// and not called cut short. A missing text table is named too: the client
-// would start with no texts.
+// and not called cut short. The text table's lines are free text, so a line
+// without its line end is cut there. A missing text table is named too: the
+// client would start with no texts.
 TEST_F(DataFileTableTest, EachStartFileEmptyOrCutIsNamedAndAWholeLastLineIsRead) {
     enum class Shape { Empty, Cut, WholeWithoutLastLineEnd, Missing };
     struct Row {
@@ -117,10 +119,14 @@ TEST_F(DataFileTableTest, EachStartFileEmptyOrCutIsNamedAndAWholeLastLineIsRead)
         Shape shape;
         std::string bytes;
         const char* why;                 // what the report says; null: nothing is named
-        std::function<bool()> lastLine;  // the last line was read (rows of a whole file)
+        std::function<bool()> lastLine;  // the last line was read (a whole file), the whole lines kept (a cut one)
     };
     const auto profileKey = [] {
         return GetPrivateProfileIntA("LOGIN", "WriteLog", 0, ProgramFile("vd.ini").c_str()) == 1;
+    };
+    const auto vlKeepsOne = [] {
+        return g_textLineCount == 1 && std::string(GetTextLine(0)) == "one" && GetTextLine(1)[0] == 0 &&
+               std::string(DisplayText("key")) == "key";
     };
     const auto emoteBye = [] {
         MenuOthers others(nullptr, 0, 0, 0, 0);
@@ -141,10 +147,14 @@ TEST_F(DataFileTableTest, EachStartFileEmptyOrCutIsNamedAndAWholeLastLineIsRead)
         {"emote.txt", Shape::WholeWithoutLastLineEnd, "$hi Hello\r\n$bye Bye", nullptr, emoteBye},
         {"menu/vl.dat", Shape::Empty, "", "empty", nullptr},
         {"menu/vl.dat", Shape::Missing, "", "missing", nullptr},
-        {"menu/vl.dat", Shape::Cut, "xxone\r\ntwo\r", "cut short", nullptr},
-        {"menu/vl.dat", Shape::Cut, "xxone\r\nt\xE4\xB8", "cut short", nullptr},
-        {"menu/vl.dat", Shape::WholeWithoutLastLineEnd, "xxone\r\ntwo", nullptr,
-         [] { return LoadTextTable() == 2 && std::string(GetTextLine(1)) == "two"; }},
+        // Any line of its text may end anywhere: only its line end tells it whole.
+        // The whole lines stay; the cut one is left out, with its number.
+        {"menu/vl.dat", Shape::Cut, "xxone\r\ntwo\r", "cut short (line 2 has no line end; left out)", vlKeepsOne},
+        {"menu/vl.dat", Shape::Cut, "xxone\r\nt\xE4\xB8", "cut short (line 2", vlKeepsOne},
+        {"menu/vl.dat", Shape::Cut, "xxone\r\ntwo", "cut short (line 2", vlKeepsOne},
+        {"menu/vl.dat", Shape::Cut, "xxone\r\n\nk\tK\r\nkey\tKe", "cut short (line 4", vlKeepsOne},
+        {"menu/vl.dat", Shape::Cut, "xxone", "cut short (line 1 has no line end; left out): the client has no texts",
+         nullptr},
         {"vd.ini", Shape::Cut, "[LOGIN]\nWriteLog=1\nPor", "cut short", nullptr},
         {"vd.ini", Shape::Cut, "[LOGIN]\nWriteLog=1\n[LOG", "cut short", nullptr},
         {"vd.ini", Shape::WholeWithoutLastLineEnd, "[LOGIN]\nWriteLog=1", nullptr, profileKey},
@@ -177,7 +187,10 @@ TEST_F(DataFileTableTest, EachStartFileEmptyOrCutIsNamedAndAWholeLastLineIsRead)
             EXPECT_EQ(err.find(row.file), std::string::npos) << err;
             EXPECT_EQ(report, "");
         }
-        if (row.lastLine) EXPECT_TRUE(row.lastLine()) << "the last line without its line end was not read";
+        if (row.lastLine)
+            EXPECT_TRUE(row.lastLine()) << (row.shape == Shape::Cut
+                                                ? "the whole lines were not kept or the cut one was"
+                                                : "the last line without its line end was not read");
         if (row.shape != Shape::Missing) ASSERT_EQ(unlink(path.c_str()), 0);
     }
     ClearMissingDataReport();

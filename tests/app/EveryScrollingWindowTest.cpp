@@ -37,15 +37,19 @@
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "support/DemoWindowData.h"
+#include "support/DrawnGlyphs.h"
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/MousePoint.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
 #include "support/StallRecords.h"
+#include "support/SweepFacts.h"
 #include "support/TempDir.h"
 #include "ui/ChatBox.h"
+#include "ui/ChatLineRing.h"
 #include "ui/ControlGeom.h"
+#include "ui/EmoteIconSet.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
 #include "ui/MemoEdit.h"
@@ -67,6 +71,7 @@
 #include "windows/character/PetBook.h"
 #include "windows/info/HelpTopicTree.h"
 #include "windows/info/MenuAnswer.h"
+#include "windows/info/MenuBfList.h"
 #include "windows/info/MenuBook.h"
 #include "windows/info/MenuCompete.h"
 #include "windows/info/MenuHelp.h"
@@ -112,7 +117,7 @@ constexpr int kStorageRecord = 91;
 constexpr int kCompoundRecord = 96, kBindKeyRecord = 75, kSkillIconRecord = 80;
 constexpr int kActionSetRecord = 165, kActionSetEntry = 5;
 constexpr int kMiscRecord = 165;
-constexpr uint8_t kSectMapEntry = 4;
+constexpr uint8_t kSectMapEntry = 4, kBattleResult = 6;
 constexpr uint8_t kCraftEntry = 1, kCraftGroupEntry = 4;
 constexpr int kTipsRecord = 59;
 // A skill that asks for a number when used (its group: the id / 10).
@@ -124,6 +129,10 @@ constexpr int kGeneralQuests = 1, kQuestTitle = 1, kQuestDescription = 3, kQuest
 constexpr int kBlacklistRecord = 32, kTeamRecord = 84, kShopRecord = 40, kTradeRecord = 38, kPetRecord = 161;
 constexpr uint8_t kBlacklistAdded = 1, kOrgNote = 'P';
 constexpr const char* kPicturePack = "menu/pic.dat";
+
+// The end of a text as the server sends it: big emotes (a row each line
+// takes two) and line feeds on the last page, then the last line.
+const std::string kEmoteEnd = "\n#12 Waves\nA bow #7 then\nLast words.";
 
 WPARAM Wheel(int delta) { return WPARAM(uint32_t(uint16_t(int16_t(delta))) << 16); }
 
@@ -139,6 +148,8 @@ public:
         WFile::OpenDataFile(kPicturePack);
         app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         ResetWheelHandler();
+        // The chat's emote icons, made as the program makes them before the game object.
+        Objects().emote_icons.Make()->Load();
         MakeGameObjects();
         InstallFakeClock(50000);
         clock_installed = true;
@@ -190,6 +201,7 @@ public:
     void LongNpcTalk() {
         std::string spoken = "Garrick: Steel and mending.";
         for (int i = 1; i <= 12; ++i) spoken += "\nPart " + std::to_string(i) + ".";
+        spoken += kEmoteEnd;
         Record(RecordBuilder::Short(kNpcTalkRecord)
                    .U8(kTalkWithPortrait)
                    .U16(54)
@@ -260,17 +272,48 @@ int LineOf(WheelScrollable* s) {
     return -1;
 }
 
-// What a view shows: the first row (or line) in view, the rows it shows at
-// once and the rows it holds.
+// What a view shows: the first row (or line) in view, the rows (or lines) it
+// shows now and the rows it holds; a text box, the box and the first line of
+// its last page (the lines of a page differ where a line takes two rows).
 struct View {
     int first = 0, rows = 0, count = 0;
+    const TextBox* text = nullptr;
+    int last_first = -1;
+    int LastFirst() const { return last_first >= 0 ? last_first : count - rows; }
 };
 // A point on the screen.
 struct At {
     int x = 0, y = 0;
 };
 
-View TextView(const TextBox& b) { return {std::max(b.GetViewLine(), 0), b.GetShownLineCount(), b.GetLineCount()}; }
+View TextView(const TextBox& b) {
+    return {std::max(b.GetViewLine(), 0), b.GetViewLineCount(), b.GetLineCount(), &b,
+            b.GetLineCount() - b.GetShownLineCount()};
+}
+// The stored line of a text box at `line` (0 = oldest).
+const char* StoredLine(const TextBox& b, int line) { return b.ring.Line((b.ring.oldest + line) % b.ring.line_count); }
+// The letters of a text box's last line as the box draws them: escapes and
+// emote codes draw no letter.
+std::string LastLineLetters(const TextBox& b) {
+    const char* t = StoredLine(b, b.GetLineCount() - 1);
+    std::string letters;
+    for (int i = 0, n = int(std::strlen(t)); i < n;) {
+        int emote = 0, len = 0;
+        if (t[i] == 0x1b)
+            i += std::max(ChatEscapeLength(t + i, n - i), 1);
+        else if (ReadEmoteCode(t + i, &emote, &len))
+            i += len;
+        else
+            letters += t[i++];
+    }
+    return letters;
+}
+// Whether a line of the last page (from `first`) takes two rows.
+bool BigEmoteFrom(const TextBox& b, int first) {
+    for (int l = first; l < b.GetLineCount(); ++l)
+        if (b.ring.double_row[size_t((b.ring.oldest + l) % b.ring.line_count)]) return true;
+    return false;
+}
 View ListView(const ListCtrl& l) { return {l.first_row, l.visible_rows, l.GetRowCount()}; }
 // The middle of shown row k of a list control, a little in from its left.
 At ShownListRow(const ListCtrl& l, int k) {
@@ -345,6 +388,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         for (int i = 0; i < 40; ++i)
             t.Record(RecordBuilder::Short(kSystemMessageRecord)
                          .Text(("The town crier's notice number " + std::to_string(i)).c_str()));
+        t.Record(RecordBuilder::Short(kSystemMessageRecord).Text(("The crier ends." + kEmoteEnd).c_str()));
     };
     // The quests the server lists once the log opens.
     auto quests = [](EveryScrollingWindowTest& t) {
@@ -498,7 +542,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .I32(c.partner_id)
                          .Text("2026-12-16 12:00:00", 19)
                          .Text("Friend", 12)
-                         .Raw("Message number " + std::to_string(i)));
+                         .Raw("Message number " + std::to_string(i) + (i == 29 ? kEmoteEnd : "")));
     };
     // A message typed into the private chat's field, longer than the field shows.
     auto long_message = [](EveryScrollingWindowTest& t) {
@@ -542,7 +586,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     // The level book's page for a level, as the server sends it: it shows the book.
     auto book_page = [](EveryScrollingWindowTest& t) {
         std::string text;
-        for (int i = 1; i <= 16; ++i) text += "Step " + std::to_string(i) + " on.\n";  // a short record's room
+        for (int i = 1; i <= 14; ++i) text += "Step " + std::to_string(i) + " on.\n";  // a short record's room
+        text += kEmoteEnd;
         t.Record(RecordBuilder::Short(kLevelBookRecord).U8(kBookPage).U8(1).U8(0).U8(30).Raw(text));
     };
     // The organisations the server lists for the state check: the first shows the list.
@@ -561,6 +606,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         };
     };
     auto npc_talk = [](EveryScrollingWindowTest& t) { t.LongNpcTalk(); };
+    // A battle's result as the server sends it, its text of more rows than its
+    // box shows: the results open.
+    auto battle_result = [](EveryScrollingWindowTest& t) {
+        std::string text = "1:The ford is ours.";
+        for (int i = 1; i <= 8; ++i) text += "\nWave " + std::to_string(i) + " held.";
+        t.Record(RecordBuilder::Short(kMiscRecord)
+                     .U8(kBattleResult)
+                     .I32(12)
+                     .I32(6000)
+                     .I32(4000)
+                     .I32(3)
+                     .Raw(text + kEmoteEnd + "|Lanterns|Ford|North Gate"));
+    };
     // A teacher's "Teach me" line: the learning window opens, then the offers.
     constexpr uint32_t kTeacher = 0xbba;
     auto learn_open = [](EveryScrollingWindowTest& t) {
@@ -594,7 +652,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     // the window's box, then the reply the Take button sends.
     auto task_offer = [](EveryScrollingWindowTest& t) {
         std::string task = "Goblins trouble the meadow north of the plaza.";
-        for (int i = 1; i <= 20; ++i) task += "\nSign " + std::to_string(i) + ".";
+        for (int i = 1; i <= 14; ++i) task += "\nSign " + std::to_string(i) + ".";
+        task += kEmoteEnd;
         t.Record(RecordBuilder::Short(kTaskOfferRecord).U8(1).U8(0).U16(1).Raw(task + "\x1b" + "task take 1"));
     };
     // The town clerk's guild lists: a start record shows the list, then its rows.
@@ -663,7 +722,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto ledger_war_info = [](EveryScrollingWindowTest& t) {
         constexpr uint8_t kLedgerWarInfo = 52;
         std::string text = "Terms:";
-        for (int i = 1; text.size() + 12 < MenuOrg::kInfoSize; ++i) text += " Clause " + std::to_string(i) + ".";
+        for (int i = 1; text.size() + 24 + kEmoteEnd.size() < MenuOrg::kInfoSize; ++i)
+            text += " Clause " + std::to_string(i) + ".";
+        text += kEmoteEnd;
         t.Record(RecordBuilder::Short(kOrgRecord).U8(kLedgerWarInfo).Raw(text));
         const MenuOrg& o = *t.W().org;
         EXPECT_LE(o.info_box->geom.y + o.info_box->geom.h, o.h) << "the box reaches below the window's bottom edge";
@@ -843,7 +904,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto quest_text = [](EveryScrollingWindowTest& t) {
         t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestTitle).I16(1).Text("Long errand"));
         std::string text = "Walk the whole town.";
-        for (int i = 1; i <= 24; ++i) text += "\nStop " + std::to_string(i) + ".";
+        for (int i = 1; i <= 20; ++i) text += "\nStop " + std::to_string(i) + ".";
+        text += kEmoteEnd;
         t.Record(
             RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestDescription).I16(1).I16(0).Text(text));
         t.Record(RecordBuilder::Short(kQuestEntryRecord).I8(kGeneralQuests).I8(kQuestSelect).I16(1).I16(0));
@@ -962,6 +1024,8 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
     auto fusion_list = [](int l) { return [l](GameWindows& w) { return w.pet_compound->lists[l].get(); }; };
     auto own_trade_list = [](GameWindows& w) { return w.exchange->own_list.get(); };
     auto partner_trade_list = [](GameWindows& w) { return w.exchange->partner_list.get(); };
+    // Text views whose text the window writes itself: no big emote in it.
+    const std::set<std::string> kTextsWithoutEmotes = {"guild ledger, savings (its Savings tab)"};
     const Row rows[] = {
         {"friends (PALS)", bar(7), window(&GameWindows::friends), friends,
          [friend_list](GameWindows& w) { return ListView(*friend_list(w)); }, nullptr, nullptr, false,
@@ -1124,6 +1188,9 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
         {"NPC talk (as the server sends a dialogue)", npc_talk, window(&GameWindows::talk),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.talk->text_box); }, nullptr, nullptr,
          false, nullptr, nullptr, kText},
+        {"battlefield results (as the server sends a long result)", battle_result, window(&GameWindows::bf_list),
+         [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.bf_list->text_box); }, nullptr,
+         nullptr, false, nullptr, nullptr, kText},
         {"task offer (a giver's Any work line)", task_offer, window(&GameWindows::take_task),
          [](EveryScrollingWindowTest&) {}, [](GameWindows& w) { return TextView(*w.take_task->text_box); }, nullptr,
          nullptr, false, nullptr, nullptr, kText},
@@ -1360,7 +1427,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             int line;
         };
         // (a notch moves three rows, or to the last page where it is nearer)
-        const int wheelLine = std::min(kWheelLines, r.view(W()).count - r.view(W()).rows);
+        const int wheelLine = std::min(kWheelLines, r.view(W()).LastFirst());
         const Step steps[] = {
             {"wheel on over the content", [&] { app->SendMessage(WM_MOUSEWHEEL, Wheel(-120), overContent); },
              wheelLine},
@@ -1378,7 +1445,7 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             st.act();
             const std::vector<uint16_t> now = Frame(*w);
             if (st.line == kPage) {
-                const int page = std::min(before.first + before.rows, before.count - before.rows);
+                const int page = std::min(before.first + before.rows, before.LastFirst());
                 EXPECT_EQ(r.view(W()).first, page) << "a page is not the " << before.rows << " rows the view shows";
                 EXPECT_EQ(LineOf(s), page);
             } else {
@@ -1399,6 +1466,19 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             << "its end shows rows " << end.first << ".." << end.first + end.rows - 1 << " of " << end.count;
         if (r.chosen) {
             EXPECT_EQ(r.chosen(W()), chosen) << "scrolling changed the choice";
+        }
+        if (end.text) {
+            // With the bar at its end, the last line is drawn inside the box.
+            const TextBox& box = *end.text;
+            if (!kTextsWithoutEmotes.count(r.name)) {
+                EXPECT_TRUE(BigEmoteFrom(box, end.first)) << "no line of the last page holds a big emote";
+            }
+            DrawnGlyphs drawn;
+            Frame(*w);
+            const DrawnGlyphs::Rect inside{w->x + box.geom.x, w->y + box.geom.y, box.geom.w, box.geom.h};
+            const std::string last = LastLineLetters(box);
+            EXPECT_TRUE(drawn.Shows(last, inside)) << "its end draws \"" << drawn.TextInside(inside)
+                                                   << "\" in its box, not the last line's \"" << last << "\"";
         }
         if (r.at_end)
             r.at_end(*this);
@@ -1593,49 +1673,76 @@ TEST_F(EveryScrollingWindowTest, TheAutomaticReplyBeingWrittenShowsTheCaretsLine
 // a control that scrolls or a view that may hold more than it shows is a row
 // above or has a reason, even one only a record the demo never sends opens.
 TEST(ScrollingViewSweep, EveryScrollingViewIsARowOrHasAReason) {
-    const std::vector<sweep::Place> found = scrolling_views::Found(sweep::SourceRoot());
+    const std::vector<sweep::Place> found = scrolling_views::Found(sweep::RealFacts());
     ASSERT_GT(found.size(), 50u) << "the sources were not read";
     for (const std::string& problem :
          sweep::Unaccounted(found, scrolling_views::RowKeys(), scrolling_views::AllReasons()))
         ADD_FAILURE() << problem;
+    for (const std::string& problem :
+         sweep::Contradicted(sweep::RealFacts(), scrolling_views::AllReasons(), scrolling_views::kClaims))
+        ADD_FAILURE() << problem;
 }
 
-// A scroll bar, a list and a new kind of scrolling control nobody listed, and a
-// list that registers the wheel handler, planted in a source tree: the sweep
-// names each of them, and each row the tree no longer makes.
+// What a reviewer would plant in the client's own tree that the table must
+// name: a third list on the guild list base (its row count one short), a
+// scroll bar, a list, a bar held through a type alias, a new kind of scrolling
+// control, a bar a function makes for itself, and a list that registers the
+// wheel handler. Each is named, and so is each key the tree no longer makes;
+// a pointer that makes nothing and a type named in a comment are not.
 TEST(ScrollingViewSweep, AnUnlistedScrollingViewIsNamed) {
-    const sweep::PlantedTree tree({
-        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
-        {"ui/Dial.h", "class Dial : public ScrollBar {};\n"},
+    const std::map<std::string, std::string> files = {
+        {"windows/social/MenuOrgListPlanted.h",
+         "#pragma once\n#include <vector>\n#include \"windows/social/MenuOrgListBase.h\"\n"
+         "class MenuOrgListPlanted : public MenuOrgListBase {\npublic:\n"
+         "    MenuOrgListPlanted() : MenuOrgListBase(0, 0, 200, 200, \"\") {}\n"
+         "    int RowCount() const override { return int(rows.size()) - 1; }\n"
+         "    std::vector<int> rows;\n\nprivate:\n"
+         "    void ClearRows() override { rows.clear(); }\n"
+         "    void DrawHeadings(WCanvas*) override {}\n"
+         "    void DrawRow(WCanvas*, int, int) override {}\n};\n"},
+        {"ui/Dial.h",
+         "#pragma once\n#include \"ui/ScrollBar.h\"\nclass Dial : public ScrollBar {\npublic:\n"
+         "    using ScrollBar::ScrollBar;\n};\n"},
         {"windows/MenuPlanted.h",
-         "class MenuPlanted : public MenuWindow {\n"
+         "#pragma once\n#include <memory>\n#include \"ui/Dial.h\"\n#include \"ui/ListCtrl.h\"\n"
+         "#include \"ui/MenuWindow.h\"\n"
+         "using Slider = ScrollBar;\n"
+         "class MenuPlanted : public MenuWindow {\npublic:\n"
+         "    MenuPlanted();\n    void OnRecord();\n"
          "    std::unique_ptr<ScrollBar> planted_bar, second_bar;\n"
          "    std::unique_ptr<ListCtrl> planted_list;\n"
-         "    Dial dial;\n"
+         "    std::unique_ptr<Slider> slider;\n"
+         "    Dial dial{this, 0, 0, 10, 90, \"\", 0};\n"
          "    ScrollBar* borrowed = nullptr;  // makes nothing\n"
          "};\n"},
         {"windows/MenuPlanted.cpp",
          "#include \"windows/MenuPlanted.h\"\n"
-         "MenuPlanted::MenuPlanted() {\n"
-         "    planted_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4);  // the header's place\n"
+         "MenuPlanted::MenuPlanted() : MenuWindow(0, 0, 100, 100) {\n"
+         "    planted_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4, \"\", 0);  // the header's place\n"
          "    // std::unique_ptr<ScrollBar> in_a_comment;\n"
          "}\n"
-         "void MenuPlanted::OnRecord() { auto popup_bar = std::make_unique<ScrollBar>(this); }\n"},
-        {"frontend/MenuServer.cpp", "void MenuServer::Up() { RegisterWheel(Wheel::Planted); }\n"},
-    });
-    const std::vector<std::string> problems = sweep::Unaccounted(
-        scrolling_views::Found(tree.Root()), {"windows/MenuPlanted.h:second_bar"}, {{"windows/Gone.h:bar", "gone"}});
-    auto names = [&](const std::string& text) {
-        return std::any_of(problems.begin(), problems.end(),
-                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+         "void MenuPlanted::OnRecord() { auto popup_bar = std::make_unique<ScrollBar>(this, 1, 2, 3, 4, \"\", 0); }\n"},
+        {"frontend/PlantedWheel.cpp",
+         "enum class Wheel { Planted };\nvoid RegisterWheel(Wheel) {}\n"
+         "void PlantedUp() { RegisterWheel(Wheel::Planted); }\n"},
     };
-    for (const char* planted : {"windows/MenuPlanted.h:planted_bar (line 2)", "windows/MenuPlanted.h:planted_list",
-                                "windows/MenuPlanted.h:dial", "windows/MenuPlanted.cpp:popup_bar",
-                                "frontend/MenuServer.cpp:Planted", "windows/Gone.h:bar has a reason, but no place"})
-        EXPECT_TRUE(names(planted)) << "the sweep does not name " << planted;
-    for (const char* not_a_place : {"borrowed", "in_a_comment", "second_bar", "MenuPlanted.cpp:planted_bar"})
-        EXPECT_FALSE(names(not_a_place)) << not_a_place << " is named";
-    EXPECT_EQ(problems.size(), 6u) << ::testing::PrintToString(problems);
+    const sweep::PlantedTree tree(files);
+    const sweep::Facts facts = sweep::Planted(tree, files);
+    std::set<std::string> rows = scrolling_views::RowKeys();
+    rows.insert("windows/MenuPlanted.h:second_bar");
+    std::map<std::string, std::string> reasons = scrolling_views::AllReasons();
+    reasons.emplace("windows/Gone.h:bar", "gone");
+    const std::vector<std::string> problems = sweep::Unaccounted(scrolling_views::Found(facts), rows, reasons);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "frontend/PlantedWheel.cpp:Planted (line 3) is neither a row nor a reason",
+                            "windows/MenuPlanted.cpp:popup_bar (line 6) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:dial (line 14) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:planted_bar (line 11) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:planted_list (line 12) is neither a row nor a reason",
+                            "windows/MenuPlanted.h:slider (line 13) is neither a row nor a reason",
+                            "windows/social/MenuOrgListPlanted.h:bar (line 4) is neither a row nor a reason",
+                            "windows/Gone.h:bar has a reason, but no place in the sources makes it",
+                        }));
 }
 
 namespace {
@@ -1647,16 +1754,16 @@ namespace {
 // scrolls (the scrolling table's kinds). The routing's calls are rows of the
 // table below or hold a reason; the controls are the scrolling table's, each
 // wheeled by its row there or holding its reason there.
-std::vector<sweep::Place> WheelReceivers(const std::filesystem::path& root) {
-    std::vector<sweep::Place> found = sweep::CallsIn("app/MainAppInput.cpp", "MainApp::OnMouseWheel", root);
+std::vector<sweep::Place> WheelReceivers(const sweep::Facts& facts) {
+    std::vector<sweep::Place> found = sweep::CallsMadeBy(facts, "MainApp::OnMouseWheel");
     // What the frame draws over the scene has the wheel first: what the
     // routing's call hands it to there.
-    for (sweep::Place& p : sweep::CallsIn("control/WinGameInput.cpp", "WinGame::WheelOverScene", root))
-        found.push_back(p);
-    for (sweep::Place& p :
-         sweep::PlacesMatching("\\b(?:set_wheel|SetWheelHandler)\\s*\\(\\s*(?!nullptr\\b)(\\w+)\\s*,", root, "wheel"))
-        found.push_back(p);
-    for (sweep::Place& p : scrolling_views::Found(root)) found.push_back(p);
+    for (sweep::Place& p : sweep::CallsMadeBy(facts, "WinGame::WheelOverScene")) found.push_back(p);
+    // (what a registration names: `this`, a member, `x.get()`'s x)
+    for (const sweep::Facts::Call& c : facts.calls)
+        if ((c.name == "set_wheel" || c.name == "SetWheelHandler") && !c.arg0.empty() && c.arg0 != "nullptr")
+            found.push_back({c.file, c.line, c.arg0});
+    for (sweep::Place& p : scrolling_views::Found(facts)) found.push_back(p);
     return found;
 }
 
@@ -1673,6 +1780,9 @@ const std::map<std::string, std::string> kWheelReasons = {
     {"app/MainAppInput.cpp:WheelScrollWindow",
      "hands the wheel to the scrolling controls of the window under the pointer: their places, each wheeled by "
      "its row of the scrolling table through this routing"},
+    {"app/MainAppInput.cpp:WheelScrollWindow#2",
+     "the topmost window under the pointer: hands the wheel to its scrolling controls, each wheeled by its row of "
+     "the scrolling table through this routing"},
     {"app/MainAppInput.cpp:RouteWheelToHandler",
      "hands the wheel to the window that registered the wheel handler: the registrations' own places "
      "(InputRoutingTest's wheel cases check the hand-over)"},
@@ -1688,6 +1798,7 @@ const std::map<std::string, std::string> kWheelReasons = {
      "hands the wheel to what the frame draws over the scene (the quit dialog, the world map, the sect map): "
      "what it hands it to there (control/WinGameInput.cpp) are rows or reasons"},
     {"control/WinGameInput.cpp:Shown", "asks whether a window shows: delivers nothing"},
+    {"control/WinGameInput.cpp:Shown#2", "asks whether the NPC dialogue shows: delivers nothing"},
     {"control/WinGameInput.cpp:ShownWorldMap", "asks whether the world map is open: delivers nothing"},
     {"control/WinGameInput.cpp:OpenModal", "asks whether the sect map is open: delivers nothing"},
     {"control/WinGameInput.cpp:ScrollText",
@@ -1776,7 +1887,7 @@ TEST_F(EveryScrollingWindowTest, EveryWheelReceiverTakesTheWheelThroughTheRoutin
 // registration of the wheel handler and every scrolling control is a row or
 // has a reason.
 TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
-    const std::vector<sweep::Place> found = WheelReceivers(sweep::SourceRoot());
+    const std::vector<sweep::Place> found = WheelReceivers(sweep::RealFacts());
     ASSERT_GT(found.size(), 40u) << "the sources were not read";
     for (const std::string& problem : sweep::Unaccounted(found, WheelRowKeys(), WheelReasons())) {
         // (a stale key of the scrolling table's is that table's to report)
@@ -1788,40 +1899,53 @@ TEST(WheelReceiverSweep, EveryWheelReceiverIsARowOrHasAReason) {
     }
 }
 
-// A receiver nobody listed, planted in a source tree (a new call in the
-// routing or in its hand-over to what lies over the scene, a window
-// registering the wheel handler, a scroll bar): each named.
+// A receiver nobody listed, planted in the client's own tree: a new call in
+// the routing (of a new function, and of a known one before the offer to the
+// screen in front), a new call in its hand-over to what lies over the scene, a
+// window registering the wheel handler (itself, a member's `get()`, a pointer
+// it holds), a scroll bar. Each is named; the rest of the table still holds.
 TEST(WheelReceiverSweep, AnUnlistedWheelReceiverIsNamed) {
-    const sweep::PlantedTree tree({
-        {"ui/ScrollBar.h", "class ScrollBar : public UiControl, public WheelScrollable {};\n"},
+    const std::string routing = sweep::SourceText("app/MainAppInput.cpp");
+    const std::string scene = sweep::SourceText("control/WinGameInput.cpp");
+    const std::map<std::string, std::string> files = {
         {"app/MainAppInput.cpp",
-         "int MainApp::OnMouseWheel(WPARAM wParam, LPARAM lParam) {\n"
-         "    if (RouteWheelToHandler(wParam)) return 0;\n"
-         "    const int16_t delta = int16_t(uint16_t((wParam >> 16) & 0xFFFF));\n"
-         "    if (g_game->minimap->ZoomByWheel(delta)) return 0;\n"
-         "    return g_game->ScrollChat(std::min(delta, 1));\n"
-         "}\n"
-         "int MainApp::OnMButtonUp(WPARAM, LPARAM) { return PastePlanted(); }\n"},
+         sweep::Plant(
+             sweep::Plant(routing, "int MainApp::OnMouseWheel(", "static bool PlantedZoom(int d) { return d > 9; }\n"),
+             "    if (OfferToScreens(",
+             "    if (PlantedZoom(delta)) return 0;\n"
+             "    if (g_game && WheelScrollWindow(g_game->window_stack[0], px, py, delta)) return 0;\n",
+             "int MainApp::OnMouseWheel(")},
         {"control/WinGameInput.cpp",
-         "bool WinGame::WheelOverScene(int px, int py, int delta) {\n"
-         "    if (planted_map) return planted_map->TurnPlanted(delta), true;\n"
-         "    return false;\n"
-         "}\n"},
-        {"windows/MenuPlanted.cpp",
-         "void MenuPlanted::OnPress() { g_frontEndHooks.set_wheel(this, [](int) {}, 0, 0, 9, 1, nullptr); }\n"
-         "void MenuPlanted::OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0, nullptr); }\n"},
-        {"windows/MenuPlanted.h", "class MenuPlanted { std::unique_ptr<ScrollBar> planted_bar; };\n"},
-    });
-    const std::vector<std::string> problems =
-        sweep::Unaccounted(WheelReceivers(tree.Root()),
-                           {"app/MainAppInput.cpp:RouteWheelToHandler", "app/MainAppInput.cpp:ScrollChat"}, {});
-    const std::vector<std::string> expected = {
-        "app/MainAppInput.cpp:ZoomByWheel (line 4) is neither a row nor a reason",
-        "control/WinGameInput.cpp:TurnPlanted (line 2) is neither a row nor a reason",
-        "windows/MenuPlanted.cpp:this (line 1) is neither a row nor a reason",
-        "windows/MenuPlanted.h:planted_bar (line 1) is neither a row nor a reason",
+         sweep::Plant(
+             sweep::Plant(scene, "bool WinGame::WheelOverScene(", "static bool PlantedTurn(int d) { return d > 9; }\n"),
+             "    // The quit dialog stands over everything", "    if (PlantedTurn(delta)) return true;\n",
+             "bool WinGame::WheelOverScene(")},
+        {"app/PlantedWheelUser.cpp",
+         "#include <memory>\n#include \"app/WheelHandler.h\"\n#include \"ui/MenuWindow.h\"\n"
+         "struct PlantedWin : MenuWindow {\n    using MenuWindow::MenuWindow;\n"
+         "    void OnPress() { SetWheelHandler(this, [](int) {}, 0, 0, 9, 1); }\n"
+         "    void OnHide() { SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0); }\n"
+         "    std::unique_ptr<MenuWindow> inner;\n    MenuWindow* held = nullptr;\n"
+         "    void OnInner() { SetWheelHandler(inner.get(), [](int) {}, 0, 0, 9, 1); }\n"
+         "    void OnHeld() { SetWheelHandler(held, [](int) {}, 0, 0, 9, 1); }\n};\n"},
+        {"windows/MenuPlanted.h",
+         "#pragma once\n#include <memory>\n#include \"ui/ScrollBar.h\"\n"
+         "struct MenuPlanted { std::unique_ptr<ScrollBar> planted_bar; };\n"},
     };
-    EXPECT_EQ(problems, expected);
+    const sweep::PlantedTree tree(files);
+    const std::vector<std::string> problems =
+        sweep::Unaccounted(WheelReceivers(sweep::Planted(tree, files)), WheelRowKeys(), WheelReasons());
+    const std::vector<std::string> planted = {
+        "app/MainAppInput.cpp:PlantedZoom ",     "app/MainAppInput.cpp:WheelScrollWindow#3 ",
+        "control/WinGameInput.cpp:PlantedTurn ", "app/PlantedWheelUser.cpp:this ",
+        "app/PlantedWheelUser.cpp:inner ",       "app/PlantedWheelUser.cpp:held ",
+        "windows/MenuPlanted.h:planted_bar ",
+    };
+    for (const std::string& p : planted)
+        EXPECT_TRUE(
+            std::any_of(problems.begin(), problems.end(), [&](const std::string& q) { return q.starts_with(p); }))
+            << p << "is not named";
+    EXPECT_EQ(problems.size(), planted.size()) << ::testing::PrintToString(problems);
 }
 
 // What the frame draws over the scene lies in front of every window of the

@@ -3,7 +3,7 @@
 // control that scrolls (the kinds the wheel reaches, found by what derives from
 // WheelScrollable) or a list, tree or text that a view shows (its bar or its
 // own rows), and every list the server list screen scrolls by the wheel
-// handler. Each place is a row of the scrolling table (the row's name) or
+// handler, found in the syntax trees of the sources (SweepFacts.h). Each place is a row of the scrolling table (the row's name) or
 // holds a reason why no row applies.
 #pragma once
 
@@ -14,56 +14,34 @@
 #include <string>
 #include <vector>
 
+#include "support/SweepFacts.h"
 #include "support/SweepSources.h"
 
 namespace scrolling_views {
 
 // The kinds of control that scroll a view: what derives from WheelScrollable
-// (directly or through another such kind), read from the sources.
-inline std::vector<std::string> ScrollingKinds(const std::filesystem::path& root) {
-    // Each class the sources declare with bases, and its bases.
-    std::vector<std::pair<std::string, std::string>> classes;
-    const std::regex derived("\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:([^{;]*)\\{");
-    for (const auto& [file, code] : sweep::ReadSources(root))
-        if (code.find("Scroll") != std::string::npos)  // (a kind's bases name one that scrolls)
-            for (auto it = std::sregex_iterator(code.begin(), code.end(), derived); it != std::sregex_iterator(); ++it)
-                classes.emplace_back((*it)[1].str(), (*it)[2].str());
-    std::set<std::string> kinds{"WheelScrollable"};
-    const std::regex word("\\w+");
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [name, bases] : classes) {
-            if (kinds.count(name)) continue;
-            for (auto it = std::sregex_iterator(bases.begin(), bases.end(), word); it != std::sregex_iterator(); ++it)
-                if (kinds.count(it->str())) {
-                    kinds.insert(name);
-                    grew = true;
-                    break;
-                }
-        }
-    }
-    kinds.erase("WheelScrollable");
-    return {kinds.begin(), kinds.end()};
-}
+// (directly or through another such kind), as the compiler sees the classes.
+inline std::set<std::string> ScrollingKinds(const sweep::Facts& facts) { return facts.Derived({"WheelScrollable"}); }
 
 // The views a window shows that may hold more than they show.
 inline const std::vector<std::string> kViewKinds = {"ListCtrl", "IconListCtrl", "TreeCtrl", "TextBox",
                                                     "MemoEdit", "UiComboBox",   "ChatBox"};
 
-// Every scrolling place of the sources under `root`.
-inline std::vector<sweep::Place> Found(const std::filesystem::path& root) {
-    std::vector<std::string> kinds = ScrollingKinds(root);
-    kinds.insert(kinds.end(), kViewKinds.begin(), kViewKinds.end());
-    std::vector<sweep::Place> found = sweep::PlacesMaking(kinds, root);
+// Every scrolling place of the sources the facts were read from.
+inline std::vector<sweep::Place> Found(const sweep::Facts& facts) {
+    std::set<std::string> kinds = ScrollingKinds(facts);
+    kinds.insert(kViewKinds.begin(), kViewKinds.end());
+    std::vector<sweep::Place> found = sweep::PlacesHolding(facts, kinds);
     // The server list screen's lists, scrolled by the wheel handler it
     // registers for each ("frontend/MenuServer.cpp:Group").
-    for (sweep::Place& p :
-         sweep::PlacesMatching("\\bRegisterWheel\\s*\\(\\s*Wheel::(\\w+)\\s*\\)", root, "RegisterWheel")) {
+    for (const sweep::Facts::Call& c : facts.calls) {
+        if (c.name != "RegisterWheel" || c.arg0.empty()) continue;
+        const sweep::Place p{c.file, c.line, c.arg0};
         const bool seen =
             std::any_of(found.begin(), found.end(), [&](const sweep::Place& q) { return q.Key() == p.Key(); });
         if (!seen) found.push_back(p);
     }
-    return found;
+    return sweep::SortedUnique(std::move(found));
 }
 
 }  // namespace scrolling_views
@@ -100,6 +78,8 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/info/MenuHelp.h:text_bar", "help"},
     {"windows/info/MenuQuest.h:lists", "quest log (QUEST)"},
     {"windows/info/MenuQuest.h:list_bars", "quest log (QUEST)"},
+    {"windows/info/MenuBfList.h:scroll_bar", "battlefield results (as the server sends a long result)"},
+    {"windows/info/MenuBfList.h:text_box", "battlefield results (as the server sends a long result)"},
     {"windows/info/MenuTakeTask.h:scroll_bar", "task offer (a giver's Any work line)"},
     {"windows/info/MenuTakeTask.h:text_box", "task offer (a giver's Any work line)"},
     {"windows/info/MenuTalk.h:scroll_bar", "NPC talk (as the server sends a dialogue)"},
@@ -122,9 +102,12 @@ inline const std::map<std::string, std::string> kRowOf = {
     {"windows/social/MenuOrg.h:savings_box", "guild ledger, savings (its Savings tab)"},
     {"windows/social/MenuOrg.h:note", "guild ledger, notes (its Notes tab)"},
     {"windows/social/MenuOrg.h:note_bar", "guild ledger, notes (its Notes tab)"},
-    {"windows/social/MenuOrgChoice.h:bar", "guilds taking members (the clerk's line)"},
-    {"windows/social/MenuOrgChoice.h:list", "guilds taking members (the clerk's line)"},
-    {"windows/social/MenuOrgListBase.h:bar", "guild list (the clerk's Guild list line)"},
+    {"windows/social/MenuApplyJoinOrg.h:bar", "guilds taking members (the clerk's line)"},
+    {"windows/social/MenuApplyJoinOrg.h:list", "guilds taking members (the clerk's line)"},
+    {"windows/social/MenuLookOrg.h:bar", "guilds to visit (the clerk's line)"},
+    {"windows/social/MenuLookOrg.h:list", "guilds to visit (the clerk's line)"},
+    {"windows/social/MenuOrgListZz.h:bar", "guild list (the clerk's Guild list line)"},
+    {"windows/social/MenuOrgListSl.h:bar", "guild standings (the clerk's Guild standings line)"},
     {"windows/social/MenuSysMsn.h:bars", "system messages (chat side, L)"},
     {"windows/social/MenuSysMsn.h:boxes", "system messages (chat side, L)"},
     {"windows/info/MenuCompete.h:statement",
@@ -181,12 +164,12 @@ inline const std::map<std::string, std::string> kReasons = {
     {"windows/social/MenuOrg.h:research_bar", "a gauge: the guild skills page draws each skill's research through it"},
     {"windows/character/MenuSkillWindow.cpp:bar",
      "the maker of the skill window's three list bars (sect_bar, assistant_bar, set_bar: their own places)"},
+    {"windows/social/MenuOrg.cpp:bar",
+     "the maker of the guild ledger's list bars (member_bar, applicant_bar, war_bar, ...: their own places)"},
     {"windows/social/MenuFriend.cpp:bar",
      "the maker of the friend window's three list bars (friend_bar, stranger_bar, black_bar: their own places)"},
     {"windows/trade/MenuSell.h:pet_list",
      "the own stall offers three pets at most, and its list shows eight rows (128 pixels of 15)"},
-    {"windows/info/MenuBfList.h:text_box",
-     "its box (280 x 300, seventeen rows) holds the whole result text: 399 bytes at most, about ten wrapped lines"},
     {"scene/WinGame.h:text_box",
      "the system lines above the world: it keeps the last four lines only, each for a while, all shown"},
     // The server list is a screen before the world: the table's game screen
@@ -207,6 +190,9 @@ inline const std::map<std::string, std::string> kReasons = {
      "the routing, ShownRowsTest.TheChatBoxPagesByTheRowsItShows pages it by the rows it shows, and ChatBoxTest."
      "ScrollingStopsAtTheOldestAndNewestLines ends it on its oldest and newest lines"},
 };
+
+// What reasons above claim of the code, each checked by the table's test.
+inline const std::map<std::string, sweep::Claim> kClaims = {};
 
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).

@@ -510,10 +510,10 @@ TEST_F(GameKeysTest, ShiftPagesTheChatBox) {
         SetMods(s.shift, false);
         EXPECT_EQ(g_game->OnKeyDown(s.key, 0), 0);
         EXPECT_EQ(atNewest(), s.at_newest);
-        // Home also shows the auto-fight settings; hidden again, they leave the
-        // keys to the game screen.
+        // Shift+Home is the chat pane's alone: the auto-fight settings, which
+        // plain Home shows, would cover what it scrolled to.
         MenuAutoFight* settings = g_game->windows->auto_fight.get();
-        EXPECT_EQ(settings && settings->IsShown(), s.key == 36);
+        EXPECT_FALSE(settings && settings->IsShown());
         if (settings) settings->Show(false);
     }
 }

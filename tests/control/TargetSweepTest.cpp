@@ -29,9 +29,8 @@
 #include "scene/RoleAttr.h"
 #include "scene/TeamModel.h"
 #include "scene/WalkDriver.h"
-#include "support/SweepPlaces.h"
+#include "support/SweepFacts.h"
 #include "support/SweepSources.h"
-#include "support/TempDir.h"
 #include "ui/ChatBox.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
@@ -44,31 +43,26 @@ using Lines_ = std::vector<std::string>;
 
 // What chooses a figure: the point-to-figure tests, the setter of the target,
 // the cursor's waiting skill or command finished on a figure, the figure under
-// the pointer read (not cleared), and the target or selection set to a figure.
-constexpr char kChoosing[] =
-    R"(\b(?:PersonAtPoint|TeamRowAt|PetAt|SelectAndTarget|PressCursorCommandOn|FinishWaitingSkill)\s*\(|\bhover_person\b(?!\s*=[^=])|\bg_(?:target|selected)(?:Person|Id)\s*=[ \t]*(?![ \t]|nullptr|-1\b|0\b|=))";
-
-std::vector<sweep::Place> TargetChoices(const std::filesystem::path& root) {
-    return sweep::FunctionsMatching(kChoosing,
-                                    {"PersonAtPoint", "TeamRowAt", "PetAt", "SelectAndTarget", "PressCursorCommandOn",
-                                     "FinishWaitingSkill", "hover_person", "g_target", "g_selected"},
-                                    root);
-}
-
-TEST(TargetSweepSources, AnUnlistedWayOfChoosingATargetIsFound) {
-    TempDir tree("target-sweep");
-    tree.Write("control/Planted.cpp",
-               "// A press on the minimap's figure dots.\n"
-               "int PressMinimapDot(WinGame& game, int x, int y) {\n"
-               "    Person* p = game.PersonAtPoint(x, y);\n"
-               "    if (p) g_targetPerson = p;\n"
-               "    return 1;\n"
-               "}\n"
-               "void Forget() {\n    g_targetPerson = nullptr;\n}\n");
-    tree.Write("control/Planted.h",
-               "int PressMinimapDot(WinGame& game, int x, int y);\nvoid SelectAndTarget(Person* p);\n");
-    EXPECT_EQ(sweep::Unaccounted(TargetChoices(tree.path()), {}, {}),
-              (std::vector<std::string>{"control/Planted.cpp:PressMinimapDot (line 3) is neither a row nor a reason"}));
+// the pointer read (not cleared), and the target or selection set to a figure
+// (not cleared to none), each keyed by the function that does it.
+std::vector<sweep::Place> TargetChoices(const sweep::Facts& facts) {
+    static const std::regex choosing(
+        "PersonAtPoint|TeamRowAt|PetAt|SelectAndTarget|PressCursorCommandOn|FinishWaitingSkill");
+    // (the ways themselves, and each function using one)
+    std::set<std::string> found = sweep::FunctionsCalling(facts, choosing);
+    for (const auto& [usr, f] : facts.functions)
+        if (std::regex_match(f.name.substr(f.name.rfind(':') == std::string::npos ? 0 : f.name.rfind(':') + 1),
+                             choosing))
+            found.insert(usr);
+    const auto named = [](const std::string& key, const std::regex& name) {
+        return std::regex_match(key.substr(key.rfind(':') + 1), name);
+    };
+    static const std::regex hover("hover_person"), target("g_(?:target|selected)(?:Person|Id)");
+    for (const sweep::Facts::Read& r : facts.reads)
+        if (named(r.key, hover)) found.insert(r.function);
+    for (const sweep::Facts::Assign& a : facts.assigns)
+        if (named(a.key, target) && a.value != "c:0" && a.value != "c:-1") found.insert(a.function);
+    return sweep::FunctionPlaces(facts, found);
 }
 
 // ---- the rows ----
@@ -227,7 +221,7 @@ std::vector<TargetRow> TargetSweepTest::Rows() {
                      {},
                      -1}});
     rows.push_back({"Tab",
-                    {"control/GameKeys.cpp:WinGame::TabTarget", "control/WinGameInput.cpp:game_input::SelectAndTarget"},
+                    {"control/GameKeys.cpp:WinGame::TabTarget", "control/WinGameInput.cpp:SelectAndTarget"},
                     goblin,
                     {[] { g_game->OnKeyDown(9, 0); }, {}, kGoblinId},
                     ownPet,
@@ -334,7 +328,8 @@ const std::map<std::string, std::string> kChoosesNothing = {
      "/WorldActionMsg.cpp:HandleAttackMsg",
      "the server's record of a blow at the player: its striker becomes the target when none is, no press"},
     {"scene/AreaSelect.cpp:KeepsMark", "the area selection's marks: a drawing, no choice"},
-    {"scene/Person.cpp:Person", "a figure that goes lets the pointer's hold on it go"},
+    {"scene/Person.cpp:Person::~Person", "a figure that goes lets the pointer's hold on it go"},
+    {"scene/PersonScene.cpp:PersonScene::operator=", "the figures' scene moved whole: no figure is chosen"},
     {"scene/PersonProcess.cpp:Person::ProcessDeparture", "a figure that leaves lets the pointer's hold on it go"},
     {"scene/WinGame.cpp:WinGame::DrawMap", "draws the figure under the pointer lit"},
     {"windows/character/MenuSkillWindow.cpp:MenuSkill::FollowHoveredPerson",
@@ -345,8 +340,33 @@ TEST_F(TargetSweepTest, EveryWayOfChoosingATargetIsARowOrAReason) {
     std::set<std::string> rows;
     for (const TargetRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
     const std::vector<std::string> problems =
-        sweep::Unaccounted(TargetChoices(sweep::SourceRoot()), rows, kChoosesNothing);
+        sweep::Unaccounted(TargetChoices(sweep::RealFacts()), rows, kChoosesNothing);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// Ways of choosing a target a reviewer would plant in the client's own tree:
+// a press on a figure found by the point test and made the target, a figure
+// chosen through a helper the press calls, the hovered figure read. Clearing
+// the target chooses nothing.
+TEST_F(TargetSweepTest, AWayOfChoosingPlantedInTheTreeIsFound) {
+    const std::map<std::string, std::string> files = {
+        {"control/Planted.cpp",
+         "#include \"scene/TargetState.h\"\n#include \"scene/WinGame.h\"\n"
+         "// A press on the minimap's figure dots.\n"
+         "int PressMinimapDot(WinGame& game, int x, int y) {\n"
+         "    Person* p = game.PersonAtPoint(x, y);\n"
+         "    if (p) g_targetPerson = p;\n"
+         "    return 1;\n"
+         "}\n"
+         "static void Mark(Person* p) { g_selectedPerson = p; }\n"
+         "void Forget() {\n    g_targetPerson = nullptr;\n}\n"},
+    };
+    const sweep::PlantedTree tree(files);
+    std::set<std::string> rows;
+    for (const TargetRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
+    EXPECT_EQ(sweep::Unaccounted(TargetChoices(sweep::Planted(tree, files)), rows, kChoosesNothing),
+              (std::vector<std::string>{"control/Planted.cpp:Mark (line 9) is neither a row nor a reason",
+                                        "control/Planted.cpp:PressMinimapDot (line 4) is neither a row nor a reason"}));
 }
 
 }  // namespace

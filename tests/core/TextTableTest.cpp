@@ -26,8 +26,9 @@ TEST_F(TextTableTest, LineRules) {
         {"LF only keeps the whole line", "one\ntwo\n", {"one", "two"}},
         {"CR alone is an empty line", "one\r\n\r\nthree\r\n", {"one", "", "three"}},
         {"bare LF ends the table", "one\r\n\ntwo\r\n", {"one"}},
-        {"a last line without its LF is a whole line", "one\r\ntail", {"one", "tail"}},
-        {"a last line without its LF loses a CR", "one\r\ntail\r", {"one", "tail"}},
+        {"a last line without its LF is cut: left out", "one\r\ntail", {"one"}},
+        {"a last line cut after its CR is left out", "one\r\ntail\r", {"one"}},
+        {"a file cut inside its first line has no lines", "tail", {}},
         {"UTF-8 kept", "\xE4\xB8\xAD\r\n", {"\xE4\xB8\xAD"}},
         {"empty file", "", {}},
     };
@@ -98,7 +99,7 @@ TEST_F(TextTableTest, KeyedSectionWordsTheBuiltInTexts) {
         {"the first line of a text wins", "a\tfirst\r\na\tsecond\r\n", "a", "first"},
         {"a line without a tab is a comment", "# a\tb notes\r\nno tab here\r\nc\tC\r\n", "c", "C"},
         {"an empty half is no entry", "\tX\r\ny\t\r\n", "y", "y"},
-        {"the text after the last line feed counts", "a\tA", "a", "A"},
+        {"a keyed line cut before its line feed is left out", "b\tB\r\na\tA", "a", "a"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(LoadFrom("one\r\ntwo\r\n\n" + c.section), 2) << c.name;

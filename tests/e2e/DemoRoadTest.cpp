@@ -28,6 +28,7 @@
 #include "DemoClientFixture.h"
 #include "scene/GameMap.h"
 #include "support/GlobalsFixture.h"
+#include "ui/ScrollThumb.h"
 
 namespace {
 
@@ -371,3 +372,34 @@ TEST_F(DemoReplayTest, TheBundledReplayPutsTheHeroOnTheDrawnTown) {
 }
 
 }  // namespace
+
+// The agreement's bar dragged by a hand that overshoots: the thumb follows the
+// pointer past the track, over the buttons below it, to the track's end, and
+// the release there ends the drag (the pointer moved back leaves the text).
+TEST_F(DemoRoadTest, TheAgreementsThumbFollowsADragOverTheButtonsAndLetsGoThere) {
+    Frames(3);
+    Click(173, 190);
+    Click(400, 184);
+    Click(731, 453);  // "Login"
+    ASSERT_TRUE(g_menuAgreement && g_menuAgreement->IsShown()) << "the demo's first login shows no agreement";
+    Frames(5);
+    const MenuAgreement& a = *g_menuAgreement;
+    const ScrollThumb& thumb = *a.scroll_thumb;
+    ASSERT_GT(thumb.max, 0) << "the agreement's text fits without scrolling";
+    Move(thumb.thumb_x + thumb.thumb_w / 2, thumb.thumb_y + thumb.thumb_h / 2);
+    Button(WM_LBUTTONDOWN, MK_LBUTTON, true);
+    Frames(1);
+    ASSERT_TRUE(thumb.dragging) << "a press on the thumb started no drag";
+    // Down past the track, over Agree, to the Decline button, and let go there.
+    Move(thumb.thumb_x + thumb.thumb_w / 2, MenuAgreement::kDisagreeY + a.agree_button->geom.h / 2);
+    Frames(1);
+    EXPECT_EQ(thumb.value, thumb.max) << "the thumb stopped where the pointer left the track";
+    EXPECT_NE(a.agree_button->state, 0) << "the text dragged to its end left Agree unusable";
+    Button(WM_LBUTTONUP, MK_LBUTTON, false);
+    Frames(1);
+    EXPECT_FALSE(thumb.dragging) << "the release over a button did not end the drag";
+    EXPECT_TRUE(g_menuAgreement->IsShown()) << "the release that ended a drag pressed a button";
+    Move(MenuAgreement::kTrackX + MenuAgreement::kTrackW / 2, MenuAgreement::kTrackY + 20);
+    Frames(1);
+    EXPECT_EQ(thumb.value, thumb.max) << "the thumb followed a pointer whose button was up";
+}

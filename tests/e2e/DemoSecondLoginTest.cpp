@@ -186,9 +186,10 @@ TEST_F(DemoSecondLoginTest, TheChatChannelPickedIsKeptAcrossLogOutAndIn) {
 // with its text, caret and remembered lines, the chat box's height as the
 // tool bar's button left it, the chat channel, the automatic replies' switch,
 // the running particle effects, the settings, the frame stamp and the times,
-// the flags and counters, the ini values, the marquee, the pet command bar and
-// the sect map; the notices of the play (the item description box, the mail
-// mark, the friend notice, the hover text, the banner's lines) stay behind.
+// the flags and counters, the ini values, the pet command bar and the sect
+// map; the notices of the play (the item description box, the mail mark, the
+// friend notice, the hover text, the banner's lines, the level-book mark, the
+// marquee's announcements) stay behind: the next play may be on another server.
 // One row a member of the game object the reset leaves alone; a row that
 // cannot be compared says why.
 TEST_F(DemoSecondLoginTest, WhatTheResetLeavesAloneIsKeptAcrossLogOutAndIn) { KeptAcrossLogOutAndIn(195, 1001); }
@@ -243,6 +244,8 @@ void DemoSecondLoginTest::KeptAcrossLogOutAndIn(int hero_x, int32_t hero_id) {
     game->hint_box.anchor_x = 40;
     game->area_select.anchor_x = game->area_select.corner_x = 9;
     game->marquee->Add("The fair opens at noon.");
+    ASSERT_FALSE(game->marquee->queue.empty());
+    game->book_notice = 1;
     GameScreenState& screen = game->window_set->screen;
     screen.friend_notice = 1;
     screen.SetMailPending(true, game->frame_counter);
@@ -336,7 +339,7 @@ void DemoSecondLoginTest::KeptAcrossLogOutAndIn(int hero_x, int32_t hero_id) {
          [&] {
              const WinGame& g = *g_game;
              return join(int(g.click_walk_flag), int(g.map_debug_flag), int(g.chat_first), int(g.chat_notice),
-                         int(g.book_notice), int(g.team_list_dirty), int(g.panel_toggle_dirty), int(g.popup_flag),
+                         int(g.team_list_dirty), int(g.panel_toggle_dirty), int(g.popup_flag),
                          int(g.chat_follows_newest));
          }},
         {"mail fetch (the log-out through the quit dialog asks for the mail again)",
@@ -359,12 +362,15 @@ void DemoSecondLoginTest::KeptAcrossLogOutAndIn(int hero_x, int32_t hero_id) {
          }},
         {"shortcut bar's column and row, chat line's hold (the settings window writes them to vd.ini)",
          [&] { return join(int(g_game->shortcut_bar.right_column_on), int(g_game->shortcut_bar.bottom_row_on)); }},
-        {"marquee's announcements",
+        {"marquee's announcements (left behind: the server of this play made them)",
          [&] {
              std::string all = join(int(g_game->marquee->running));
              for (const auto& t : g_game->marquee->queue) all += t + "|";
              return all;
-         }},
+         },
+         Kept::kLeftBehind, nullptr, "0 "},
+        {"level-book mark (left behind)", [&] { return join(int(g_game->book_notice)); }, Kept::kLeftBehind, nullptr,
+         "0 "},
         {"item description box (left behind)",
          [&] { return join(int(g_game->hint_box.shown), g_game->hint_box.anchor_x); }, Kept::kLeftBehind, nullptr,
          "0 0 "},

@@ -25,6 +25,7 @@
 #include "windows/character/MenuLook.h"
 #include "windows/character/MenuPerson.h"
 #include "windows/info/HelpTopicTree.h"
+#include "windows/info/MenuAutoFight.h"
 #include "windows/info/MenuHelp.h"
 #include "windows/info/MenuSetting.h"
 #include "windows/info/WorldMap.h"
@@ -372,6 +373,26 @@ TEST_F(DemoTourHudTest, DemoTourBodyPointsRaiseTheHerosLife) {
     ASSERT_TRUE(FramesUntil([&] { return g_roleAttr->max_hp != full; })) << "the full life stayed " << full;
     EXPECT_EQ(g_roleAttr->max_hp, full + 20);
     EXPECT_EQ(g_roleAttr->hp, life + 20);
+}
+
+// Shift+Home takes the chat pane back to its oldest line and does nothing else:
+// the auto-fight settings (plain Home) would cover the pane it scrolled.
+TEST_F(DemoTourHudTest, DemoTourShiftHomeScrollsTheChatWithoutOpeningAutoFight) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ChatBox& chat = *g_game->chat_box;
+    ASSERT_TRUE(FramesUntil([&] { return chat.LineCount() >= 2; })) << "no chat lines after the welcome";
+    const auto auto_fight_shown = [] { return g_game->windows->auto_fight && g_game->windows->auto_fight->IsShown(); };
+    g_app->SendMessage(WM_KEYDOWN, WPARAM(VK_SHIFT), 1);
+    Key(VK_HOME, 0);
+    g_app->SendMessage(WM_KEYUP, WPARAM(VK_SHIFT), LPARAM(0xC0000001u));
+    Frames(2);
+    EXPECT_EQ(chat.view, chat.ring.oldest) << "the chat pane did not go to its oldest line";
+    EXPECT_FALSE(auto_fight_shown()) << "Shift+Home opened the auto-fight settings over the chat";
+    // Home alone still opens and closes them.
+    Key(VK_HOME, 0);
+    EXPECT_TRUE(FramesUntil(auto_fight_shown)) << "Home did not open the auto-fight settings";
+    Key(VK_HOME, 0);
+    EXPECT_TRUE(FramesUntil([&] { return !auto_fight_shown(); })) << "Home did not close the auto-fight settings";
 }
 
 }  // namespace

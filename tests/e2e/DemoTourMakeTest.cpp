@@ -49,6 +49,14 @@ protected:
         Click(skill.x + tabX, skill.y + 40);
         ASSERT_EQ(skill.page, page);
     }
+    // The crafting window, opened by a click on Herbalism on the skill window's second page.
+    void OpenCraftingWindow() {
+        ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
+        MenuSkill& skill = *W().skill;
+        ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[0].id == kHerbalism; }));
+        Click(skill.x + 60, skill.y + 58);
+        ASSERT_TRUE(FramesUntil([&] { return W().compound && W().compound->IsShown(); }));
+    }
     void BarButton(const std::string& name) {
         for (const MainBarButtonDef& b : kMainBarButtonDefs)
             if (b.name == name) return Click(b.x + 20, b.y + 19);
@@ -94,11 +102,7 @@ TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     const int herbs = InBag("Healing Herb"), bread = InBag("Bread");
     ASSERT_EQ(InBag("Herb Tonic"), 0);
-    ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
-    MenuSkill& skill = *W().skill;
-    ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[0].id == kHerbalism; }));
-    Click(skill.x + 60, skill.y + 58);
-    ASSERT_TRUE(FramesUntil([&] { return W().compound && W().compound->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenCraftingWindow());
     MenuCompoundWnd& craft = *W().compound;
     TreeCtrl& tree = *craft.tree;
     // The group's expander, then the tonic's row below it.
@@ -114,6 +118,17 @@ TEST_F(DemoTourMakeTest, TwoTonicsMadeInTheCraftingWindow) {
     })) << server.Log();
     // What is left makes none: the make button is off.
     ASSERT_TRUE(FramesUntil([&] { return craft.max == 0; }));
+}
+
+// The crafting window as it first opens, before a recipe is chosen: its
+// close button is there and closes it.
+TEST_F(DemoTourMakeTest, TheCraftingWindowClosesBeforeARecipeIsChosen) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(OpenCraftingWindow());
+    MenuCompoundWnd& craft = *W().compound;
+    ASSERT_EQ(craft.recipe, nullptr);
+    ClickButton(craft, *craft.close_button);
+    EXPECT_TRUE(FramesUntil([&] { return !craft.IsShown(); })) << "the close button did not close the window";
 }
 
 // "Tell me about the town", then "Use the inn's kitchen": the two-slot mixing
@@ -202,6 +217,51 @@ TEST_F(DemoTourMakeTest, ASwordHonedAndTakenApartAtGarricksWheel) {
     ASSERT_TRUE(FramesUntil([&] {
         return InBag("Honed Sword") == 0 && InBag("Short Sword") == 1 && InBag("Healing Herb") == herbs;
     })) << server.Log();
+}
+
+// The bench keeps the item dropped on it wherever the bag moves it: the sword
+// swapped with the herb in the bag still shows as the sword (the place it left
+// now holds the herb), and no longer where it was not placed.
+TEST_F(DemoTourMakeTest, TheBenchShowsItsSwordAfterTheBagMovesIt) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(AtTheWheel(1, "talk bba# apart"));
+    ASSERT_TRUE(FramesUntil([&] { return w.decompound && w.decompound->IsShown() && w.item_wnd->IsShown(); }));
+    MenuDecompoundWnd& bench = *w.decompound;
+    const ItemBag& bag = *g_game->item_bag;
+    auto cell = [&](const std::string& name) {
+        for (int s = 0; s < MenuItemWnd::kCells; ++s)
+            if (bag.HasItem(s) && bag.GetName(s) == name) return s;
+        return -1;
+    };
+    const int sword = cell("Short Sword"), herb = cell("Healing Herb");
+    ASSERT_GE(sword, 0);
+    ASSERT_GE(herb, 0);
+    const int32_t swordId = bag.GetId(sword);
+    // The icon's place, clear of the pointer resting on the bench.
+    const int iconX = bench.x + MenuDecompoundWnd::kIconX, iconY = bench.y + MenuDecompoundWnd::kIconY;
+    auto icon = [&] { return Area(iconX - 20, iconY - 20, 40, 40); };
+    Move(bench.x + 200, bench.y + 100);
+    Frames(2);
+    const std::vector<uint16_t> empty = icon();
+    ASSERT_NO_FATAL_FAILURE(PickUp("Short Sword"));
+    Click(bench.x + 200, bench.y + 100);
+    ASSERT_TRUE(FramesUntil([&] { return bench.item_placed && bench.item_id == swordId; }));
+    Frames(2);
+    const std::vector<uint16_t> shown = icon();
+    ASSERT_NE(shown, empty) << "the sword does not show on the bench";
+
+    ASSERT_NO_FATAL_FAILURE(PickCell(sword));
+    const size_t mark = Mark();
+    MenuItemWnd& bagWnd = *w.item_wnd;
+    Click(bagWnd.x + 19 + 36 * (herb % MenuItemWnd::kColumns) + 18,
+          bagWnd.y + 53 + 38 * (herb / MenuItemWnd::kColumns) + 19);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "move ", 1));
+    ASSERT_TRUE(FramesUntil([&] { return bag.FindBagSlot(swordId) == herb && cell("Healing Herb") == sword; }));
+    Move(bench.x + 200, bench.y + 100);
+    Frames(2);
+    EXPECT_EQ(icon(), shown) << "the bench shows what now lies where the sword was";
+    EXPECT_NE(bench.decompose_button->state, StateButton::kDisabled);
 }
 
 // A second leather cap bought from Garrick, then the main bar's CRAFT button:

@@ -27,6 +27,7 @@
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
+#include "support/DrawnGlyphs.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -1282,6 +1283,40 @@ TEST_F(DemoTourSocialPlayTest, LinasDetailsUnderThePointerInTheLedger) {
     EXPECT_STREQ(popup.GetText(1), "Sex:woman");
     EXPECT_STREQ(popup.GetText(3), "School:Citizen");
     EXPECT_EQ(std::string(popup.GetText(4)).rfind("Joined:", 0), 0u) << popup.GetText(4);
+}
+
+// The guild page's Notes tab: the guild's note, asked for and answered, is
+// drawn inside the notes box of the sheet, and nowhere else (not over the
+// world beside it).
+TEST_F(DemoTourSocialPlayTest, TheGuildNoteReadsInsideTheNotesBox) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(OpenGuildPage(4));
+    MenuPerson& sheet = *W().person;
+    OrgPages& org = *sheet.Org();
+    DrawnGlyphs drawn;
+    const size_t mark = Mark();
+    Click(sheet.x + 230, sheet.y + 293);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "org note", 1));
+    ASSERT_EQ(org.sub_page, 2);
+    // Glyphs are drawn on the canvas, where the shown area starts at its origin.
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const ControlGeom& box = org.note->geom;
+    const DrawnGlyphs::Rect inside{canvas.OriginX() + sheet.x + box.x, canvas.OriginY() + sheet.y + box.y, box.w,
+                                   box.h};
+    const std::string inked = DrawnGlyphs::Inked("Meet at the inn on market days.");
+    const auto times = [&](DrawnGlyphs::Rect r) {
+        const std::string text = drawn.TextInside(r);
+        size_t n = 0;
+        for (size_t at = text.find(inked); at != std::string::npos; at = text.find(inked, at + 1)) ++n;
+        return n;
+    };
+    std::string shown;
+    EXPECT_TRUE(FramesUntil([&] {
+        shown = drawn.TextInside(inside).substr(0, 200);
+        return times(inside) > 0;
+    })) << "the notes box draws \""
+        << shown << "\"";
+    EXPECT_EQ(times({-4096, -4096, 8192, 8192}), times(inside)) << "the note is also drawn outside its box";
 }
 
 }  // namespace

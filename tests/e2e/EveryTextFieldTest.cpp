@@ -5,6 +5,8 @@
 // drawn by the real frame, then pressed at its first character, on a
 // character in its middle and right of its text: the caret goes there each
 // time, the press never takes the window along, and the text stays as typed.
+// Before that each field takes a row of wide letters, the caret moved over
+// them: every frame's checks hold each text run inside its field.
 // One table row a field; a field no player is shown (never drawn, or showing a
 // text only) is a row that says why.
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
+#include "support/SweepFacts.h"
 #include "support/SweepSources.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
@@ -50,7 +53,7 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkDelete = 0x2E, kVkBack = 0x08;
+constexpr int kVkDelete = 0x2E, kVkBack = 0x08, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27;
 constexpr int32_t kClerk = 3003;  // Edda the town clerk
 
 // A field as the player sees it: its text and caret, where its first
@@ -93,12 +96,10 @@ Field OfWindowMemo(MenuWindow& w, MemoEdit& memo) { return OfMemo(memo, w.x, w.y
 // field of the newer controls (a box under a control, a text field, a spin
 // box: the places of these are the instances, not the parts they hold). Each
 // is a row of the table below (its name) or holds a reason.
-std::vector<sweep::Place> TextFieldPlaces(const std::filesystem::path& root) {
-    std::vector<std::string> kinds = {"ChatInput", "EditBoxElement", "UiTextField", "UiSpinBox"};
-    for (const sweep::Place& p :
-         sweep::PlacesMatching("\\bclass\\s+(\\w+)\\s*(?:final\\s*)?:[^{;]*\\bEditControl\\b", root, "EditControl"))
-        kinds.push_back(p.name);
-    return sweep::PlacesMaking(kinds, root);
+std::vector<sweep::Place> TextFieldPlaces(const sweep::Facts& facts) {
+    std::set<std::string> kinds = facts.Derived({"EditControl"});
+    kinds.insert({"ChatInput", "EditBoxElement", "UiTextField", "UiSpinBox"});
+    return sweep::PlacesHolding(facts, kinds);
 }
 
 const std::map<std::string, std::string> kRowOf = {
@@ -236,6 +237,22 @@ public:
         Click(window.x + list.geom.x + 20, window.y + list.geom.y + list.GetRowY(row) + list.row_height / 2);
     }
 
+    // As many wide letters as the field takes (a numeric one takes none), the
+    // caret moved over them both ways: each frame's checks see every text run
+    // inside its field. The field is left empty.
+    void SweepWideLetters(const Field& f) {
+        SCOPED_TRACE("wide letters");
+        Type(std::string(40, 'W'));
+        const int keys[] = {kVkHome, kVkRight, kVkEnd, kVkLeft, kVkLeft, kVkBack, kVkHome, kVkDelete, kVkEnd};
+        for (const int key : keys) {
+            Key(key, key == kVkBack ? 0x08 : 0);
+            Frames(2);
+        }
+        for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
+        for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
+        ASSERT_STREQ(f.text, "") << "the field was not emptied";
+    }
+
     // The row's field: typed into after a press on it, then pressed at its
     // start, on its middle character and right of its text.
     void Sweep(const Row& r) {
@@ -257,6 +274,9 @@ public:
         if (f.below) Click(f.left + 1, f.mid_y + f.below);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
+        // One-line fields: a memo still wraps by half-cells, so that a line of
+        // wide letters runs past it (its own mend to come).
+        if (!f.below) ASSERT_NO_FATAL_FAILURE(SweepWideLetters(f));
         Type(r.typed);
         Frames(2);
         f = r.field(*this);  // the font is the field's once drawn
@@ -605,33 +625,41 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
 // a text field is a row above or has a reason, even one only a record the
 // demo never sends opens.
 TEST(TextFieldSweep, EveryTextFieldIsARowOrHasAReason) {
-    const std::vector<sweep::Place> found = TextFieldPlaces(sweep::SourceRoot());
+    const std::vector<sweep::Place> found = TextFieldPlaces(sweep::RealFacts());
     ASSERT_GT(found.size(), 20u) << "the sources were not read";
     for (const std::string& problem : sweep::Unaccounted(found, RowKeys(), kReasons)) ADD_FAILURE() << problem;
 }
 
-// Text fields nobody listed, planted in a source tree (an edit box, a new kind
-// of edit control, one made only where a record arrives): the sweep names each.
+// Text fields nobody listed, planted in the client's own tree (an edit box,
+// a new kind of edit control, one made only where a record arrives): the
+// sweep names each, and a reason left empty; a pointer that makes nothing is
+// no place.
 TEST(TextFieldSweep, AnUnlistedTextFieldIsNamed) {
-    const sweep::PlantedTree tree({
-        {"ui/EditBox.h", "class EditBox : public EditControl {};\n"},
-        {"ui/SecretBox.h", "class SecretBox final : public EditControl {};\n"},
+    const std::map<std::string, std::string> files = {
+        {"ui/SecretBox.h",
+         "#pragma once\n#include \"ui/EditBox.h\"\nclass SecretBox final : public EditBox {\npublic:\n"
+         "    using EditBox::EditBox;\n};\n"},
         {"windows/MenuPlanted.h",
-         "class MenuPlanted : public MenuWindow {\n"
+         "#pragma once\n#include <memory>\n#include \"ui/MenuWindow.h\"\n#include \"ui/SecretBox.h\"\n"
+         "class MenuPlanted : public MenuWindow {\npublic:\n    using MenuWindow::MenuWindow;\n"
          "    std::unique_ptr<EditBox> planted_box;\n"
-         "    SecretBox secret;\n"
+         "    std::unique_ptr<SecretBox> secret;\n"
          "    EditBox* focused = nullptr;  // makes nothing\n"
          "};\n"},
         {"records/PlantedRecord.cpp",
+         "#include <cstdint>\n#include <memory>\n#include \"ui/EditBox.h\"\n"
          "void OnPlantedRecord(const uint8_t* data) {\n"
          "    auto prompt = std::make_unique<EditBox>(nullptr, 0, 0, 80, 18, 0);\n"
          "}\n"},
-    });
+    };
+    const sweep::PlantedTree tree(files);
+    std::map<std::string, std::string> reasons = kReasons;
+    reasons.emplace("windows/MenuPlanted.h:planted_box", "");
     const std::vector<std::string> problems =
-        sweep::Unaccounted(TextFieldPlaces(tree.Root()), {}, {{"windows/MenuPlanted.h:planted_box", ""}});
+        sweep::Unaccounted(TextFieldPlaces(sweep::Planted(tree, files)), RowKeys(), reasons);
     const std::vector<std::string> expected = {
-        "records/PlantedRecord.cpp:prompt (line 2) is neither a row nor a reason",
-        "windows/MenuPlanted.h:secret (line 3) is neither a row nor a reason",
+        "records/PlantedRecord.cpp:prompt (line 5) is neither a row nor a reason",
+        "windows/MenuPlanted.h:secret (line 9) is neither a row nor a reason",
         "windows/MenuPlanted.h:planted_box has an empty reason",
     };
     EXPECT_EQ(problems, expected);

@@ -275,7 +275,7 @@ protected:
         world_shown.store(g_game && g_game->IsShown());
         g_fakeNow += kFrameMs;
     }
-    void Frame() {
+    void Frame() override {
         Frame([] {});
     }
     // How long a row may take to settle: its flood and the settling past it.

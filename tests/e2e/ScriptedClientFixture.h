@@ -17,8 +17,10 @@
 #include "TestServer.h"
 #include "app/MainApp.h"
 #include "app/Startup.h"
+#include "engine/WApplication.h"
 #include "engine/WBackend.h"
 #include "engine/WEngine.h"
+#include "engine/WTypes.h"
 #include "net/NetLink.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
@@ -77,6 +79,15 @@ protected:
         started_ = true;
         ASSERT_TRUE(g_app->AfterCreate());
     }
+    // A plain link carries the login (the player's consent), and the
+    // agreement was read on an earlier run.
+    void StartReturningPlayer(const char* server_name) {
+        StartClientWith(server_name, [](std::string& ini) {
+            const size_t first = ini.find("FirstLogin=1");
+            ASSERT_NE(first, std::string::npos);
+            ini.replace(first, 12, "FirstLogin=0\r\nAllowPlainPassword=1");
+        });
+    }
     void TearDown() override {
         if (g_net) g_net->Close();
         server_.CloseClient();
@@ -84,6 +95,23 @@ protected:
         RemoveFakeClock();
         GlobalsFixture::TearDown();
         WResetBackend();
+    }
+
+    // One frame of the main loop on the fake clock (a table may watch its frames).
+    virtual void Frame() {
+        g_app->Idle();
+        g_fakeNow += 1000 / WApplication::kFrameRate;
+    }
+    // A key as the window delivers it, then a frame.
+    void Key(int vkey, int ch) {
+        g_app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 1);
+        if (ch) g_app->SendMessage(WM_CHAR, WPARAM(ch), 1);
+        g_app->SendMessage(WM_KEYUP, WPARAM(vkey), LPARAM(0xC0000001u));
+        Frame();
+    }
+    // Typed text: each character as its key (letters by their upper-case code).
+    void Type(const std::string& text) {
+        for (char c : text) Key((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : uint8_t(c), uint8_t(c));
     }
 
     // The notice banner the screens before the world and the world share.

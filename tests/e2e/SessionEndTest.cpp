@@ -192,13 +192,7 @@ std::atomic<bool> g_listShown{false}, g_worldShown{false};
 class SessionEndTest : public ScriptedClientFixture, public ::testing::WithParamInterface<Phase> {
 protected:
     void SetUp() override {
-        // A plain link carries the login (the player's consent), and the
-        // agreement was read on an earlier run.
-        StartClientWith("Scripted", [](std::string& ini) {
-            const size_t first = ini.find("FirstLogin=1");
-            ASSERT_NE(first, std::string::npos);
-            ini.replace(first, 12, "FirstLogin=0\r\nAllowPlainPassword=1");
-        });
+        StartReturningPlayer("Scripted");
         checks_.on_glyphs = [this](const std::vector<frame_checks::FrameChecks::Glyph>& g) { CheckNoticeBreaks(g); };
     }
 
@@ -258,7 +252,7 @@ protected:
     }
 
     // ---- frames and input ----
-    void Frame() {
+    void Frame() override {
         checks_.BeginFrame();
         g_app->Idle();
         if (WCanvas* c = g_app->CurrentCanvas()) {
@@ -289,15 +283,6 @@ protected:
     template <class Window>
     void ClickButton(const Window& w, const MenuButton& b) {
         Click(w.x + b.geom.x + b.geom.w / 2, w.y + b.geom.y + b.geom.h / 2);
-    }
-    void Key(int vkey, int ch) {
-        g_app->SendMessage(WM_KEYDOWN, WPARAM(vkey), 1);
-        if (ch) g_app->SendMessage(WM_CHAR, WPARAM(ch), 1);
-        g_app->SendMessage(WM_KEYUP, WPARAM(vkey), LPARAM(0xC0000001u));
-        Frame();
-    }
-    void Type(const std::string& text) {
-        for (char c : text) Key((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : uint8_t(c), uint8_t(c));
     }
 
     static bool Shown(MenuWindow* w) { return w && w->IsShown(); }

@@ -136,6 +136,34 @@ TEST_F(FontFiles, CellHeightFollowsTheGdiHeight) {
     }
 }
 
+TEST_F(FontFiles, DescendersAndTheUnderscoreLieInsideTheCell) {
+    // The letters whose ink goes lowest keep their tails below the baseline
+    // (cut at the cell's edge, 'j' reads as 'i' and '_' vanishes); the tallest
+    // keep their tops.
+    for (const char* face : {"Tahoma", "宋体", "隶书", "細明體", "新細明體"}) {
+        for (int weight : {400, 700}) {
+            for (int height = 12; height <= 20; ++height) {
+                auto f = MakeFont(height, 0, weight, face);
+                const WGlyph* x = f->GetChar('x');
+                x->FindInk();
+                for (uint32_t code : {uint32_t('g'), uint32_t('j'), uint32_t('p'), uint32_t('q'), uint32_t('y'),
+                                      uint32_t('_'), uint32_t('l'), uint32_t('d')}) {
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(weight) + " " + std::to_string(height) +
+                                 " U+" + std::to_string(code));
+                    const WGlyph* g = f->GetChar(code);
+                    ASSERT_NE(g, nullptr);
+                    g->FindInk();
+                    EXPECT_FALSE(g->cut);
+                    EXPECT_LT(g->ink_y0, g->ink_y1) << "no ink";
+                    if (code >= 'g' && code <= 'y' && code != 'l' && code != 'd') {
+                        EXPECT_GT(g->ink_y1, x->ink_y1) << "nothing below the baseline";
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(FontFiles, LatinFaceTakesMissingGlyphsFromTheCjkFont) {
     // DejaVu Sans has no ideographs: Tahoma's 中 is the CJK font's, drawn in the
     // same cell as the CJK face of that height draws it.

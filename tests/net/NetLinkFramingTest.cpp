@@ -646,17 +646,19 @@ TEST_F(NetLinkFeed, APlainGreetingIsToldByItsOwnFieldsWhateverItsFirstBytes) {
     }
 }
 
-// Seven first bytes that frame as a record and carry a 0 at byte 4 read as a
-// plain greeting too: what follows tells them apart. A link greeting comes
-// right before the server's session greeting (record 73, 1); a server without
-// one starts with its records, and every one of them arrives, the first too,
-// whether the bytes come at once, record by record or byte by byte.
-TEST_F(NetLinkFeed, SevenBytesThatFrameAsARecordAreToldFromAGreetingByWhatFollows) {
+// Seven first bytes that can be a plain greeting (byte 4 is 0) are one,
+// whatever follows them: the session's greeting or any other record, whether
+// the bytes come at once, record by record or byte by byte, even where they
+// frame as a record too. A server without a greeting is served where its
+// first bytes cannot be one: its first record's byte 4 is no plain flag and
+// more came with it.
+TEST_F(NetLinkFeed, SevenFirstBytesThatCanBeAPlainGreetingAreOneWhateverFollows) {
     ByteVec session(39, 0x11);
     session[0] = 1;
     const ByteVec first = TestServer::ShortRecord(40, {1, 0, 0, 5});  // 6 40 1 0 0 5 0: byte 4 is 0
     ASSERT_EQ(first.size(), 7u);
     ASSERT_EQ(first[4], 0);
+    const ByteVec notAGreeting = TestServer::ShortRecord(40, {1, 2, 3, 5});  // byte 4 is 3
     const std::vector<ByteVec> five = {TestServer::ShortRecord(34, ByteVec(12, 'a')), TestServer::ShortRecord(41, {9}),
                                        TestServer::LongRecord(62, ByteVec(60, 'l')),
                                        TestServer::ShortRecord(73, session), TestServer::ShortRecord(35, {1, 2, 3})};
@@ -666,14 +668,23 @@ TEST_F(NetLinkFeed, SevenBytesThatFrameAsARecordAreToldFromAGreetingByWhatFollow
         ByteVec lead;
         std::vector<ByteVec> records;  // what follows the lead
         bool lead_is_record;
+        std::vector<const char*> splits;
     };
     std::vector<ByteVec> afterGreeting = five;
     std::rotate(afterGreeting.begin(), afterGreeting.begin() + 3, afterGreeting.begin() + 4);  // 73/1 first
+    const std::vector<const char*> all = {"at once", "record by record", "byte by byte"};
     const Case cases[] = {
-        {"no greeting: six records, the first of seven bytes", first, five, true},
-        {"a plain greeting that frames as a record, then the session's greeting", greetingLike, afterGreeting, false},
+        {"seven bytes that frame as a record, then records without the session's greeting first", first, five, false,
+         all},
+        {"a plain greeting that frames as a record, then the session's greeting", greetingLike, afterGreeting, false,
+         all},
         {"a plain greeting of the same bytes as that first record, then the session's greeting", first, afterGreeting,
-         false},
+         false, all},
+        {"no greeting: six records, the first of seven bytes whose byte 4 is no plain flag",
+         notAGreeting,
+         five,
+         true,
+         {"at once"}},
     };
     for (const Case& c : cases) {
         ByteVec stream = c.lead;
@@ -681,7 +692,7 @@ TEST_F(NetLinkFeed, SevenBytesThatFrameAsARecordAreToldFromAGreetingByWhatFollow
         std::vector<ByteVec> want;
         if (c.lead_is_record) want.push_back(c.lead);
         want.insert(want.end(), c.records.begin(), c.records.end());
-        for (const char* split : {"at once", "record by record", "byte by byte"}) {
+        for (const char* split : c.splits) {
             SCOPED_TRACE(testing::Message() << c.what << "; " << split);
             NetLink fresh;
             fresh.resync_pause_ms = 0;

@@ -64,6 +64,79 @@ TEST_F(Loopback, PlainGreetingThenPlainRecordsAndPaddedLines) {
     EXPECT_EQ(server.Wire().size(), 16u);
 }
 
+// Seven bytes that come first and alone are the greeting, whatever bytes 0-3
+// hold (bytes that frame as no record, as padding, as a record of their own);
+// a plain one makes the link plain at once, so a line sent before the next
+// record goes out padded, and the record that follows arrives whatever its
+// type. The same greeting with that record in one segment keeps it too; a
+// server without a greeting whose first bytes cannot be one loses nothing.
+TEST_F(Loopback, APlainGreetingAloneOrWithTheNextRecordLosesNoRecord) {
+    ByteVec session(39, 0x11);
+    session[0] = 1;
+    struct Named {
+        const char* what;
+        ByteVec bytes;
+    };
+    const Named greetings[] = {{"a greeting that frames as no record", {1, 2, 3, 4, 0, 0, 0}},
+                               {"a greeting of zeros", {0, 0, 0, 0, 0, 0, 0}},
+                               {"a greeting that frames as a record", TestServer::ShortRecord(40, {1, 0, 0, 5})}};
+    const Named records[] = {{"status 6", Status(6)},
+                             {"a chat line", TestServer::ShortRecord(62, ByteVec{'h', 'e', 'l', 'l', 'o', 0})},
+                             {"the session greeting", TestServer::ShortRecord(73, session)}};
+    const ByteVec padded = {'s', 'a', 'y', ' ', 'h', 'i', '\r', '\n', 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const Named& g : greetings) {
+        ASSERT_EQ(g.bytes.size(), 7u);
+        for (const Named& r : records) {
+            for (bool alone : {true, false}) {
+                SCOPED_TRACE(testing::Message() << g.what << ", then " << r.what << (alone ? " apart" : " at once"));
+                // Each case in its own call: a failed step ends only its case.
+                [&] {
+                    TestServer s;
+                    ASSERT_TRUE(s.Listen());
+                    NetLink l;
+                    l.resync_pause_ms = 0;
+                    l.Connect(s.Address().c_str());
+                    ASSERT_TRUE(s.Accept(kWait));
+                    ASSERT_EQ(NextRecord(l), Status(NetStatusConnected));
+                    if (alone) {
+                        ASSERT_TRUE(s.SendRaw(g.bytes));
+                        ASSERT_TRUE(WaitFor([&] { return l.State() == HandshakePlain; }, kWait))
+                            << "the greeting was not taken";
+                        ASSERT_EQ(l.Send("say hi\r\n", 8), 1);
+                        EXPECT_EQ(s.ReadRaw(16, kWait), padded);
+                        ASSERT_TRUE(s.SendRaw(r.bytes));
+                    } else {
+                        ByteVec both = g.bytes;
+                        both.insert(both.end(), r.bytes.begin(), r.bytes.end());
+                        ASSERT_TRUE(s.SendRaw(both));
+                    }
+                    EXPECT_EQ(NextRecord(l, kWait), r.bytes);
+                    EXPECT_EQ(l.State(), HandshakePlain);
+                    EXPECT_TRUE(DrainRecords(l).empty());
+                    if (!alone) {
+                        ASSERT_EQ(l.Send("say hi\r\n", 8), 1);
+                        EXPECT_EQ(s.ReadRaw(16, kWait), padded);
+                    }
+                }();
+            }
+        }
+    }
+    // Without a greeting: the first record's byte 4 is no plain flag and more
+    // comes with it, so those bytes are no greeting.
+    TestServer s;
+    ASSERT_TRUE(s.Listen());
+    NetLink l;
+    l.Connect(s.Address().c_str());
+    ASSERT_TRUE(s.Accept(kWait));
+    ASSERT_EQ(NextRecord(l), Status(NetStatusConnected));
+    ByteVec stream;
+    for (const Named& r : records) stream.insert(stream.end(), r.bytes.begin(), r.bytes.end());
+    ASSERT_NE(stream[4], 0);
+    ASSERT_TRUE(s.SendRaw(stream));
+    for (const Named& r : records) EXPECT_EQ(NextRecord(l, kWait), r.bytes) << r.what;
+    EXPECT_EQ(l.State(), HandshakePlain);
+}
+
 TEST_F(Loopback, FortyBytesWithoutGreetingAreFramedAsPlain) {
     ConnectClient();
     ByteVec stream;

@@ -31,9 +31,8 @@
 #include "support/FakeClock.h"
 #include "support/GlobalsFixture.h"
 #include "support/RecordBuilder.h"
-#include "support/SweepPlaces.h"
+#include "support/SweepFacts.h"
 #include "support/SweepSources.h"
-#include "support/TempDir.h"
 #include "ui/EditBox.h"
 #include "ui/IconListCtrl.h"
 #include "ui/ListCtrl.h"
@@ -54,6 +53,7 @@
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGourdChannel.h"
 #include "windows/social/MenuGroupMenu.h"
+#include "windows/social/MenuLookOrg.h"
 #include "windows/social/MenuOrg.h"
 #include "windows/trade/MenuBuy.h"
 #include "windows/trade/MenuDianCard.h"
@@ -202,6 +202,11 @@ RecordBuilder Candidate(int32_t id, uint16_t votes, const char* name) {
 RecordBuilder Choice(uint8_t sub) { return RecordBuilder::Short(149).U8(53).U8(sub); }
 RecordBuilder ChoiceRow(uint32_t id, const char* name) {
     return Choice(2).U32(id).U8(0).I16(1).I16(9).Text("first", 15).Text(name, 24).Text("second", 12);
+}
+// The guild look-up list's records: the same rows under their own number.
+RecordBuilder LookChoice(uint8_t sub) { return RecordBuilder::Short(149).U8(54).U8(sub); }
+RecordBuilder LookChoiceRow(uint32_t id, const char* name) {
+    return LookChoice(2).U32(id).U8(0).I16(1).I16(9).Text("first", 15).Text(name, 24).Text("second", 12);
 }
 
 void CharacterSlot(int slot, int32_t id, const char* name) {
@@ -747,6 +752,21 @@ std::vector<Row> ChosenRowSweepTest::Rows() {
                     Sending([] { W().apply_join_org->OnAction(); }),
                     nullptr,
                     {"talk 1f# join.Cai\r\n"}});
+    rows.push_back({"guilds to visit: Travel to the row chosen",
+                    [] {
+                        Feed(LookChoice(1).U32(0x1f));
+                        for (int i = 0; i < 4; ++i) Feed(LookChoiceRow(uint32_t(91 + i), kNames[i]));
+                        W().look_org->list->selected_row = 2;
+                    },
+                    CannotHappen("rows are listed as they come: none comes before one listed"),
+                    Clears([] {  // the list sent anew without Ann
+                        Feed(LookChoice(1).U32(0x1f));
+                        for (int i = 1; i < 4; ++i) Feed(LookChoiceRow(uint32_t(91 + i), kNames[i]));
+                    }),
+                    Clears([] { Feed(LookChoice(1).U32(0x1f)); }),
+                    Sending([] { W().look_org->OnAction(); }),
+                    nullptr,
+                    {"talk 1f# travel.Cai\r\n"}});
     rows.push_back({"character list: Enter (the slots are the server's places)",
                     [] {
                         const int slots[] = {1, 2, 4, 5};  // slot 3, before Cai's, stays empty
@@ -996,97 +1016,70 @@ TEST_F(ChosenRowSweepTest, PetListsFollowTheSheetRowByRow) {
 
 namespace {
 
-// The index members of the headers under `root` whose names say they hold a
-// chosen entry: "windows/social/MenuOrg.h:member_selected".
-std::vector<sweep::Place> ChosenIndexes(const std::filesystem::path& root) {
+const std::set<std::string> kBelowTheWindows = {"platform", "engine", "core", "net"};
+
+// The index members of the headers whose names say they hold a chosen entry
+// ("windows/social/MenuOrg.h:member_selected"), of every integral kind.
+std::vector<sweep::Place> ChosenIndexes(const sweep::Facts& facts) {
     return sweep::MembersNamed(
+        facts,
         std::regex("selected|chosen|choice|picked|selector|^(?:pos|row|column|table)$|_slot$|^slot_",
                    std::regex::icase),
-        std::regex("colou?r"), {"platform", "engine", "core", "net"}, root);
+        std::regex("colou?r"), kBelowTheWindows);
 }
 
-// A chosen entry's index by what the code does: an integral member that an
-// input handler (a press, a click, a key, a list's row callback) sets from a
-// computed row or index (not a constant) and that a function sending a line
-// to the server reads, whatever its name.
-std::vector<sweep::Place> ChosenByInput(const std::filesystem::path& root) {
-    const std::set<std::string> skip = {"platform", "engine", "core", "net"};
+// A chosen entry's index by what the code does: an integral member of its
+// window that an input handler (a press, a click, a key, a list's row
+// callback), or a helper it calls, sets from a row, an index, a cell or a
+// slot (a value computed from a name that says so, however long: hover_row,
+// RowAt(y)), and that a function sending a line to the server, or one calling
+// such a function, reads, whatever the member's name.
+bool Computed(const std::string& value) {
+    static const std::regex rowish(
+        R"((?:^e:|,)(?:\w*(?:row|index|idx|cell|slot|pos|hit|Row|Index|Cell|Slot|Pos|Hit)\w*|\w*At|i|n|r|c)(?=,|$))");
+    return value.starts_with("e:") && std::regex_search(value, rowish);
+}
+
+std::vector<sweep::Place> ChosenByInput(const sweep::Facts& facts) {
     static const std::regex handler(
         R"((?:^|::)(?:On[LR]Button(?:Down|Up)|On\w*Click\w*|Click\w*|OnKeyDown|\w*(?:Left|Right)(?:Down|Up)|On\w*(?:List|Row)\w*|Select\w*|Press\w*)$)");
-    const std::vector<sweep::FunctionText> handlers =
-        sweep::FunctionsHolding(std::regex("="), {"="}, skip, root, &handler);
-    const std::string computed =
-        R"([^;=]*?(?:\b(?:row|index|cell|slot|pos|hit|i|n|r|c)\b|\w*(?:Row|Index|Cell|Slot|Hit|At)\w*\s*\(|[-+*/%]\s*\w)[^;=]*?)";
-    std::string senders;
-    for (const sweep::FunctionText& f : sweep::FunctionsHolding(
-             std::regex(R"(\b(?:Send(?!WindowToBack\b|Message\b)\w*|send_line)\s*\()"), {"Send", "send_"}, skip, root))
-        senders += f.text;
-    // (read: the name whole, as a word)
-    const auto read = [&](const std::string& name) {
-        for (size_t at = senders.find(name); at != std::string::npos; at = senders.find(name, at + 1)) {
-            const size_t end = at + name.size();
-            const auto word = [&](size_t i) {
-                return std::isalnum(static_cast<unsigned char>(senders[i])) || senders[i] == '_';
-            };
-            if (!(at > 0 && word(at - 1)) && !(end < senders.size() && word(end))) return true;
-        }
-        return false;
-    };
+    std::set<std::string> handlers;
+    for (const std::string& h : sweep::FunctionsNamed(facts, handler))
+        for (const std::string& f : facts.Callees(h, 1)) handlers.insert(f);
+    const std::set<std::string> senders = facts.Callers(sweep::FunctionsCalling(facts, sweep::SendsALine()), 1);
+    const std::set<std::string> read = sweep::ReadIn(facts, senders);
+    // (a window's own member: the class of the function that sets it)
+    std::map<std::string, std::string> classOf;
+    for (const sweep::Facts::Member& m : facts.members)
+        if (m.field) classOf.emplace(m.Key(), m.cls);
+    std::set<std::string> own;
+    for (const sweep::Facts::Assign& a : facts.assigns) {
+        const auto f = facts.functions.find(a.function);
+        const auto c = classOf.find(a.key);
+        if (f != facts.functions.end() && c != classOf.end() && f->second.name.starts_with(c->second + "::") &&
+            handlers.count(a.function) && Computed(a.value))
+            own.insert(a.key);
+    }
     std::vector<sweep::Place> found;
-    for (sweep::Place& p : sweep::MembersSetIn(handlers, computed, skip, root))
-        if (p.name.size() > 2 && read(p.name)) found.push_back(std::move(p));
+    for (sweep::Place& p : sweep::MembersSetIn(facts, handlers, Computed, kBelowTheWindows))
+        if (read.count(p.Key()) && own.count(p.Key())) found.push_back(std::move(p));
     return found;
 }
 
 // Every place that holds a chosen index or makes a list control, keyed by the
 // class's header (a control made in "X.cpp" is held by "X.h", which may name
 // several in one line).
-std::vector<sweep::Place> ChosenEntryPlaces(const std::filesystem::path& root) {
-    std::vector<sweep::Place> found = ChosenIndexes(root);
-    for (sweep::Place& p : ChosenByInput(root)) found.push_back(std::move(p));
-    for (sweep::Place p : sweep::PlacesMaking({"ListCtrl", "IconListCtrl", "UiRowList", "TreeCtrl"}, root)) {
+std::vector<sweep::Place> ChosenEntryPlaces(const sweep::Facts& facts) {
+    std::vector<sweep::Place> found = ChosenIndexes(facts);
+    for (sweep::Place& p : ChosenByInput(facts)) found.push_back(std::move(p));
+    for (sweep::Place p : sweep::PlacesHolding(facts, {"ListCtrl", "IconListCtrl", "UiRowList", "TreeCtrl"})) {
         if (p.file.ends_with(".cpp")) {
             const std::string header = p.file.substr(0, p.file.size() - 4) + ".h";
-            if (std::filesystem::exists(root / header)) p.file = header;
+            if (std::filesystem::exists(sweep::SourceRoot() / header)) p.file = header;
         }
         found.push_back(std::move(p));
     }
     return sweep::SortedUnique(std::move(found));
-}
-
-TEST(ChosenRowSweepSources, AListActingOnAnUnlistedChosenIndexIsFound) {
-    TempDir tree("chosen-sweep");
-    tree.Write("windows/trade/MenuPlanted.h",
-               "class MenuPlanted {\n    int beads = 0;\n    int chosen_bead = -1;  // the bead Sell acts on\n"
-               "    std::unique_ptr<ListCtrl> bead_list;\n};\n");
-    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { int selected = 2; }\n");  // a local: no member
-    std::vector<std::string> problems = sweep::Unaccounted(ChosenEntryPlaces(tree.path()), {}, {});
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "windows/trade/MenuPlanted.h:bead_list (line 4) is neither a row nor a reason",
-                            "windows/trade/MenuPlanted.h:chosen_bead (line 3) is neither a row nor a reason"}));
-}
-
-// An index member whose name says nothing of a choice is found by what the
-// code does: a press sets it from the row it computes and a line to the
-// server reads it.
-TEST(ChosenRowSweepSources, AnIndexAPressChoosesAndALineReadsIsFoundWhateverItsName) {
-    TempDir tree("chosen-sweep-made");
-    tree.Write(
-        "windows/trade/MenuPlanted.h",
-        "class MenuPlanted {\n    int bead_mark = -1, bead_hover = -1, bead_page = 0;\n    void OnSell();\n};\n");
-    tree.Write("windows/trade/MenuPlanted.cpp",
-               "void MenuPlanted::OnLButtonDown(int x, int y) {\n"
-               "    const int row = RowAt(y);\n"
-               "    bead_mark = row;\n"  // the choice: found
-               "    bead_page = 1;\n"    // a constant, no row
-               "}\n"
-               "void MenuPlanted::OnMouseMove(int x, int y) { bead_hover = RowAt(y); }\n"  // no press
-               "void MenuPlanted::OnSell() {\n"
-               "    SendFormatted(\"sell %d %d %d\\r\\n\", bead_mark, bead_hover, bead_page);\n"
-               "}\n");
-    EXPECT_EQ(
-        sweep::Unaccounted(ChosenEntryPlaces(tree.path()), {}, {}),
-        (std::vector<std::string>{"windows/trade/MenuPlanted.h:bead_mark (line 2) is neither a row nor a reason"}));
 }
 
 }  // namespace
@@ -1135,8 +1128,9 @@ const std::map<std::string, std::string> kRowOf = {
     {"windows/trade/MenuShop.h:selected_row", "item mall: Buy the good chosen"},
     {"windows/social/MenuGourdChannel.h:selected", "gourd channels: Join"},
     {"windows/info/MenuCompete.h:list", "competition: Vote"},
-    {"windows/social/MenuOrgChoice.h:list",
+    {"windows/social/MenuApplyJoinOrg.h:list",
      "guilds to join: Apply for the row chosen (the guild look-up list is the same list)"},
+    {"windows/social/MenuLookOrg.h:list", "guilds to visit: Travel to the row chosen"},
     {"frontend/MenuSelPerson.h:selected", "character list: Enter (the slots are the server's places)"},
     {"windows/social/MenuDak.h:selected_place", "places map: a place's click"},
     {"windows/social/MenuCheckOrgState.h:selected", "guilds' state list: Join"},
@@ -1169,23 +1163,13 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/Person.h:selected", "a figure's mark as the selection: the target table finds the ways it is chosen"},
     {"scene/TargetState.h:g_selectedId",
      "the figure chosen as the target: the target table finds the ways it is chosen"},
-    {"scene/TargetState.h:g_targetId", "the figure chosen as the target: the target table finds the ways it is chosen"},
-    {"scene/GameCursor.h:drag_id",
-     "what the pointer carries: a skill's or action's id (a drop finds it by id, and drops nothing once it is gone), "
-     "an item's picture, or a shortcut-bar slot's own number: no place a record moves"},
-    {"scene/Person.h:is_trans", "a figure drawn see-through under the pointer: no chosen entry"},
-    {"scene/SkillTables.h:item_icon", "a key slot's item picture, by its id: no chosen entry"},
-    {"ui/UiRowList.h:first", "the first row shown (the scroll): a press takes the row drawn under it"},
     {"windows/character/MenuPerson.h:page", "the sheet's page shown: its pages are fixed"},
     {"windows/character/MenuPetCompound.h:item_id", "the item placed, by its id: no place a record moves"},
     {"windows/character/OrgPages.h:member_asked", "the member last asked about, by id: no place a record moves"},
-    {"windows/info/MenuAnswer.h:cursor",
-     "a place in the ring of recent answers, the client's own: no record changes it"},
     {"windows/trade/MenuBuy.h:drag_index",
      "the dragged good's own number in the stall, taken from the good: the goods are numbered places sent whole after "
      "the stall's opening record, which clears the drag"},
     {"windows/trade/MenuShop.h:category", "one of the item mall's fixed categories: no record reorders them"},
-    {"windows/trade/MenuShop.h:hovered_row", "the row under the pointer, lit while it stays there"},
     {"scene/ItemBag.h:picked_slot",
      "the bag place an item was picked up from: item records fill their own places, none moves another item"},
     {"scene/SkillBook.h:table",
@@ -1223,8 +1207,8 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/Person.h:status_slot", "a place in the status pictures' cache: no chosen entry"},
     {"scene/Person.h:tcp_slot", "a place in the figure pictures' cache: no chosen entry"},
     {"scene/ShortcutBar.h:bag_slot",
-     "an item slot's bag place as it was bound, for its cooldown clock and the key strip's copy: the item is used by "
-     "its name and described by its id (item_id), never by this place"},
+     "an item slot's bag place as it was bound, for its cooldown clock: the item is used by its name, and "
+     "described and copied to a key by its id (item_id), never by this place"},
     {"scene/SkillTables.h:key_slot", "the key slot a skill was found in as its entry was made: no choice"},
     {"scene/WinGame.h:auto_slot", "one of the sixteen fixed key slots: what the slot holds is the key strip's"},
     {"scene/WinGame.h:casting_slot", "one of the sixteen fixed key slots, lit while its skill casts"},
@@ -1238,9 +1222,33 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"windows/character/MixWindow.h:slot_count", "the number of a recipe's slots: no index"},
     {"windows/character/MenuPerson.h:hovered_slot", "the worn slot under the pointer, lit while it stays there"},
     {"windows/trade/MenuItemWnd.h:hovered_slot", "the bag cell under the pointer, lit while it stays there"},
+    {"ui/ListCtrl.h:hover_row", "the row under the pointer, lit while it stays there"},
+    {"windows/info/WorldMap.h:hovered_place", "the place under the pointer, lit while it stays there"},
+    {"scene/ShortcutBar.h:id", "what a key slot holds, by the server's id: no place a record moves"},
+    {"windows/character/MenuDecompoundWnd.h:item_id", "the item placed, by its id: no place a record moves"},
+    {"windows/character/MenuHairChange.h:face", "one of the client's own fixed faces: no list a record changes"},
+    {"windows/character/MenuHairChange.h:hair", "one of the client's own fixed hair styles: no list a record changes"},
+    {"windows/character/MixWindow.h:rate", "the success rate shown, in percent: no index"},
+    {"windows/info/MenuSetting.h:option", "the settings' options, the client's own fixed list: no record changes it"},
+    {"windows/social/MenuFriend.h:tab", "the friend window's tab shown: its three tabs are fixed"},
+    {"windows/trade/MenuBuy.h:drag_kind",
+     "the dragged good's kind, taken from the good with its number: the stall's opening record clears the drag"},
+    {"windows/trade/MenuBuy.h:drag_owner",
+     "the dragged good's owner, taken from the good with its number: the stall's opening record clears the drag"},
     {"windows/character/MenuPetCmd.h:slot_filled", "whether a pet bar slot shows a skill: loaded with the skills"},
     {"windows/character/MenuPetCmd.h:slot_skill",
      "the pet's skill each pet bar slot shows: loaded anew whenever the pet's skills change"},
+};
+
+// What reasons above claim of the code, each checked against its syntax tree
+// by the table's test: a reason the code contradicts fails the table. (What
+// is only lit under the pointer, or never used by this place, goes to the
+// server in no line.)
+const std::map<std::string, sweep::Claim> kClaims = {
+    {"scene/ShortcutBar.h:bag_slot", sweep::NeverSent()},
+    {"scene/WinGame.h:hovered_key_slot", sweep::NeverSent()},
+    {"windows/character/MenuPerson.h:hovered_slot", sweep::ComputedOnlyIn("Move|Hover")},
+    {"windows/trade/MenuItemWnd.h:hovered_slot", sweep::NeverSent()},
 };
 
 TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
@@ -1252,8 +1260,91 @@ TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
         rows.insert(key);
     }
     std::map<std::string, std::string> reasons = kNoChosenEntry;
-    for (const std::string& problem : sweep::Unaccounted(ChosenEntryPlaces(sweep::SourceRoot()), rows, reasons))
+    for (const std::string& problem : sweep::Unaccounted(ChosenEntryPlaces(sweep::RealFacts()), rows, reasons))
         ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), reasons, kClaims))
+        ADD_FAILURE() << problem;
+}
+
+// Chosen indexes a reviewer would plant in the client's own tree: an unsigned
+// member whose name says so, a list control, and members whose names say
+// nothing: one a press sets from the row it computes, one a helper the press
+// calls (PickRowAt) sets, one set from a name holding a row word (hover_row),
+// each read by a line sent, and one read by a function whose callee sends.
+// Each is named; a hover, a constant and a local are not.
+TEST(ChosenRowSweepSources, AChosenIndexPlantedInTheTreeIsFoundWhateverItsNameOrPath) {
+    const std::map<std::string, std::string> files = {
+        {"windows/trade/MenuPlanted.h",
+         "#pragma once\n#include <memory>\n#include \"ui/ListCtrl.h\"\n"
+         "class MenuPlanted {\npublic:\n"
+         "    int OnLButtonDown(int x, int y);\n    int OnMouseMove(int x, int y);\n"
+         "    void PickRowAt(int y);\n    void OnSell();\n    void OnGive();\n    void Confirm();\n"
+         "    void OnTrade(int n);\n"
+         "    int beads = 0;\n"
+         "    unsigned int chosen_bead = 0;  // the bead Sell acts on\n"
+         "    std::unique_ptr<ListCtrl> bead_list;\n"
+         "    int bead_mark = -1, bead_hover = -1, bead_page = 0;\n"
+         "    int gift_mark = -1, ring_pick = -1, trade_pick = -1;\n"
+         "};\n"},
+        {"windows/trade/MenuPlanted.cpp",
+         "#include \"windows/trade/MenuPlanted.h\"\n#include \"windows/character/WindowParts.h\"\n"
+         "using winparts::SendFormatted;\n"
+         "static int RowAt(int y) { return y / 16; }\n"
+         "int MenuPlanted::OnLButtonDown(int x, int y) {\n"
+         "    const int row = RowAt(y);\n"
+         "    bead_mark = row;\n"  // the choice: found
+         "    bead_page = 1;\n"    // a constant, no row
+         "    PickRowAt(y);\n"
+         "    const int hover_row = RowAt(y);\n"
+         "    ring_pick = hover_row;\n"
+         "    trade_pick = row;\n"
+         "    int selected = 2;\n"  // a local: no member
+         "    return selected;\n"
+         "}\n"
+         "void MenuPlanted::PickRowAt(int y) { gift_mark = RowAt(y); }\n"
+         "int MenuPlanted::OnMouseMove(int x, int y) { bead_hover = RowAt(y); return 0; }\n"  // no press
+         "void MenuPlanted::OnSell() { SendFormatted(\"sell %d %d %d\\r\\n\", bead_mark, bead_hover, bead_page); }\n"
+         "void MenuPlanted::OnGive() { SendFormatted(\"give %d %d\\r\\n\", gift_mark, ring_pick); }\n"
+         "void MenuPlanted::Confirm() { OnTrade(trade_pick); }\n"
+         "void MenuPlanted::OnTrade(int n) { SendFormatted(\"trade %d\\r\\n\", n); }\n"},
+    };
+    const sweep::PlantedTree tree(files);
+    std::set<std::string> rows;
+    for (const auto& [key, title] : kRowOf) rows.insert(key);
+    EXPECT_EQ(sweep::Unaccounted(ChosenEntryPlaces(sweep::Planted(tree, files)), rows, kNoChosenEntry),
+              (std::vector<std::string>{
+                  "windows/trade/MenuPlanted.h:bead_list (line 15) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:bead_mark (line 16) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:chosen_bead (line 14) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:gift_mark (line 17) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:ring_pick (line 17) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:trade_pick (line 17) is neither a row nor a reason",
+              }));
+}
+
+// A reason's claim that the code stops keeping, planted in the client's own
+// tree: the row under the pointer sent to the server, and a press choosing
+// it. Each claim is named as untrue.
+TEST(ChosenRowSweepSources, AReasonTheCodeContradictsFailsTheTable) {
+    const std::map<std::string, std::string> files = {
+        {"windows/trade/PlantedShop.cpp",
+         "#include \"windows/character/WindowParts.h\"\n#include \"windows/trade/MenuItemWnd.h\"\nusing "
+         "winparts::SendFormatted;\n"
+         "#include \"windows/character/MenuPerson.h\"\n"
+         "void PlantedBuyHovered(MenuItemWnd& w) { SendFormatted(\"buy %d\\r\\n\", w.hovered_slot); }\n"
+         "void PlantedPress(MenuPerson& p, int y) { p.hovered_slot = y / 16; }\n"},
+    };
+    const sweep::PlantedTree tree(files);
+    const sweep::Facts facts = sweep::Planted(tree, files);
+    const std::map<std::string, sweep::Claim> claims = {
+        {"windows/character/MenuPerson.h:hovered_slot", sweep::ComputedOnlyIn("Move|Hover")},
+        {"windows/trade/MenuItemWnd.h:hovered_slot", sweep::NeverSent()},
+    };
+    EXPECT_EQ(sweep::Contradicted(sweep::RealFacts(), kNoChosenEntry, claims), std::vector<std::string>{});
+    const std::vector<std::string> problems = sweep::Contradicted(facts, kNoChosenEntry, claims);
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[0].find("PlantedPress"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("PlantedBuyHovered"), std::string::npos) << problems[1];
 }
 
 }  // namespace

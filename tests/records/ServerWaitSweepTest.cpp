@@ -40,9 +40,8 @@
 #include "support/FakeClock.h"
 #include "support/RecordBuilder.h"
 #include "support/RingRecords.h"
-#include "support/SweepPlaces.h"
+#include "support/SweepFacts.h"
 #include "support/SweepSources.h"
-#include "support/TempDir.h"
 #include "ui/EditBox.h"
 #include "ui/NoticeBanner.h"
 #include "windows/GameWindows.h"
@@ -58,87 +57,65 @@ const std::set<std::string> kBelowTheLink = {"platform", "engine", "core"};
 
 // A line to the server, the link opened (the login), or the link told that an
 // answer is due.
-constexpr char kSends[] =
-    R"(\b(?:Send(?!WindowToBack\b|Message\b)\w*|send_line|send_timed|Connect\w*|AwaitAnswer)\s*\()";
-// A flag raised or a time (a deadline) taken.
-constexpr char kRaised[] = R"((?:true|[1-9]u?|now|\w*Now\(\)|timeGetTime\(\)|SDL_GetTicks\(\))(?:\s*[-+]\s*[\w:]+)?)";
+const std::regex kSends(R"((?:Send(?!WindowToBack$|Message$)\w*|send_line|send_timed|Connect\w*|AwaitAnswer))");
+// A flag raised or a state set (a small constant not zero, named or not: a
+// state of an enum), or a time (a deadline) taken.
+bool Raised(const std::string& value) {
+    return value == "t" || (value.size() == 3 && value.starts_with("c:") && value[2] >= '1' && value[2] <= '9');
+}
 
-// The waits of the sources under `root` (the link and the layers above it):
-// the members named for a wait ("frontend/MenuSelPerson.h:busy"), and, by what
-// the code does, each member a function that sends a line to the server sets
-// beside it (a flag to true, a time to now) and each function that turns the
-// wait pointer on beside it, whatever their names.
-std::vector<sweep::Place> WaitPlaces(const std::filesystem::path& root) {
+// The waits of the client's sources (the link and the layers above it): the
+// members named for a wait ("frontend/MenuSelPerson.h:busy"), of every
+// integral kind, and, by what the code does, each member that a function
+// sending a line to the server, or one calling such a function, raises (a
+// flag, a state, a time taken), and each function that turns the wait pointer
+// on beside a line sent, whatever their names.
+std::vector<sweep::Place> WaitPlaces(const sweep::Facts& facts) {
     std::vector<sweep::Place> found = sweep::MembersNamed(
+        facts,
         std::regex("pending|waiting|wait|asked|busy|spinning|_sent|sent_|requested|request_|await|_due",
                    std::regex::icase),
-        std::regex("^$"), kBelowTheLink, root);
-    const std::vector<sweep::FunctionText> sending =
-        sweep::FunctionsHolding(std::regex(kSends), {"Send", "send_", "Connect", "AwaitAnswer"}, kBelowTheLink, root);
-    for (sweep::Place& p : sweep::MembersSetIn(sending, kRaised, kBelowTheLink, root)) found.push_back(std::move(p));
-    for (const sweep::FunctionText& f : sending)
-        if (std::regex_search(f.text, std::regex(R"(SetMode\(\s*kCursorWait)")))
-            found.push_back({f.file, f.line, f.name});
+        std::regex("^$"), kBelowTheLink);
+    // (the functions that send, and those sending functions themselves)
+    std::set<std::string> direct = sweep::FunctionsCalling(facts, kSends);
+    for (const auto& [usr, f] : facts.functions)
+        if (std::regex_match(f.name.substr(f.name.rfind(':') == std::string::npos ? 0 : f.name.rfind(':') + 1), kSends))
+            direct.insert(usr);
+    for (sweep::Place& p : sweep::MembersSetIn(facts, direct, Raised, kBelowTheLink)) found.push_back(std::move(p));
+    // (a caller of a function that sends: the members of its own class it raises)
+    std::map<std::string, std::string> classOf;
+    for (const sweep::Facts::Member& m : facts.members)
+        if (m.field) classOf.emplace(m.Key(), m.cls);
+    // (a helper of the same class that sends: `Ask(); asked = true;`)
+    std::set<std::string> callers;
+    for (const sweep::Facts::Call& c : facts.calls) {
+        const auto from = facts.functions.find(c.caller), to = facts.functions.find(c.callee);
+        if (from == facts.functions.end() || to == facts.functions.end() || !direct.count(c.callee)) continue;
+        const std::string& a = from->second.name;
+        const std::string& b = to->second.name;
+        if (a.find("::") != std::string::npos && a.substr(0, a.rfind("::")) == b.substr(0, b.rfind("::") + 0))
+            callers.insert(c.caller);
+    }
+    std::set<std::string> own;
+    for (const sweep::Facts::Assign& a : facts.assigns) {
+        const auto f = facts.functions.find(a.function);
+        const auto c = classOf.find(a.key);
+        if (f != facts.functions.end() && c != classOf.end() && f->second.name.starts_with(c->second + "::") &&
+            callers.count(a.function) && Raised(a.value))
+            own.insert(a.key);
+    }
+    for (sweep::Place& p : sweep::MembersSetIn(facts, callers, Raised, kBelowTheLink))
+        if (own.count(p.Key())) found.push_back(std::move(p));
+    std::set<std::string> pointer;
+    for (const sweep::Facts::Call& c : facts.calls)
+        if (c.name == "SetMode" && c.arg0.starts_with("kCursorWait") && direct.count(c.caller))
+            pointer.insert(c.caller);
     // A description asked of the server is marked in its text, not in a member:
     // the functions that ask through the marker.
-    for (sweep::Place& p : sweep::FunctionsMatching(R"(\b(?:TakeDescRequest|ShowAskedDescription)\s*\()",
-                                                    {"TakeDescRequest", "ShowAskedDescription"}, root))
-        found.push_back(std::move(p));
+    for (const std::string& f : sweep::FunctionsCalling(facts, std::regex("TakeDescRequest|ShowAskedDescription")))
+        pointer.insert(f);
+    for (sweep::Place& p : sweep::FunctionPlaces(facts, pointer)) found.push_back(std::move(p));
     return sweep::SortedUnique(std::move(found));
-}
-
-TEST(ServerWaitSweepSources, AnUnlistedWaitIsFound) {
-    TempDir tree("wait-sweep");
-    tree.Write("windows/trade/MenuPlanted.h",
-               "class MenuPlanted {\n    int beads = 0;\n    uint8_t spin_pending = 0;  // until the server stops it\n"
-               "    bool answer_asked = false, shown = false;\n};\n");
-    tree.Write("windows/trade/MenuPlanted.cpp", "void F() { bool busy = true; }\n");   // a local: no member
-    tree.Write("core/Clock.h", "struct Clock { bool waiting = false; };\n");           // below the link
-    tree.Write("windows/trade/RingState.h", "extern std::atomic<int> g_ringBusy;\n");  // a global, in camel case
-    tree.Write(
-        "windows/trade/MenuPlanted2.cpp",
-        "void MenuPlanted::HoverBead(int cell) {\n    if (TakeDescRequest(beads[cell].desc, 64, Now())) Ask();\n}\n");
-    EXPECT_EQ(sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
-              (std::vector<std::string>{
-                  "windows/trade/MenuPlanted.h:answer_asked (line 4) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.h:spin_pending (line 3) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted2.cpp:MenuPlanted::HoverBead (line 2) is neither a row nor a reason",
-                  "windows/trade/RingState.h:g_ringBusy (line 1) is neither a row nor a reason"}));
-}
-
-// A wait whose flag's name says nothing of a wait is found by what the code
-// does: a function sends a line and raises the flag, takes a deadline, or
-// turns the wait pointer on beside it.
-TEST(ServerWaitSweepSources, AWaitSetBesideALineSentIsFoundWhateverItsName) {
-    TempDir tree("wait-sweep-made");
-    tree.Write("ui/MenuWindow.h", "class MenuWindow {\n    int redraw = 0;\n};\n");
-    tree.Write("windows/trade/MenuPlanted.h",
-               "#include \"ui/MenuWindow.h\"\nclass MenuPlanted : public MenuWindow {\n    int beads = 0;\n"
-               "    uint8_t ring_holds = 0, rings = 0;\n    void OnSpin();\n};\n");
-    tree.Write("windows/trade/RingClock.h", "extern uint32_t g_ringUntil;\n");
-    tree.Write("core/Clock.h", "struct Clock { bool ticked = false; };\n");  // below the link
-    tree.Write("windows/trade/MenuPlanted.cpp",
-               "#include \"windows/trade/RingClock.h\"\n"
-               "uint32_t g_ringUntil = 0;\n"
-               "void MenuPlanted::OnSpin() {\n"
-               "    int shown = 0;\n"
-               "    SendLine(\"spin\\r\\n\");\n"
-               "    ring_holds = 1;\n"                              // the wait: found
-               "    redraw = true;\n"                               // the base's member: found at the base
-               "    g_ringUntil = timeGetTime() + kRingLimitMs;\n"  // a deadline: found
-               "    shown = 1;\n"                                   // a local
-               "    beads = 0;\n"                                   // no flag raised
-               "    clock.ticked = true;\n"                         // below the link
-               "}\n"
-               "void MenuPlanted::OnHover() {\n    rings = 1;\n}\n"  // no line sent
-               "void MenuPlanted::OnEnter() {\n"
-               "    SendLine(\"enter\\r\\n\");\n    if (GameCursor* c = Cursor()) c->SetMode(kCursorWaitEnter);\n}\n");
-    EXPECT_EQ(sweep::Unaccounted(WaitPlaces(tree.path()), {}, {}),
-              (std::vector<std::string>{
-                  "ui/MenuWindow.h:redraw (line 2) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.cpp:MenuPlanted::OnEnter (line 16) is neither a row nor a reason",
-                  "windows/trade/MenuPlanted.h:ring_holds (line 4) is neither a row nor a reason",
-                  "windows/trade/RingClock.h:g_ringUntil (line 1) is neither a row nor a reason"}));
 }
 
 // ---- the rows ----
@@ -158,6 +135,10 @@ struct WaitRow {
     uint32_t limit_ms;
     std::function<void()> answer;
     const char* notice;
+    // A server that answers each request once and in order answers a wait
+    // given up on late: what it sends then (dropped), for the waits that
+    // count on that order.
+    std::function<void()> late_answer = nullptr;
 };
 
 class ServerWaitSweepTest : public GlobalsFixture {
@@ -357,7 +338,8 @@ std::vector<WaitRow> ServerWaitSweepTest::Rows() {
                     },
                     PrizeRingWindow::kResultLimitMs,
                     [box] { Deliver(box(5).U8(3).Build()); },
-                    PrizeRingWindow::kNoResultText});
+                    PrizeRingWindow::kNoResultText,
+                    [box] { Deliver(box(5).U8(6).Build()); }});
     return rows;
 }
 
@@ -376,6 +358,10 @@ TEST_F(ServerWaitSweepTest, AWaitEndsWithItsAnswerOrByItsDeadline) {
             EXPECT_FALSE(row.waiting()) << "the wait outlived its deadline";
             if (row.notice) {
                 EXPECT_NE(Banner().find(row.notice), std::string::npos) << Banner();
+            }
+            if (row.late_answer) {
+                row.late_answer();
+                Pump();
             }
             Stop();
         }
@@ -454,8 +440,13 @@ const std::map<std::string, std::string> kNoWait = {
     {"control/Walking.h:walked", kWalkGap},
     {"control/Walking.h:walk_search_failed", "the client's own route search found no way: no server answer"},
     {"frontend/MenuServer.h:list_dirty", kRepaint},
-    {"frontend/ServerStatus.h:state",
-     "a server's health from the operator's file (the `state` a login sets beside its line is its button's look)"},
+    {"scene/ShortcutBar.h:kind",
+     "what a key slot holds (a skill, an item, a command), bound as it is sent: nothing waits"},
+    {"scene/WinGame.h:channel_list_dirty", kRepaint},
+    {"scene/WinGame.h:last_mouse_move_at", "the time of the pointer's last move: nothing waits"},
+    {"ui/StateButton.h:state",
+     "a button's look (the `state` a login sets beside its line is its button's look): nothing waits"},
+    {"windows/social/MenuFind.h:mode", "the search window's way of finding, chosen from the menu: nothing waits"},
     {"net/NetLink.h:last_line_at", "the time of the last line, for the keep-alive: nothing waits"},
     {"records/HandleServerMsg.h:action_tick", "the session's clock, taken with the server's greeting: nothing waits"},
     {"scene/GameWindowSet.h:friend_notice", "a mark that a message came: nothing waits"},
@@ -527,17 +518,89 @@ const std::map<std::string, std::string> kNoWait = {
     {"windows/trade/MenuExchange.cpp:MenuExchange::CellHover", kAskedDescription},
     {"control/Hover.cpp:WinGame::HoverGameScreen", kAskedDescription},
     {"control/ShortcutBar.cpp:ShowDescription", kAskedDescription},
-    {"windows/trade/TradeParts.cpp:TakeDescRequest", "the marker itself"},
-    {"scene/ShortcutBar.cpp:ShowAskedDescription",
-     "the marker's use by the bars' tooltips, which ShowDescription calls"},
 };
 
+std::set<std::string> RowKeys(const std::vector<WaitRow>& rows) {
+    std::set<std::string> keys;
+    for (const WaitRow& row : rows) keys.insert(row.places.begin(), row.places.end());
+    return keys;
+}
+
 TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
-    std::set<std::string> rows;
-    for (const WaitRow& row : Rows()) rows.insert(row.places.begin(), row.places.end());
-    std::map<std::string, std::string> reasons = kNoWait;
-    for (const std::string& problem : sweep::Unaccounted(WaitPlaces(sweep::SourceRoot()), rows, reasons))
+    for (const std::string& problem : sweep::Unaccounted(WaitPlaces(sweep::RealFacts()), RowKeys(Rows()), kNoWait))
         ADD_FAILURE() << problem;
+}
+
+// Waits a reviewer would plant in the client's own tree: members named for a
+// wait (of every integral kind: unsigned, atomic, a global, one of several
+// declared together), a state held as
+// an `enum class` set beside a line sent, a flag set in the caller of the
+// function that sends, a state set to a named constant, a deadline taken, the
+// wait pointer turned on, a description asked through the marker. Each is
+// named; a local, a member only cleared, one set where nothing is sent and a
+// flag below the link are not.
+TEST_F(ServerWaitSweepTest, AWaitPlantedInTheTreeIsFoundWhateverItsShape) {
+    const std::map<std::string, std::string> files = {
+        {"windows/trade/MenuPlanted.h",
+         "#pragma once\n#include <atomic>\n#include <cstdint>\n#include \"ui/MenuWindow.h\"\n"
+         "enum class Spin { kIdle, kAsked };\n"
+         "constexpr int kRingAsked = 2;\n"
+         "extern std::atomic<int> g_ringBusy;\n"
+         "extern uint32_t g_ringUntil;\n"
+         "class MenuPlanted : public MenuWindow {\npublic:\n"
+         "    using MenuWindow::MenuWindow;\n"
+         "    void OnSpin();\n    void OnRing();\n    void OnHover();\n    void OnEnter();\n    void Ask();\n"
+         "    void HoverBead(char* desc);\n"
+         "    int beads = 0;\n"
+         "    unsigned int spin_pending = 0;\n"
+         "    Spin spin = Spin::kIdle;\n"
+         "    uint8_t ring_holds = 0, rings = 0;\n"
+         "    int ring_state = 0;\n"
+         "    bool answer_asked = false, shown = false;\n"
+         "};\n"},
+        {"core/PlantedClock.h", "#pragma once\nstruct PlantedClock {\n    bool waiting = false;\n};\n"},
+        {"windows/trade/MenuPlanted.cpp",
+         "#include \"windows/trade/MenuPlanted.h\"\n#include \"platform/Clock.h\"\n"
+         "#include \"scene/GameCursor.h\"\n#include \"windows/character/WindowParts.h\"\n"
+         "#include \"windows/trade/TradeParts.h\"\n"
+         "using winparts::SendFormatted;\n"
+         "std::atomic<int> g_ringBusy{0};\nuint32_t g_ringUntil = 0;\nconstexpr int kCursorWaitEnter = 49;\n"
+         "void MenuPlanted::OnSpin() {\n"
+         "    bool busy = true;\n"  // a local
+         "    SendFormatted(\"spin %d\\r\\n\", int(busy));\n"
+         "    spin = Spin::kAsked;\n"                 // an enum class beside the line
+         "    g_ringUntil = timeGetTime() + 3000;\n"  // a deadline
+         "    beads = 0;\n"                           // cleared, no wait
+         "}\n"
+         "void MenuPlanted::HoverBead(char* desc) {\n"
+         "    if (tradeparts::TakeDescRequest(desc, 64, 0)) Ask();\n"  // asked through the marker
+         "}\n"
+         "void MenuPlanted::Ask() { SendFormatted(\"ring\\r\\n\"); }\n"
+         "void MenuPlanted::OnRing() {\n"
+         "    Ask();\n"
+         "    ring_holds = 1;\n"           // in the caller of the function that sends
+         "    ring_state = kRingAsked;\n"  // a named constant
+         "}\n"
+         "void MenuPlanted::OnHover() { rings = 1; }\n"  // nothing sent
+         "void MenuPlanted::OnEnter() {\n"
+         "    SendFormatted(\"enter\\r\\n\");\n"
+         "    static GameCursor* cursor = nullptr;\n"
+         "    if (cursor) cursor->SetMode(kCursorWaitEnter);\n"
+         "}\n"},
+    };
+    const sweep::PlantedTree tree(files);
+    EXPECT_EQ(sweep::Unaccounted(WaitPlaces(sweep::Planted(tree, files)), RowKeys(Rows()), kNoWait),
+              (std::vector<std::string>{
+                  "windows/trade/MenuPlanted.cpp:MenuPlanted::HoverBead (line 17) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.cpp:MenuPlanted::OnEnter (line 27) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:answer_asked (line 23) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:g_ringBusy (line 7) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:g_ringUntil (line 8) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:ring_holds (line 21) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:ring_state (line 22) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:spin (line 20) is neither a row nor a reason",
+                  "windows/trade/MenuPlanted.h:spin_pending (line 19) is neither a row nor a reason",
+              }));
 }
 
 }  // namespace

@@ -1184,17 +1184,20 @@ TEST_F(GameLoopback, ChatChannelSwitchesAnswerAndOutliveTheConnection) {
     struct Case {
         const char* line;
         const char* answer;  // the key of the first record, "" for none before the echo
+        int value = -1;      // the value it carries, where it matters
     } cases[] = {
         {"set say 0", "61/130"},
         {"set rumor 0", "61/137"},
         {"set rumor 1", "61/137"},
         {"set nowhere 1", ""},
         {"set say 2", ""},
-        // The settings window's options are answered alike.
-        {"set give 1", "61/121"},
-        {"set trade 0", "61/127"},
-        {"set mouse 1", "61/143"},
-        {"set mode 1", "61/144"},
+        // The settings window's options are answered alike; the client reads
+        // a refusal's value inverted (0 ticks it), the mouse and the mode as sent.
+        {"set give 1", "61/121", 0},
+        {"set give 0", "61/121", 1},
+        {"set trade 0", "61/127", 1},
+        {"set mouse 1", "61/143", 1},
+        {"set mode 1", "61/144", 1},
     };
     std::vector<Bytes> answers;
     for (const Case& c : cases) {
@@ -1202,11 +1205,16 @@ TEST_F(GameLoopback, ChatChannelSwitchesAnswerAndOutliveTheConnection) {
         SendLine(c.line);
         SendLine("chat -");
         std::string first;
+        int value = -1;
         for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link)) {
-            if (first.empty()) first = Key(r);
+            if (first.empty()) {
+                first = Key(r);
+                if (r.size() >= 4) value = r[3];
+            }
             answers.push_back(r);
         }
         EXPECT_EQ(first, c.answer);
+        if (c.value >= 0) EXPECT_EQ(value, c.value);
     }
     EXPECT_EQ(states(answers), "0??????1");
     link.reset();
@@ -1237,6 +1245,41 @@ TEST_F(GameLoopback, TheTeamIsToldAgainAtTheNextLogin) {
     const std::vector<std::pair<int, int32_t>> want = {{1, 1001}, {2, 2001}, {3, 2001}, {4, 2001}, {23, 0}, {24, 1}};
     EXPECT_EQ(team(entry), want);
     EXPECT_EQ(server->Game().Team("leader/1001"), std::vector<int32_t>{2001});
+}
+
+// Bound keys outlive the connection: each binding kept is sent at the next
+// login as one record 75 (key number, the text bound) after the skills and
+// actions; a key emptied ("0"), the automatic-use line and keys out of range
+// are not.
+TEST_F(GameLoopback, BoundKeysAreSentAgainAtTheNextLogin) {
+    const auto bindings = [](const std::vector<Bytes>& records) {
+        std::vector<std::pair<int, std::string>> keys;
+        for (const Bytes& r : records)
+            if (r.size() >= 4 && r[1] == 75) keys.emplace_back(r[2], Text(r, 3));
+        return keys;
+    };
+    ASSERT_NO_FATAL_FAILURE(Enter("binder", 1));
+    EXPECT_TRUE(bindings(entry).empty());
+    for (const char* line : {"key 60 12", "key 3 Herb Tea", "key 5 7", "key 5 0", "key 100 2", "key 61 9", "key 0 9"})
+        SendLine(line);
+    SendLine("chat -");
+    for (Bytes r = NextRecord(*link); r.size() >= 3 && Key(r) != "67/1"; r = NextRecord(*link))
+        EXPECT_NE(r[1], 75) << "a binding is answered";
+    link.reset();
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("binder", 1));
+    const std::vector<std::pair<int, std::string>> want = {{3, "Herb Tea"}, {60, "12"}};
+    EXPECT_EQ(bindings(entry), want);
+    // After the skill and action records: the ids they name are known then.
+    size_t last_skill = 0, first_key = entry.size();
+    for (size_t i = 0; i < entry.size(); ++i) {
+        if (entry[i][1] == 80 || entry[i][1] == 83) last_skill = i;
+        if (entry[i][1] == 75) first_key = std::min(first_key, i);
+    }
+    EXPECT_LT(last_skill, first_key);
+    entry.clear();
+    ASSERT_NO_FATAL_FAILURE(Enter("other", 1));
+    EXPECT_TRUE(bindings(entry).empty());
 }
 
 // Worn gear and spent talent points show in the role's figures: the sword

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "support/DrawnGlyphs.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatLineRing.h"
@@ -209,6 +211,58 @@ TEST_F(ChatBoxTest, TheNormalPaneFollowsTheNewestLines) {
     box->ClearScreen();
     EXPECT_EQ(box->view, box->ring.cur);
     EXPECT_EQ(box->lines.back().text, "");  // the screen's fresh empty line
+}
+
+// A page is the rows drawn, a big emote's line two of them: for every
+// placement of one or two big emote lines among sixteen, the normal pane
+// following the newest lines shows the newest, and paging up to the oldest and
+// down again passes no line over unseen and ends on the newest page.
+TEST_F(ChatBoxTest, PagingBesideBigEmotesPassesNoLineUnseen) {
+    constexpr int kLines = 16;
+    WCanvas canvas(kChatX + kChatW + 10, kChatY + kChatH + 60);
+    const int rows = box->shown_rows;
+    const DrawnGlyphs::Rect pane{kChatX, kChatY + (box->gap_rows + box->back_rows) * box->line_h, kChatW,
+                                 ChatBox::kTextTop + rows * box->line_h};
+    auto word = [](int k) { return "L" + std::to_string(100 + k) + "."; };
+    auto shown = [&] {
+        DrawnGlyphs drawn;
+        box->Draw(&canvas, 0, 0);
+        return drawn.TextInside(pane);
+    };
+    int placements = 0;
+    for (int p = 0; p < kLines; ++p)
+        for (int q = p; q < kLines; ++q) {
+            SCOPED_TRACE("big emotes on lines " + std::to_string(p) + " and " + std::to_string(q));
+            box->Clear();
+            for (int k = 0; k < kLines; ++k) box->AddMessage(((k == p || k == q ? "#12 " : "") + word(k)).c_str(), 0);
+            std::set<int> seen;
+            auto look = [&] {
+                const std::string text = shown();
+                for (int k = 0; k < kLines; ++k)
+                    if (text.find(word(k)) != std::string::npos) seen.insert(k);
+                return text;
+            };
+            const std::string newest = look();
+            if (!box->font || !box->font->HasFace()) GTEST_SKIP() << "no font files";
+            ASSERT_NE(newest.find(word(kLines - 1)), std::string::npos)
+                << "the newest line is not in the pane: " << newest;
+            for (int i = 0; i < kLines && box->view != box->ring.oldest; ++i) {
+                box->PageUp();
+                look();
+            }
+            ASSERT_EQ(box->view, box->ring.oldest);
+            EXPECT_EQ(int(seen.size()), kLines) << "paging up passed lines over unseen";
+            seen.clear();
+            look();
+            for (int i = 0; i < kLines && box->view != box->TopLineFor(rows); ++i) {
+                box->PageDown();
+                look();
+            }
+            EXPECT_EQ(box->view, box->TopLineFor(rows));
+            EXPECT_EQ(int(seen.size()), kLines) << "paging down passed lines over unseen";
+            ++placements;
+        }
+    EXPECT_EQ(placements, kLines * (kLines + 1) / 2);
 }
 
 TEST_F(ChatBoxTest, ScrollingStopsAtTheOldestAndNewestLines) {

@@ -74,9 +74,9 @@ TEST_F(EditBoxTest, ConstructionAndWidthLimit) {
     Type(*big, std::string(300, 'x'));
     EXPECT_EQ(big->Length(), 255);
     EXPECT_EQ(big->caret, 255);
-    // The view follows the caret: it stays within the shown bytes.
-    EXPECT_GE(big->caret - big->scroll, 8);
-    EXPECT_LE(big->caret - big->scroll, 9);
+    // The view follows the caret: eight 6-pixel letters and the start of the
+    // caret after them fill the 54 pixels.
+    EXPECT_EQ(big->caret - big->scroll, 8);
 }
 
 TEST_F(EditBoxTest, NumericModeAndMaximum) {
@@ -409,9 +409,10 @@ TEST_F(EditBoxTest, FocusRoutingAndClicks) {
     // Scrolled, the first shown character stands at the box's left.
     box->SetText("abcdefghijkl");
     box->CaretEnd();
-    ASSERT_EQ(box->GetScrollStart(), 4);
-    box->OnLButtonDown(0, MakeMouseLParam(10 + 6, 25));
-    EXPECT_EQ(box->caret, 5);
+    const int first = box->GetScrollStart();
+    ASSERT_GT(first, 0);
+    box->OnLButtonDown(0, MakeMouseLParam(10 + 1, 25));
+    EXPECT_EQ(box->caret, first);
     // A password shows a star a byte; the caret never lands inside a character.
     box->password = 1;
     box->SetText((std::string(kZhong) + "x").c_str());
@@ -540,6 +541,73 @@ TEST_F(EditBoxDrawTest, CaretUnderACharacterAndSelection) {
     WCanvas w(kW, kH);
     box->Draw(w, 0, 0, 0);
     EXPECT_EQ(w.RemainingAt(10 + 3 * 6 + 7, 20), 255);
+}
+
+// The field shows what fits its pixels, whatever the letters: after each move
+// of the caret nothing lies right of the field and the caret shows inside it.
+// 72 pixels hold 12 bytes (the typing limit counts bytes, as the server does).
+TEST_F(EditBoxDrawTest, TheShownTextAndTheCaretStayInsideTheField) {
+    constexpr int kFieldW = 72, kLeft = 10, kRight = kLeft + kFieldW, kBase = 20 + 12;
+    struct Text {
+        const char* name;
+        std::string typed;
+    };
+    const std::string zhong(kZhong);
+    const Text texts[] = {
+        {"wide letters", std::string(20, 'W')},
+        {"narrow letters", std::string(20, 'i')},
+        {"Chinese", zhong + zhong + zhong + zhong + zhong},
+        {"mixed", "Wi" + zhong + "MW" + zhong + "iW"},
+        {"password", std::string(20, 'W')},
+    };
+    struct Move {
+        const char* name;
+        void (*apply)(EditBox&);
+    };
+    const Move moves[] = {
+        {"typed to the end", [](EditBox&) {}},
+        {"Home", [](EditBox& b) { b.CaretHome(); }},
+        {"End", [](EditBox& b) { b.CaretEnd(); }},
+        {"three left of the end", [](EditBox& b) { b.CaretLeft(), b.CaretLeft(), b.CaretLeft(); }},
+        {"Home, then right to the end",
+         [](EditBox& b) {
+             b.CaretHome();
+             for (int i = 0; i < 12; ++i) b.CaretRight();
+         }},
+        {"End, then left to the start",
+         [](EditBox& b) {
+             b.CaretEnd();
+             for (int i = 0; i < 12; ++i) b.CaretLeft();
+         }},
+        {"two backspaces at the end", [](EditBox& b) { b.Backspace(), b.Backspace(); }},
+        {"two deletes at the start",
+         [](EditBox& b) {
+             b.CaretHome();
+             b.Delete(), b.Delete();
+         }},
+        {"pressed right of the field", [](EditBox& b) { b.OnLButtonDown(0, MakeMouseLParam(kRight + 30, 25)); }},
+        {"set anew", [](EditBox& b) { b.SetText(b.text); }},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
+        for (const Move& m : moves) {
+            SCOPED_TRACE(m.name);
+            auto box = MakeBox(kFieldW);
+            if (!box->font.HasFace()) GTEST_SKIP() << "font packages not installed";
+            box->password = std::string(t.name) == "password";
+            Type(*box, t.typed);
+            ASSERT_EQ(box->Length(), 12) << "the typing limit";
+            m.apply(*box);
+            box->blink = 0;
+            WCanvas c(kW, kH);
+            box->DrawAbsolute(c);
+            EXPECT_FALSE(HasInk(c, kRight, 0, kW, kH)) << "drawn right of the field; caret " << box->caret;
+            EXPECT_FALSE(HasInk(c, 0, 0, kLeft, kH)) << "drawn left of the field";
+            bool caret = false;
+            for (int x = kLeft; x < kRight; ++x) caret = caret || c.PixelAt(x, kBase) == RgbToPixel(0xFFFFFF);
+            EXPECT_TRUE(caret) << "the caret at byte " << box->caret << " does not show in the field";
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "PictureWriter.h"
 #include "core/InputState.h"
 #include "engine/WCanvas.h"
+#include "support/DrawnGlyphs.h"
 #include "support/GlobalsFixture.h"
 #include "support/PictureFixtures.h"
 #include "support/RecordBuilder.h"
@@ -265,6 +266,54 @@ TEST_F(MenuMessageWndTest, TextWrapsInsideItsAreaAndDraws) {
     EXPECT_NE(canvas.RemainingAt(kX + 1, kY + 1), 255);     // background
     EXPECT_NE(canvas.RemainingAt(kX + 30, kY + 115), 255);  // a button
     EXPECT_EQ(canvas.RemainingAt(kX + 400, kY + 1), 255);   // nothing outside
+}
+
+// Every text the box may get is shown whole: a longer one grows the box about
+// its middle, within the screen, its buttons moving down under the text.
+TEST_F(MenuMessageWndTest, EveryTextItMayGetIsShownWholeAboveTheButtons) {
+    if (!button_test::FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    std::string server;  // 165 bytes, the question last
+    while (server.size() < 150) server += "The ferry leaves at dawn. ";
+    server.resize(150);
+    server += " Will you sail?";
+    std::string window;  // the most a window's text keeps, in short words
+    while (window.size() < 490) window += "Go on ";
+    window = window.substr(0, 490) + " Agree?";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool from_server;
+    } cases[] = {
+        {"a short question", "Sell it?", true},
+        {"a server text of 165 bytes", server, true},
+        {"a server text of line feeds", "One.\nTwo.\nThree.\nFour.\nFive.\nSix.\nSeven?", true},
+        {"a window's text of 499 bytes", window, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.from_server) {
+            FromServer(c.text);
+        } else {
+            box_->SetText(c.text.c_str());
+            box_->Show(true);
+        }
+        WCanvas canvas(800, 600);
+        DrawnGlyphs drawn;
+        box_->Draw(&canvas);
+        const int buttons = box_->y + box_->ok_button->geom.y;
+        const std::string shown = drawn.TextInside({box_->x, box_->y, box_->w, buttons - box_->y});
+        EXPECT_EQ(shown, DrawnGlyphs::Inked(c.text))
+            << "the box drew " << shown.size() << " of the text's " << DrawnGlyphs::Inked(c.text).size() << " letters";
+        EXPECT_GE(box_->y, 0);
+        EXPECT_LE(box_->y + box_->h, 600) << "the box runs past the screen";
+        EXPECT_NE(canvas.RemainingAt(box_->x + 1, box_->y + box_->h - 1), 255) << "the background ends above the box";
+        EXPECT_NE(canvas.RemainingAt(box_->x + 30, buttons + 5), 255) << "no button under the text";
+        // The first button answers where it is drawn.
+        box_->OnLButtonDown(MK_LBUTTON, MakeMouseLParam(box_->x + 30, buttons + 10));
+        EXPECT_FALSE(box_->IsShown());
+    }
+    // Hidden again, the box is back to its own size.
+    EXPECT_EQ(box_->h, kBoxH);
 }
 
 TEST_F(MenuMessageWndTest, TextBreaksBetweenWordsAndKeepsAMarkWithItsWord) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PictureWriter.h"
@@ -18,6 +19,7 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "platform/MessageBox.h"
+#include "support/DrawnGlyphs.h"
 #include "support/PictureFixtures.h"
 #include "support/UiFixture.h"
 #include "ui/NoticeBanner.h"
@@ -262,8 +264,6 @@ TEST_F(NoticeBannerTest, LayoutAndColours) {
         {"308 pixels are centred", std::string(28, 'a'), Row('a', 28, kX0 + (kBackW - 308) / 2, centreY, kA)},
         {"309 pixels start at the corner and break at 340", std::string(28, 'a') + "i",
          Row('a', 28, left, line1, kA) + Row('i', 1, left, line2, kI)},
-        {"the second line runs on", std::string(58, 'a'),
-         Row('a', 28, left, line1, kA) + Row('a', 30, left, line2, kA)},
         // The character that starts at 340 is inside the second word: the
         // break goes back to the space before it, and the space is drawn on
         // neither line.
@@ -292,6 +292,69 @@ TEST_F(NoticeBannerTest, LayoutAndColours) {
         WCanvas canvas(kScreenW, kScreenH);
         b->Draw(&canvas);
         ExpectSame(canvas, *Expected(*b, c.glyphs, 255, kX0, kY0), c.what);
+    }
+}
+
+// A notice of more lines than the picture holds (two) wraps every line within
+// the screen, and the banner grows about its middle to hold them: the
+// picture's top half, its middle row repeated, its bottom half moved down.
+TEST_F(NoticeBannerTest, ALongNoticeWrapsWithinTheScreenAndGrowsTheBanner) {
+    if (!HaveFonts()) GTEST_SKIP() << "font packages not installed";
+    auto b = MakeBanner();
+    const std::string word = "aaaaaaa", three = word + " " + word + " " + word;  // 239 pixels
+    std::string words = word;                                                    // 199 bytes, three words a line
+    for (int i = 1; i < 25; ++i) words += " " + word;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"58 letters take a third line", std::string(58, 'a'), {std::string(28, 'a'), std::string(28, 'a'), "aa"}},
+        {"a line feed starts a line", "aa\naaa\na\naaaa", {"aa", "aaa", "a", "aaaa"}},
+        {"the longest notice", words, {three, three, three, three, three, three, three, three, word}},
+    };
+    const WGlyph& a = *b->font.GetChar('a');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b->Show(c.text.c_str());
+        WCanvas canvas(kScreenW, kScreenH);
+        DrawnGlyphs drawn;
+        b->Draw(&canvas);
+        const int grown = (int(c.lines.size()) - 2) * 18;
+        EXPECT_EQ(b->Grown(), grown);
+        const int top = kY0 - grown / 2;
+        // Each line's letters from the left edge, 18 pixels below the last.
+        std::vector<std::tuple<int, int>> want, got;
+        for (size_t l = 0; l < c.lines.size(); ++l) {
+            int x = kX0 + 32;
+            for (char ch : c.lines[l]) {
+                if (ch == 'a') want.emplace_back(x + a.left, top + 14 + int(l) * 18 + a.top);
+                x += ch == 'a' ? kA : kSpace;
+            }
+        }
+        for (const DrawnGlyphs::Glyph& g : drawn.glyphs) {
+            if (g.code == ' ') continue;  // (a blank draws no ink)
+            EXPECT_EQ(g.code, uint32_t('a'));
+            EXPECT_LE(g.x + g.w, kScreenW) << "a letter past the screen's edge";
+            got.emplace_back(g.x, g.y);
+        }
+        EXPECT_EQ(got, want);
+        // The background beside the text, row by row: each row a row of the
+        // picture drawn where that row lands.
+        const int bandAt = top + kBackH / 2;
+        for (int r = top; r < top + kBackH + grown; ++r) {
+            const int from = r < bandAt ? r - top : r < bandAt + grown ? kBackH / 2 : r - top - grown;
+            WCanvas ref(kScreenW, kScreenH);
+            b->back.sprite.SetUserData(255);
+            ref.SetPos(kX0, r - from);
+            ref.Draw(b->back.sprite, 3);
+            for (int x = kX0 + 340; x < kX0 + kBackW; ++x) {
+                ASSERT_EQ(canvas.Pixels()[r * kScreenW + x], ref.Pixels()[r * kScreenW + x]) << x << "," << r;
+                ASSERT_EQ(canvas.RemainingAt(x, r), ref.RemainingAt(x, r)) << x << "," << r;
+            }
+        }
+        for (int x = kX0; x < kX0 + kBackW; ++x)
+            ASSERT_EQ(canvas.RemainingAt(x, top + kBackH + grown), 255) << "drawn below the grown banner";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
+#include "support/DrawnGlyphs.h"
 #include "support/GlobalsFixture.h"
 #include "ui/TextBox.h"
 
@@ -61,7 +62,7 @@ TEST_F(TextBoxTest, BreaksWithItsOwnRules) {
         {"empty", "", {}},
         {"no marker byte", "hello", {"hello"}},
         {"vip stays text", "^vip*Rhi", {"^vip*Rhi"}},
-        {"hard break at the whole budget", std::string(50, 'a'), {std::string(46, 'a'), "aaaa"}},
+        {"hard break at the whole budget", std::string(50, 'a'), {std::string(45, 'a'), "aaaaa"}},
         {"emote then words stay together", "#12 and words", {"#12 and words"}},
         {"a single emote is one line", "#12", {"#12"}},
         {"link wraps with the colour",
@@ -69,14 +70,17 @@ TEST_F(TextBoxTest, BreaksWithItsOwnRules) {
          {esc + "Y" + std::string(40, 'a'), esc + "Y" + link}},
         {"line feed forgets the colour", esc + "Ya\nb", {esc + "Ya", "b"}},
         // A word keeps its punctuation: no full stop or question mark alone on
-        // a line, and a break that falls on a line feed makes no empty line.
-        {"a full stop stays with its word", std::string(45, 'a') + ".\nb", {std::string(45, 'a') + ".", "b"}},
-        {"a full stop after a full line stays on it", std::string(46, 'a') + ".\nb", {std::string(46, 'a') + ".", "b"}},
+        // a line (a mark past the width takes the letter before it along), and a
+        // break that falls on a line feed makes no empty line.
+        {"a full stop stays with its word", std::string(45, 'a') + ".\nb", {std::string(44, 'a'), "a.", "b"}},
+        {"a full stop after a full line takes a letter along",
+         std::string(46, 'a') + ".\nb",
+         {std::string(45, 'a'), "a.", "b"}},
         // ... nor past the width: the word goes to the next line with its mark.
         {"a full stop that would run over takes its word along",
          "b " + std::string(43, 'a') + ".",
          {"b", std::string(43, 'a') + "."}},
-        {"a question mark stays with its word", std::string(45, 'a') + "? b", {std::string(45, 'a') + "?", "b"}},
+        {"a question mark stays with its word", std::string(45, 'a') + "? b", {std::string(44, 'a'), "a? b"}},
         {"the blank at a break is on neither line", std::string(42, 'a') + " bb", {std::string(42, 'a'), "bb"}},
     };
     for (const Case& c : cases) {
@@ -194,6 +198,62 @@ TEST_F(TextBoxTest, QuestLinksAreHit) {
     EXPECT_TRUE(box->HitTestLine(kX, kY, &line, &flag));
     EXPECT_EQ(flag, 0);
     EXPECT_FALSE(box->HitTestLine(kX, kY - 1, &line, &flag));
+}
+
+// A page is the rows drawn: a line with a big emote takes two rows, a line
+// feed starts a row. The bar's end (the last page start) shows the last line,
+// and is the fullest such page: one line earlier would lose the last line.
+TEST_F(TextBoxTest, TheLastPageShowsTheLastLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;  // each added as the windows add them
+    } cases[] = {
+        {"plain lines", {"w0", "w1", "w2", "w3", "w4", "w5"}},
+        {"a big emote on the last line", {"w0", "w1", "w2", "w3", "w4", "#12 w5"}},
+        {"a big emote on each line of the last page", {"w0", "#12 w1", "#7 w2", "#0 w3", "#12 w4"}},
+        {"big emotes above the last page", {"#12 w0", "#12 w1", "#12 w2", "w3", "w4", "w5", "w6"}},
+        {"line feeds", {"w0\nw1", "w2\n\nw3\nw4", "w5\n#12 w6"}},
+        {"a big emote line alone", {"#12 w0"}},
+        {"two big emote lines", {"#12 w0", "#7 w1"}},
+        {"three big emote lines", {"#12 w0", "#7 w1", "#0 w2"}},
+    };
+    Make(68, 300);  // a page of 4 rows
+    box->measure = nullptr;
+    ASSERT_EQ(box->page_rows, 4);
+    WCanvas canvas(340, 120);
+    const DrawnGlyphs::Rect inside{kX, kY, kW, 68};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->Clear();
+        for (const std::string& t : c.texts) box->AddText(t.c_str());
+        // The last line's word: the text's last, after its last blank or line feed.
+        const std::string& end_text = c.texts.back();
+        const std::string last = end_text.substr(end_text.find_last_of(" \n") + 1);
+        const int top = box->GetLineCount() - box->GetShownLineCount();  // the bar's last place
+        ASSERT_GE(top, 0);
+        // The letters a page from `line` draws inside the box.
+        auto drawnFrom = [&](int line) {
+            box->ScrollToLine(line);
+            DrawnGlyphs drawn;
+            box->Draw(&canvas, 0, 0);
+            return drawn.TextInside(inside);
+        };
+        const std::string end = drawnFrom(top);
+        if (!box->font || !box->font->HasFace()) GTEST_SKIP() << "no font files";
+        EXPECT_NE(end.find(last), std::string::npos)
+            << "the last page (from line " << top << ") drew \"" << end << "\", not the last line's " << last;
+        if (top > 0) {
+            EXPECT_EQ(drawnFrom(top - 1).find(last), std::string::npos) << "the last page is not the fullest";
+        }
+        // A press on the last line's row finds that line.
+        box->ScrollToLine(top);
+        int line = -1, flag = 0;
+        int rows = 0;
+        for (int k = top; k < box->GetLineCount(); ++k)
+            rows += box->ring.double_row[size_t((box->ring.oldest + k) % box->ring.line_count)] ? 2 : 1;
+        EXPECT_TRUE(box->HitTestLine(kX + 2, kY + (rows - 1) * TextBox::kRowStep + 4, &line, &flag));
+        EXPECT_EQ(line, (box->ring.oldest + box->GetLineCount() - 1) % box->ring.line_count);
+    }
 }
 
 TEST_F(TextBoxTest, HostileTextsAreSafeToStoreAndDraw) {

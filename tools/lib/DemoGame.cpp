@@ -244,6 +244,8 @@ void DemoGame::Enter(const std::string& character, const Variables& vars, Bytes*
     SendSkills(c, out);
     SendPets(c, out);
     SendCrafts(c, out);
+    // Last: a key names a skill or an action the records above made known.
+    SendKeys(c, out);
 }
 
 void DemoGame::SendActors(Character& c, Bytes* out) const {
@@ -1265,12 +1267,18 @@ bool DemoGame::ChannelSwitch(Character& c, const Words& w, Bytes* out) const {
     if (w.size() != 3 || w[0] != "set" || !Number(w[2], 0, 1, &state)) return false;
     // The settings window's server-side options, answered with the role code
     // that sets them on the client: refusals of gifts, flight, team invites
-    // and trades, the mouse's walking and the screen mode.
-    static const std::pair<const char*, int> kOptions[] = {{"give", 121},  {"fly", 122},   {"team", 124},
-                                                           {"trade", 127}, {"mouse", 143}, {"mode", 144}};
-    for (auto [word, code] : kOptions) {
-        if (w[1] != word) continue;
-        Payload().U8(code).U8(int(state)).To(kRoleRecord, out);
+    // and trades, the mouse's walking and the screen mode. The client reads a
+    // refusal's value inverted (0 ticks it), the mouse and the mode as sent.
+    struct Option {
+        const char* word;
+        int code;
+        bool inverted;
+    };
+    static const Option kOptions[] = {{"give", 121, true},  {"fly", 122, true},    {"team", 124, true},
+                                      {"trade", 127, true}, {"mouse", 143, false}, {"mode", 144, false}};
+    for (const Option& o : kOptions) {
+        if (w[1] != o.word) continue;
+        Payload().U8(o.code).U8(o.inverted ? 1 - int(state) : int(state)).To(kRoleRecord, out);
         return true;
     }
     for (int r = 0; r < 8; ++r) {
@@ -1340,6 +1348,7 @@ bool DemoGame::OnLine(const std::string& character, const Variables& vars, const
     if (verb == "drop") return Drop(c, w, out);
     if (verb == "kill") return Kill(c, vars, w, out);
     if (SkillLine(c, vars, w, out)) return true;
+    if (verb == "key") return KeyLine(c, line);
     if (verb == "buyitem") return MallLine(c, vars, w, out);
     if (CraftLine(c, w, out)) return true;
     if (CardLine(c, vars, w, out)) return true;

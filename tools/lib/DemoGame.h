@@ -297,6 +297,9 @@ private:
         std::map<int, int> skills;       // learned skill groups and their levels
         std::map<int, int64_t> cooling;  // skill id: the time it can be used again
         int mall = -1;                   // mall money in tenths; -1 until the mall first opens
+        // The bound keys ("key N TEXT"): key slots 1..40, shortcut bar 41..60;
+        // the text is what the client sent (a skill id or an item name).
+        std::map<int, std::string> keys;
         DemoPetState pets;
         // The pets each townsperson took from the character in a trade; they
         // offer them back in their next trade.
@@ -386,6 +389,9 @@ private:
     // One worn item in the inspect window's entry of its place.
     void SendLookEntry(const ItemKind& k, int count, Bytes* out) const;
     void SendSkills(const Character& c, Bytes* out) const;
+    // "key N TEXT": a key bound (TEXT "0": emptied); kept and sent again at entry.
+    bool KeyLine(Character& c, const std::string& line);
+    void SendKeys(const Character& c, Bytes* out) const;
     const SkillKind* SkillOfGroup(int group) const;
     // The item mall (DemoMall.cpp): its goods ("buyitem") and buying them.
     bool MallLine(Character& c, const Variables& vars, const std::vector<std::string>& w, Bytes* out);

@@ -9,6 +9,9 @@ using namespace demo_wire;
 
 namespace {
 
+constexpr uint8_t kBindKeyRecord = 75;
+constexpr int kFirstKey = 1, kLastKey = 60;  // key slots 1..40, then the shortcut bar's 20
+constexpr size_t kKeyTextBytes = 190;        // the client keeps 199 bytes of it
 constexpr uint8_t kSkillRecord = 80, kGroupRecord = 83, kLearnRecord = 115;
 constexpr uint8_t kGroupText = 53, kOfferText = 54, kSkillText = 55;
 constexpr int kTargetsACharacter = 3;  // a skill record's level byte: the use picks a character
@@ -70,6 +73,25 @@ void DemoGame::SendSkills(const Character& c, Bytes* out) const {
         Payload().U16(id / 10).U16(learned->second).U32(0).Textz(k.group).To(kGroupRecord, out);
         SendSkill(id, k, true, out);
     }
+}
+
+bool DemoGame::KeyLine(Character& c, const std::string& line) {
+    // The text is the rest of the line: an item name may hold blanks.
+    const size_t at = line.find(' ', 4);
+    long key = 0;
+    if (line.compare(0, 4, "key ") != 0 || at == std::string::npos ||
+        !Number(line.substr(4, at - 4), kFirstKey, kLastKey, &key))
+        return false;
+    const std::string text = line.substr(at + 1, kKeyTextBytes);
+    if (text.empty() || text == "0")
+        c.keys.erase(int(key));
+    else
+        c.keys[int(key)] = text;
+    return true;
+}
+
+void DemoGame::SendKeys(const Character& c, Bytes* out) const {
+    for (const auto& [key, text] : c.keys) Payload().U8(key).Textz(text).To(kBindKeyRecord, out);
 }
 
 void DemoGame::SendTeacher(const Character& c, int32_t teacher, const std::string& lesson, Bytes* out) const {

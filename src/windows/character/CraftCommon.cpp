@@ -45,6 +45,11 @@ void DrawIcon(WCanvas* canvas, const TcbImage* icon, int cx, int cy) {
     DrawHudPicture(canvas, const_cast<TcbImage&>(*icon), cx, cy);
 }
 
+TcbImage* PlacedIcon(const ItemBag* bag, int32_t item_id) {
+    const int at = bag ? bag->FindBagSlot(item_id) : -1;
+    return at >= 0 ? bag->GetIcon(at) : nullptr;
+}
+
 void DrawItemIcon(WCanvas* canvas, int picture, int cx, int cy) { DrawIcon(canvas, LoadItemIcon(picture), cx, cy); }
 
 void ShowDesc(const char* text, int top, int bottom, int centreX) {

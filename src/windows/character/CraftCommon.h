@@ -36,6 +36,9 @@ ItemBag* Bag();
 // An item icon with its middle at (cx, cy): the windows give the middle of the
 // 34-pixel box the icon sits in.
 void DrawIcon(WCanvas* canvas, const TcbImage* icon, int cx, int cy);
+// The icon of the bag item with that id wherever the bag holds it now, or null:
+// a move in the bag takes a placed item elsewhere, and its old place may hold another.
+TcbImage* PlacedIcon(const ItemBag* bag, int32_t item_id);
 void DrawItemIcon(WCanvas* canvas, int picture, int cx, int cy);
 // Shows `text` in the game's description popup, fixed at (top, bottom, centre x).
 void ShowDesc(const char* text, int top, int bottom, int centreX);

@@ -117,6 +117,9 @@ MenuCompoundWnd::MenuCompoundWnd(HINSTANCE, int px, int py, int pw, int ph) : Ga
         redraw = 1;
     });
     products.Load();
+    // Without a recipe the window still offers close and help; Open's
+    // SelectRecipe(nullptr) changes nothing here and so builds no list.
+    RebuildButtons();
     Open(0);
     if (shareOpened) WFile::CloseDataFile(kSharePack);
     if (opened) WFile::CloseDataFile(kPack);

@@ -101,9 +101,7 @@ void MenuDecompoundWnd::Draw(WCanvas* canvas) {
         DrawWrappedText(canvas, f, f, x + 41, y + 110, Line(kHintLine), kTextColour, w - 41 - 10, 0);
         DrawWrappedText(canvas, f, f, x + 86, y + 8, Line(kTitleLine), kTextColour, w - 86 - 30, 0);
     }
-    const ItemBag* bag = Bag();
-    if (item_placed && bag_slot >= 0 && bag && bag->HasItem(bag_slot))
-        craft::DrawIcon(canvas, bag->GetIcon(bag_slot), x + kIconX, y + kIconY);
+    if (item_placed) craft::DrawIcon(canvas, craft::PlacedIcon(Bag(), item_id), x + kIconX, y + kIconY);
     for (MenuButton* b : buttons) b->Draw(canvas, x, y, MenuButton::kAbsoluteAlpha);
     if (back.HasPicture()) {
         canvas->SetPos(x, y);

@@ -7,6 +7,7 @@
 #include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ViewOrigin.h"
+#include "windows/character/CraftCommon.h"
 #include "windows/character/WindowParts.h"
 
 using namespace winparts;
@@ -215,8 +216,7 @@ void MixWindow::Draw(WCanvas* canvas) {
     if (ItemBag* bag = Bag())
         for (int i = 0; i < layout.slot_count; ++i) {
             const Slot& s = slots[i];
-            if (s.item_id <= 0 || !bag->HasItem(s.bag_slot)) continue;
-            if (TcbImage* icon = bag->GetIcon(s.bag_slot))
+            if (TcbImage* icon = craft::PlacedIcon(bag, s.item_id))
                 DrawPicture(canvas, *icon, ox + layout.boxes[i].x + kIconOffset, oy + layout.boxes[i].y + kIconOffset);
         }
     DrawPicture(canvas, back, ox, oy);

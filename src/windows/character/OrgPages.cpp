@@ -575,7 +575,7 @@ void OrgPages::Draw(WCanvas* canvas, int ox, int oy) {
         }
         join_bar->Render(canvas, 0, 255);
     } else {
-        note->Draw(canvas, ox - owner->x, oy - owner->y);
+        note->Draw(canvas, ox, oy);
         note_bar->Render(canvas, 0, 255);
     }
 }

@@ -1,5 +1,6 @@
 #include "windows/info/MenuBfList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "scene/WinGame.h"
 #include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
+#include "ui/ScrollBar.h"
 #include "ui/SpriteData.h"
 #include "ui/TextBox.h"
 #include "ui/ViewOrigin.h"
@@ -63,9 +65,18 @@ MenuBfList::MenuBfList(HINSTANCE, int x, int y, int w, int h) : GameWindow(x, y,
     LoadTgaTwice(kBarPicture, &bar_source, nullptr, g_game ? &g_game->late_pictures : nullptr, "menu/bflist.dat");
     exit_button = MakeButton(this, 30, 480, "menu/bflist/exit.tca", 0, 0, [this] { OnExitClick(); });
     buttons[0] = exit_button.get();
-    text_box = std::make_unique<TextBox>(this, 130, 50, 280, 300, nullptr);
+    // The result text stays in its well above the numbers; a longer one
+    // scrolls there by its bar and the wheel.
+    text_box = std::make_unique<TextBox>(this, kTextX, kTextY, kTextW, kTextH, nullptr);
     text_box->default_colour = 0x00FF00;
     text_box->SetCapacity(300, 300);
+    {
+        PackScope share("menu/share.dat");
+        scroll_bar = std::make_unique<ScrollBar>(this, kTextX + kTextW + 2, kTextY, 8, kTextH, "menu/share/scroll.tca",
+                                                 ScrollBar::kStyleVertical);
+    }
+    scroll_bar->SetChangeCallback([this](int line, int) { text_box->ScrollToLine(line); });
+    scroll_bar->page = std::max(text_box->page_rows, 1);
     Open(0);
 }
 
@@ -78,6 +89,8 @@ int MenuBfList::Open(int) {
     SetShownFlag(false);
     SetPos((kScreenW - w) / 2, (kScreenH - h) / 2);
     text_box->Clear();
+    scroll_bar->SetLineCount(0);
+    scroll_bar->SetLine(0);
     return 0;
 }
 
@@ -141,6 +154,8 @@ void MenuBfList::SetBoxText(const char* text) {
     text_box->Clear();
     text_box->AddText(copy);
     text_box->ScrollToTop();
+    scroll_bar->SetLineCount(text_box->PageStarts());
+    scroll_bar->SetLine(0);
 }
 
 void MenuBfList::CutBars() {
@@ -164,19 +179,23 @@ int MenuBfList::SecondsLeft(uint32_t now) const { return int32_t(arrival + kShow
 int MenuBfList::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (MenuButton* b = ButtonAt(buttons, 1, PointX(lParam) - x, PointY(lParam) - y))
         b->Press(wParam, lParam);
-    else
+    else if (!scroll_bar->OnLButtonDown(wParam, lParam))
         g_dragWindow = this;
     return 1;
 }
 
 int MenuBfList::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (MenuButton* b = ButtonAt(buttons, 1, PointX(lParam) - x, PointY(lParam) - y)) b->OnLButtonUp(wParam, lParam);
+    if (MenuButton* b = ButtonAt(buttons, 1, PointX(lParam) - x, PointY(lParam) - y))
+        b->OnLButtonUp(wParam, lParam);
+    else
+        scroll_bar->OnLButtonUp(wParam, lParam);
     return 1;
 }
 
 int MenuBfList::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     LeaveCursorUnlessBusy();
-    HoverButtons(buttons, 1, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam);
+    if (!HoverButtons(buttons, 1, PointX(lParam) - x, PointY(lParam) - y, wParam, lParam))
+        scroll_bar->OnMouseMove(wParam, lParam);
     return 1;
 }
 
@@ -202,6 +221,7 @@ void MenuBfList::Draw(WCanvas* canvas) {
     DrawLabel(canvas, ox + 90, oy + 482, line, kBlack);
     DrawPicture(canvas, won ? win_image : lost_image, ox + 6, oy + 50);
     text_box->Draw(canvas, ox, oy);
+    scroll_bar->Draw(canvas);
     DrawLabel(canvas, ox + 110, oy + 113, text_a, kWhite);
     std::snprintf(line, sizeof line, "%d", int(n1));
     DrawLabel(canvas, ox + 110, oy + 135, line, kWhite);

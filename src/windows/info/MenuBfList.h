@@ -13,6 +13,7 @@
 #include "ui/TcbImage.h"
 
 class MenuButton;
+class ScrollBar;
 class TextBox;
 
 class MenuBfList : public GameWindow {
@@ -24,6 +25,8 @@ public:
     static constexpr int kFields = 6;            // rank, name, text 2, text 3, value A, value B
     static constexpr uint32_t kShownMs = 60000;
     static constexpr int32_t kStartN2 = 99999;
+    // The result text's box: the well above the numbers, three rows.
+    static constexpr int kTextX = 130, kTextY = 50, kTextW = 270, kTextH = 56;
 
     MenuBfList(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuBfList() override;
@@ -57,6 +60,7 @@ public:
     int own_row = -1;
 
     std::unique_ptr<TextBox> text_box;
+    std::unique_ptr<ScrollBar> scroll_bar;
     std::unique_ptr<MenuButton> exit_button;
     MenuButton* buttons[1] = {};
     TcbImage back, win_image, lost_image;

@@ -115,11 +115,9 @@ void MenuBook::ApplyRecord(RecordView p) {
             GbkToDisplayInPlace(text);
             text_box->Clear();
             text_box->AddText(text);
-            // One line for each first line a page can show: the end shows the
-            // last page, not the last line over blanks.
-            scroll_bar->SetLineCount(text_box->GetLineCount() > text_box->page_rows
-                                         ? text_box->GetLineCount() - text_box->page_rows + 1
-                                         : 0);
+            // One line for each first line a page can show (a page is the rows
+            // it draws): the end shows the last page, not the last line over blanks.
+            scroll_bar->SetLineCount(text_box->PageStarts());
             scroll_bar->SetLine(0);
             Show(true);
             return;

@@ -154,7 +154,7 @@ void MenuTalk::SetDialog(const char* text) {
     const int bar = lines + 1 - text_box->GetShownLineCount();
     scroll_bar->SetLineCount(bar > 0 ? bar : 0);
     scroll_bar->SetLine(0);
-    scrollable = lines > kScrollLines ? 1 : 0;
+    scrollable = bar > 1 ? 1 : 0;  // more than a page of rows
     for (int k = 0; k < p.count; ++k) {
         char caption[TextButton::kTextSize];
         if (!p.labels[k].empty() && p.labels[k][0] == ' ')

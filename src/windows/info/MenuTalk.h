@@ -26,7 +26,6 @@ public:
     static constexpr int kAnswerMax = 200;
     static constexpr int kPortraits = 10;
     static constexpr int kButtons = 2;
-    static constexpr int kScrollLines = 6;  // more lines than this make the wheel scroll
 
     // A dialogue text taken apart: the spoken text and the options.
     struct Parsed {

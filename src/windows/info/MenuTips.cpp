@@ -80,10 +80,11 @@ void MenuTips::Draw(WCanvas* canvas) {
 }
 
 bool MenuTips::NextPage() {
-    const int first = std::max(text_box->GetViewLine(), 0), rows = text_box->GetShownLineCount(),
+    // The next page starts on the first line this one does not show.
+    const int first = std::max(text_box->GetViewLine(), 0), shown = text_box->GetViewLineCount(),
               count = text_box->GetLineCount();
-    if (rows <= 0 || first + rows >= count) return false;
-    text_box->ScrollToLine(std::min(first + rows, count - rows));
+    if (shown <= 0 || first + shown >= count) return false;
+    text_box->ScrollToLine(std::min(first + shown, count - text_box->GetShownLineCount()));
     return true;
 }
 

@@ -124,7 +124,9 @@ void MenuOrg::ApplyOrgRecord(RecordView r) {
             break;
         case 51: AddWarEntry(r); break;
         case 52: {
-            ReadText(r, 1, kInfoSize - 1, info);
+            // A text to read, not a name: its line feeds start rows.
+            winparts::CopyText(r.Text(1, kInfoSize - 1), info);
+            GbkToDisplayInPlace(info);
             info_box->Clear();
             info_box->AddText(info);
             info_bar->SetLineCount(info_box->PageStarts());

@@ -2,7 +2,8 @@
 // world: drawn by the real frame over the login, selection or creation screen
 // on the demo's art, it takes the pointer and the keys until the player closes
 // it (its button, Enter, Escape or a right press on its text), and the screen
-// behind takes input again.
+// behind takes input again. There is no game object before the world: the
+// box is the screens' own, as the program makes them at start-up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "platform/MessageBox.h"
 #include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
+#include "scene/ScreenShell.h"
 #include "scene/WinGame.h"
 #include "support/DemoWindowData.h"
 #include "support/FakeClock.h"
@@ -32,7 +34,6 @@
 #include "ui/EditBox.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuMessageWnd.h"
-#include "windows/GameWindows.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ public:
         demo.Open();
         app = Objects().app.Make(nullptr, 0, 0, MainApp::kCanvasW, MainApp::kCanvasH);
         ASSERT_TRUE(app->CreateMainWindow());
-        MakeGameObjects();
-        g_game->Show(false);
+        Objects().shell.Make();
         Objects().net.Make();
         InstallFakeClock(50000);
         clock_installed = true;
@@ -146,12 +146,13 @@ TEST_F(MessageBoxBeforeTheWorldTest, TheBoxIsDrawnOverTheScreenAndClosesAsInTheW
             SCOPED_TRACE(std::string(c.what) + ", closed by " + close.what);
             MenuWindow* screen = c.screen();
             ASSERT_EQ(FrontScreen(), screen);
-            MenuMessageWnd* box = g_game->windows->message_box.get();
+            ASSERT_EQ(g_game, nullptr);
+            MenuMessageWnd* box = g_screenShell->message_box.get();
             const int drawsBefore = box ? box->draw_count : 0;
             if (box) box->Show(false);
             Frame(*screen);
             BoxArrives();
-            box = g_game->windows->message_box.get();
+            box = g_screenShell->message_box.get();
             ASSERT_NE(box, nullptr);
             ASSERT_TRUE(box->IsShown());
             ASSERT_GT(box->w, 0);

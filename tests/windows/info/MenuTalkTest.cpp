@@ -311,12 +311,22 @@ TEST_F(MenuTalkTest, PortraitCacheKeepsTheLastTen) {
     EXPECT_EQ(talk->current_portrait, -1);
 }
 
-TEST_F(MenuTalkTest, TheWheelScrollsOnlyMoreThanSixLines) {
-    Open("1\n2\n3\n4\n5\n6");
-    EXPECT_EQ(talk->ScrollText(120), 0);
-    Open("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
-    EXPECT_EQ(talk->ScrollText(-120), 1);
-    EXPECT_EQ(talk->ScrollText(120), 1);
+// The wheel scrolls a text of more rows than the box shows (five).
+TEST_F(MenuTalkTest, TheWheelScrollsOnlyMoreThanAPageOfRows) {
+    struct Case {
+        const char* text;
+        int scrolls;
+    } cases[] = {
+        {"1\n2\n3\n4\n5", 0},
+        {"1\n2\n3\n4\n5\n6", 1},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Open(c.text);
+        EXPECT_EQ(talk->ScrollText(-120), c.scrolls);
+        EXPECT_EQ(talk->ScrollText(120), c.scrolls);
+    }
 }
 
 TEST_F(MenuTalkTest, HelpTopicNameFromTheFirstLine) {
