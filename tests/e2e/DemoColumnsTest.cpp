@@ -1,10 +1,14 @@
-// Texts that keep to their columns and frames, met in the demo as a player
-// meets them: a battle's ranking of ten, whose last rank has two digits, and
-// the guild skill page's research menu, whose items are longer than the menu
-// guessed from their letter count.
+// Texts that keep to their columns and frames and read on their ground, met
+// in the demo as a player meets them: a battle's ranking of ten, whose last
+// rank has two digits; the guild skill page's research menu, whose items are
+// longer than the menu guessed from their letter count; the character
+// sheet's list of titles, over the sheet's light title bar and its picture.
+// (Every frame is also judged by the frame checks: a text of too little
+// contrast with its ground fails there.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,8 @@
 #include "engine/WCanvas.h"
 #include "support/DrawnGlyphs.h"
 #include "ui/PopupMenu.h"
+#include "windows/character/MenuPerson.h"
+#include "windows/character/OrgPages.h"
 #include "windows/info/MenuBfList.h"
 #include "windows/social/MenuOrg.h"
 
@@ -33,8 +39,17 @@ protected:
         std::string more;
         for (int rank = 6; rank <= MenuBfList::kRankRows; ++rank)
             more += "  send 165 u8:7 s32:" + std::to_string(rank) + " s32:1 s32:1 textz:\"Ulf|Lanterns|Guard\"\n";
-        return script.insert(at + last.size(), more);
+        script.insert(at + last.size(), more);
+        // The hero holds two titles.
+        const std::string enter = "  game enter\n";
+        const size_t hero = script.find(enter);
+        EXPECT_NE(hero, std::string::npos) << "the demo's scene has no entry";
+        if (hero != std::string::npos)
+            script.insert(hero + enter.size(), std::string("  send 162 u8:1 text4:\"T001\" textz:\"") + kTitles[0] +
+                                                   "\"\n  send 162 u8:1 text4:\"T002\" textz:\"" + kTitles[1] + "\"\n");
+        return script;
     }
+    static constexpr const char* kTitles[2] = {"Keeper of the Lantern", "Friend of the Mill"};
     GameWindows& W() { return *g_game->windows; }
 };
 
@@ -50,6 +65,10 @@ std::vector<DrawnGlyphs::Glyph> FindRun(const DrawnGlyphs& drawn, const std::str
         std::vector<DrawnGlyphs::Glyph> run;
         for (size_t j = k; j < g.size() && run.size() < want.size(); ++j) {
             if (g[j].code == ' ') continue;
+            // A letter's shadow (the same letter again a pixel aside) is read once.
+            if (!run.empty() && g[j].code == run.back().code && std::abs(g[j].x - run.back().x) == 1 &&
+                std::abs(g[j].y - run.back().y) == 1)
+                continue;
             if (g[j].code != uint8_t(want[run.size()])) break;
             run.push_back(g[j]);
         }
@@ -115,6 +134,38 @@ TEST_F(DemoColumnsTest, TheResearchMenuHoldsItsItemsWithinItsFrame) {
         const DrawnGlyphs::Glyph& last = run.back();
         EXPECT_LE(last.x + last.w, left + research.FrameWidth()) << "its end stands past the frame's right edge";
     }
+}
+
+// The title list opens framed beside the sheet's title bar: every title
+// reads on it, and a row chosen shows that title.
+TEST_F(DemoColumnsTest, TheTitleListReadsOverTheSheet) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    MainBarButton("prop");
+    ASSERT_TRUE(FramesUntil([&] { return W().person && W().person->IsShown() && W().person->CurrentPage() == 0; }))
+        << "no sheet";
+    MenuPerson& sheet = *W().person;
+    ASSERT_NE(sheet.titles, nullptr) << "no title button";
+    DrawnGlyphs drawn;
+    // The button hangs past the sheet's right edge: pressed where it shows.
+    const ControlGeom& button = sheet.titles->geom;
+    ASSERT_LT(sheet.x + button.x + 6, 800) << "the title button lies off the screen";
+    Click(sheet.x + button.x + 6, sheet.y + button.y + button.h / 2);
+    OrgPages& org = *sheet.org;
+    ASSERT_TRUE(FramesUntil([&] { return org.TitlesOpen(); })) << "the title list did not open";
+    Frames(3);
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(kTitles[row - 1]);
+        const int top = canvas.OriginY() + sheet.y + OrgPages::kTitleY + row * OrgPages::kTitleRowHeight;
+        const int left = canvas.OriginX() + sheet.x + OrgPages::kTitleX;
+        EXPECT_FALSE(FindRun(drawn, kTitles[row - 1], left, left + 8, top, top + 2 * OrgPages::kTitleRowHeight).empty())
+            << "the title is not drawn in its row";
+    }
+    const size_t mark = Mark();
+    Click(sheet.x + OrgPages::kTitleX + 20,
+          sheet.y + OrgPages::kTitleY + 2 * OrgPages::kTitleRowHeight + OrgPages::kTitleRowHeight / 2);
+    ASSERT_TRUE(Answered(mark, "<- title show T002\n", 0));
+    EXPECT_FALSE(org.TitlesOpen());
 }
 
 }  // namespace
