@@ -595,16 +595,23 @@ inline Claim Calls(const std::string& callee) {
 // must hold.
 inline Claim CheckedBy(const std::string& test) {
     return [test](const Facts&, const std::string& key) -> std::string {
+        // (the tests' sources, read once for every claim)
+        static const std::vector<std::string> sources = [] {
+            std::vector<std::string> out;
+            for (const auto& entry :
+                 std::filesystem::recursive_directory_iterator(std::filesystem::path(VD_SOURCE_DIR) / "tests")) {
+                if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                out.push_back(text.str());
+            }
+            return out;
+        }();
         const std::string suite = test.substr(0, test.find('.')), name = test.substr(test.find('.') + 1);
         const std::regex defined("\\bTEST(?:_F|_P)?\\(\\s*" + suite + "\\s*,\\s*" + name + "\\s*\\)");
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::filesystem::path(VD_SOURCE_DIR) / "tests")) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (std::regex_search(text.str(), defined)) return "";
-        }
+        for (const std::string& text : sources)
+            if (text.find(name) != std::string::npos && std::regex_search(text, defined)) return "";
         return "no test " + test + " checks it";
     };
 }
