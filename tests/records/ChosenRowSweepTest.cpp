@@ -1305,7 +1305,7 @@ const std::map<std::string, sweep::Claim> kClaims = {
 
 // The reasons no claim of the facts states yet, each to be given a claim (a
 // claim kind, or a test that checks it) or a row.
-const std::map<std::string, std::string> kUnclaimed = {
+const std::map<std::string, std::string> kChosenUnclaimed = {
     {"ui/UiComboBox.h:list", "what a press on a row does at once"},
     {"windows/trade/MenuShop.h:category", "the mall's goods records set it"},
     {"scene/SkillBook.h:table", "a part of a place, moved with its skill"},
@@ -1330,7 +1330,7 @@ TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
         ADD_FAILURE() << problem;
     for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), reasons, kClaims))
         ADD_FAILURE() << problem;
-    for (const std::string& problem : sweep::WithoutClaim(reasons, kClaims, kUnclaimed)) ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(reasons, kClaims, kChosenUnclaimed)) ADD_FAILURE() << problem;
 }
 
 // Chosen indexes a reviewer would plant in the client's own tree: an unsigned

@@ -631,7 +631,7 @@ const std::map<std::string, sweep::Claim> kWaitClaims = {
 };
 
 // The reasons no claim of the facts states yet, each to be given one or a row.
-const std::map<std::string, std::string> kUnclaimed = {
+const std::map<std::string, std::string> kWaitUnclaimed = {
     {"scene/Person.h:iBusy", "that the server's records set it"},
     {"control/Walking.h:lines_sent_", "that only the tests read it"},
     {"scene/PersonScene.h:auto_walk_pending", "that the route is the client's own"},
@@ -658,7 +658,7 @@ TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
         ADD_FAILURE() << problem;
     for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), kNoWait, kWaitClaims))
         ADD_FAILURE() << problem;
-    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims, kUnclaimed)) ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims, kWaitUnclaimed)) ADD_FAILURE() << problem;
 }
 
 // Waits a reviewer would plant in the client's own tree: members named for a
