@@ -658,7 +658,8 @@ TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
         ADD_FAILURE() << problem;
     for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), kNoWait, kWaitClaims))
         ADD_FAILURE() << problem;
-    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims, kWaitUnclaimed)) ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims, kWaitUnclaimed))
+        ADD_FAILURE() << problem;
 }
 
 // Waits a reviewer would plant in the client's own tree: members named for a
