@@ -13,6 +13,7 @@
 #include "DemoClientFixture.h"
 #include "frontend/MenuQuit.h"
 #include "scene/EmotePanel.h"
+#include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
@@ -393,6 +394,44 @@ TEST_F(DemoTourHudTest, DemoTourShiftHomeScrollsTheChatWithoutOpeningAutoFight) 
     EXPECT_TRUE(FramesUntil(auto_fight_shown)) << "Home did not open the auto-fight settings";
     Key(VK_HOME, 0);
     EXPECT_TRUE(FramesUntil([&] { return !auto_fight_shown(); })) << "Home did not close the auto-fight settings";
+}
+
+// The server's VIP level (record 162, subtype 10) shows as the insignia row
+// beside the hero's portrait and stays while the pointer moves over the
+// head-up display, whose tip over the row names the level.
+TEST_F(DemoTourHudTest, DemoTourTheServersVipLevelShowsAsTheHerosInsignia) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    constexpr int kRowX = 108, kRowY = 47;
+    // The first icon of the row is the one worth 27 levels: its opaque pixels.
+    std::vector<uint16_t> icon;
+    std::vector<uint8_t> alpha;
+    const WSprite& first = g_game->level_icons[3].sprite;
+    ASSERT_TRUE(first.Decode(icon, alpha)) << "the demo has no insignia picture";
+    const auto firstIconShown = [&] {
+        const std::vector<uint16_t> area = Area(kRowX, kRowY, first.GetW(), first.GetH());
+        if (area.size() != icon.size()) return false;
+        int opaque = 0;
+        for (size_t i = 0; i < icon.size(); ++i) {
+            if (alpha[i] != 255) continue;
+            ++opaque;
+            if (area[i] != icon[i]) return false;
+        }
+        return opaque > 0;
+    };
+    Move(430, 200);
+    Frames(2);
+    ASSERT_FALSE(firstIconShown());
+    std::vector<uint8_t> record = RecordBuilder::Short(162).U8(10).U8(80).U32(0).Buffer();
+    DispatchServerMsg(record.data(), record.size());
+    // 80 = 27 + 27 + 9 + 9 + 3 + 1 x 5: ten icons; the pointer rests on the row.
+    Move(kRowX + 7, kRowY + 7);
+    EXPECT_TRUE(FramesUntil([] { return std::string(g_game->desc_popup->text).ends_with(" 80"); }))
+        << "the tip over the insignia reads \"" << g_game->desc_popup->text << "\"";
+    EXPECT_EQ(g_hero->icon_level, 80);
+    Move(430, 200);
+    Frames(8);
+    EXPECT_EQ(g_hero->icon_level, 80) << "the insignia's level went while the pointer moved";
+    EXPECT_TRUE(firstIconShown()) << "no insignia beside the portrait";
 }
 
 }  // namespace
