@@ -435,3 +435,54 @@ TEST_F(DemoTourHudTest, DemoTourTheServersVipLevelShowsAsTheHerosInsignia) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace demo_client;
+
+// The demo's server, with the world map's place marks sent for the player's
+// line "marks" (a map record that comes while the pointer rests elsewhere).
+class DemoWorldMapMarksTest : public DemoTourHudTest {
+protected:
+    std::string ServerScript() override {
+        return DemoTourHudTest::ServerScript() + "\non line \"marks\"\n  send 137 u16:0 u16:2 u16:40 u16:40\n";
+    }
+};
+
+// The world map opened by a record under a resting pointer: the place under
+// the pointer is the one a press opens, not the one an older move lit.
+TEST_F(DemoWorldMapMarksTest, DemoTourAPressOnTheWorldMapOpensThePlaceUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WorldMap* map = nullptr;
+    AltKey('M');
+    ASSERT_TRUE(FramesUntil([&] {
+        map = g_game->windows->world_map.get();
+        return map && map->IsShown() && !map->area_view;
+    })) << "Alt+M opened no world";
+    const WorldMap::PlaceRecord& first = map->places.at(0);
+    const WorldMap::PlaceRecord& second = map->places.at(1);
+    Move(first.label_x, first.label_y);
+    Frames(1);
+    ASSERT_EQ(map->hovered_place, 0) << "the first place is not lit under the pointer";
+    AltKey('M');
+    ASSERT_FALSE(map->IsShown());
+    // The pointer goes to where the second place lies while the map is closed;
+    // then the player types the line the marks answer, and the map opens.
+    Move(second.label_x, second.label_y);
+    Frames(1);
+    Key(kVkReturn, '\r');
+    Type("/marks");
+    const size_t mark = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(Answered(mark, "<- marks\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return map->IsShown() && !map->area_view; })) << "the marks opened no world map";
+    // The press, where the pointer rests.
+    Button(WM_LBUTTONDOWN, MK_LBUTTON, true);
+    Frames(1);
+    Button(WM_LBUTTONUP, MK_LBUTTON, false);
+    Frames(2);
+    EXPECT_EQ(map->current_place, 1) << "the press opened another place than the one under the pointer";
+    EXPECT_EQ(map->area_view, 1);
+}
+
+}  // namespace
