@@ -219,10 +219,10 @@ double CjkEmInCell(int cell, const FaceMetrics& m) { return std::max(1.0, std::r
 
 // The rows a face's glyphs of `codes` reach above and below the baseline at
 // its current size, as Fill renders them. Called with the mutex held.
-void InkExtent(FT_Face face, const char* codes, bool embolden, int* above, int* below) {
+void InkExtent(FT_Face face, const char32_t* codes, bool embolden, int* above, int* below) {
     *above = *below = 0;
-    for (const char* c = codes; *c; ++c) {
-        const FT_UInt index = FT_Get_Char_Index(face, uint8_t(*c));
+    for (const char32_t* c = codes; *c; ++c) {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(*c));
         if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         if (embolden) FT_GlyphSlot_Embolden(slot);
@@ -234,7 +234,33 @@ void InkExtent(FT_Face face, const char* codes, bool embolden, int* above, int* 
 }
 
 // The letters and marks that reach highest and lowest.
-constexpr const char* kTallAndLow = "bdfhklgjpqy_|()";
+constexpr const char32_t* kTallAndLow = U"bdfhklgjpqy_|()";
+// The ideographs whose strokes reach highest and lowest (a dot or a hook
+// above, a long foot below).
+constexpr const char32_t* kTallIdeographs = U"上下中字頂龍鬱";
+
+// Moves the baseline of the CJK face's use the least so that its tallest and
+// lowest ideographs lie inside a cell of `cell` rows; where they cannot at its
+// size, the next smaller whole height that lets them (as wide as asked: the
+// ideographs keep their advance). Called with the mutex held.
+void FitIdeographs(FT_Face face, int cell, WFont::FaceUse& use) {
+    for (double em = use.em_y; em >= 1.0; em -= 1.0) {
+        if (em != use.em_y) {
+            WFont::FaceUse smaller = use;
+            smaller.size = nullptr;
+            if (!SetupFace(face, use.em_x, em, smaller)) break;
+            DoneSize(use);
+            use = smaller;
+        }
+        FT_Activate_Size(static_cast<FT_Size>(use.size));
+        int above = 0, below = 0;
+        InkExtent(face, kTallIdeographs, use.embolden, &above, &below);
+        if (above + below <= cell) {
+            use.baseline = std::clamp(use.baseline, above, cell - below);
+            return;
+        }
+    }
+}
 
 // The baseline row of a face drawn at `em` pixels in a cell of `cell` rows: the
 // descent gets whole rows, so that the tails of g, j and '_' are not cut off.
@@ -604,6 +630,7 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
                     }
                     DoneSize(use);
                 }
+                FitIdeographs(main, cell_h_, primary_);
                 if (primary_.size) FT_Activate_Size(static_cast<FT_Size>(primary_.size));
             }
         }
@@ -618,6 +645,7 @@ bool WFont::Create(HFONT font, int option, int cacheSize) {
             fallback_.embolden = bold;
             fallback_.oblique = desc_.italic != 0;
             if (!SetupFace(extra, em_x, em_y, fallback_)) fallback_ = FaceUse{};
+            if (fallback_.face) FitIdeographs(extra, cell_h_, fallback_);
         }
     }
 

@@ -464,6 +464,11 @@ int MenuServer::PressRecentList(WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
+bool MenuServer::KeepsWheelAt(int px, int py) const {
+    return !recent_open && px >= kRecentBoxX && px < kRecentBoxX + kRecentBoxW && py >= kRecentBoxTop &&
+           py <= kRecentBoxBottom;
+}
+
 int MenuServer::OnKeyDown(int key, LPARAM) {
     if (key != kVkEscape || !recent_open) return 1;
     CloseRecent();

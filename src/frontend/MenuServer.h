@@ -33,6 +33,7 @@ public:
     static constexpr int kRecentX = 332, kRecentTop = 410, kRecentWidth = 200, kRecentHeight = 78;
     static constexpr int kRecentRowHeight = 18;
     static constexpr int kRecentRowTop = kRecentTop + 5;
+    static constexpr int kRecentBoxX = 326, kRecentBoxTop = 488, kRecentBoxW = 250, kRecentBoxBottom = 516;
     static constexpr int kRecentTrackTop = kRecentTop + 6, kRecentTrackLength = 59;
     static constexpr int kButtonCount = 7;
     static constexpr int kCursorWaitConnect = 49;  // the pointer of the launcher's connect, until the server answers
@@ -48,6 +49,8 @@ public:
     int OnMouseMove(WPARAM wParam, LPARAM lParam) override;
     // Escape shuts the open drop-down.
     int OnKeyDown(int key, LPARAM lParam) override;
+    // The closed drop-down's box: the wheel over it moves neither list.
+    bool KeepsWheelAt(int px, int py) const override;
 
     // The server greeted (launch modes 1 and 2): sends the launcher login; the
     // login button shows pressed in every mode.

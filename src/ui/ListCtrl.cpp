@@ -276,6 +276,21 @@ int ListCtrl::ColumnStart(int c) const {
     return x;
 }
 
+int ListCtrl::CellWidth(WFont& font, const char* cell, int len, WChar& glyph) {
+    int width = 0;
+    uint32_t colour = 0;
+    for (int pos = 0; pos < len;) {
+        if (uint8_t(cell[pos]) == kEscByte) {
+            pos += ConsumeColorEscape(cell + pos, size_t(len - pos), 0, ColorTable::Standard, colour);
+            continue;
+        }
+        const uint32_t code = DecodeUtf8Char(cell, &pos);
+        if (!code) break;
+        if (glyph.Create(font, code, 0)) width += glyph.GetWidth();
+    }
+    return width;
+}
+
 void ListCtrl::DrawCells(WCanvas& canvas, WFont& font, int sx, int sy) {
     AdvanceGlyphStamp(font);
     const uint32_t selectedBase = Complement565(select_color);
@@ -289,16 +304,19 @@ void ListCtrl::DrawCells(WCanvas& canvas, WFont& font, int sx, int sy) {
             const char* cell = row.cells[c].get();
             if (!cell) continue;
             const int len = int(std::strlen(cell));
-            const int textW = kFontHeight * len / 2;
-            int offset = 0;
-            if (column_aligns[c] == kAlignRight)
-                offset = column_widths[c] - textW;
-            else if (column_aligns[c] == kAlignCentre)
-                offset = (column_widths[c] - textW) / 2;
-            int x = sx + left_margin + ColumnStart(c) + offset;
+            // Aligned by the width the glyphs take (a byte count guesses wrong for
+            // wide digits and for characters of several bytes); a text wider than
+            // its column starts at the column's left.
+            const int start = sx + left_margin + ColumnStart(c);
             // A text longer than its column is cut at the column's end: it never
             // runs on over the next column or past the list into its neighbours.
-            const int end = std::min(sx + left_margin + ColumnStart(c) + column_widths[c], sx + geom.w);
+            const int end = std::min(start + column_widths[c], sx + geom.w);
+            int offset = 0;
+            if (column_aligns[c] == kAlignRight)
+                offset = std::max(0, end - start - CellWidth(font, cell, len, glyph));
+            else if (column_aligns[c] == kAlignCentre)
+                offset = std::max(0, (end - start - CellWidth(font, cell, len, glyph)) / 2);
+            int x = start + offset;
             uint32_t current = base;
             int pos = 0;
             while (pos < len) {

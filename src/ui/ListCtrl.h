@@ -23,6 +23,7 @@
 #include "ui/TcbImage.h"
 #include "ui/UiControl.h"
 
+class WChar;
 class WFont;
 
 // One row: its text colour and its cells by column (null = not set).
@@ -146,6 +147,9 @@ protected:
     int PointAt(LPARAM lParam, int event);
     // Draws the rows' cells from the list's screen origin.
     void DrawCells(WCanvas& canvas, WFont& font, int sx, int sy);
+    // The width of the first `len` bytes of a cell as drawn (colour escapes take
+    // none), measured with `glyph`.
+    static int CellWidth(WFont& font, const char* cell, int len, WChar& glyph);
     // Draws one row's bars (selection or hover) when the row is shown.
     void DrawBars(WCanvas& canvas, const WBitmap* bars, int row, int sx, int sy);
     // The x of column c's start, relative to the text origin.

@@ -42,6 +42,9 @@ public:
     virtual int Reserved(int arg);
     // True when (px, py) lies in [x, x + w] x [y, y + h], edges included.
     virtual bool HitTest(int px, int py);
+    // True where the window has a control at the screen point (px, py) that
+    // is no view (a closed drop-down): a wheel turn there scrolls nothing.
+    virtual bool KeepsWheelAt(int /*px*/, int /*py*/) const { return false; }
 
     // Draws the window shifted by (dx, dy) and puts its position back; returns 1.
     // A window whose home is still unset takes the shifted position as its home.

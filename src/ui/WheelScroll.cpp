@@ -6,6 +6,7 @@
 
 #include "core/EditFocus.h"
 #include "engine/WTypes.h"
+#include "ui/MenuWindow.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ WheelScrollable* ScrollableAt(MenuWindow* window, int px, int py) {
 
 bool WheelScrollWindow(MenuWindow* window, int px, int py, int delta) {
     if (!window || delta == 0) return false;
+    if (window->KeepsWheelAt(px, py)) return true;
     WheelScrollable* s = ScrollableAt(window, px, py);
     if (!s) return false;
     s->ScrollLines(delta > 0 ? -kWheelLines : kWheelLines);

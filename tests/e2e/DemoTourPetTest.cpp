@@ -180,6 +180,16 @@ TEST_F(DemoTourPetTest, APetAdoptedSummonedFusedAndSentAtAGoblinFellsIt) {
     ClickButton(sheet, *sheet.fusion);
     ASSERT_TRUE(FramesUntil([&] { return w.pet_compound && w.pet_compound->IsShown(); }));
     MenuPetCompound& fusion = *w.pet_compound;
+    // Its buttons lie inside it, none over another (Fuse is not hidden under Cancel).
+    for (int i = 0; i < MenuPetCompound::kButtons; ++i) {
+        const ControlGeom& a = fusion.buttons[i]->geom;
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= fusion.w && a.y + a.h <= fusion.h) << "button " << i;
+        for (int j = i + 1; j < MenuPetCompound::kButtons; ++j) {
+            const ControlGeom& b = fusion.buttons[j]->geom;
+            EXPECT_TRUE(a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y)
+                << "button " << i << " covers button " << j;
+        }
+    }
     Click(fusion.x + 125, fusion.y + 16);
     ASSERT_EQ(fusion.page, 1);
     ClickRow(fusion, *fusion.lists[0], 0);

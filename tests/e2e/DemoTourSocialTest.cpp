@@ -325,6 +325,27 @@ TEST_F(DemoTourSocialTest, ATradeWithTobinHisMailAndHisAnswer) {
     EXPECT_TRUE(Holds(*chat.current_box, "hello Tobin"));
 }
 
+// Esc asks the server once to end the trade: its key and the character that
+// follows it are one press. The trade asked for again afterwards puts every
+// line of the press in the log before it.
+TEST_F(DemoTourSocialTest, EscapeEndsTheTradeWithOneLine) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(OpenTradeWithTobin());
+    const size_t mark = Mark();
+    Key(kVkEscape, 0x1B);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown(W().exchange); })) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenTradeWithTobin());
+    const std::string log = server.Log();
+    const size_t end = log.find("<- exchange 2001\n", mark);
+    ASSERT_NE(end, std::string::npos);
+    const std::string press = log.substr(mark, end - mark);
+    int cancels = 0;
+    for (size_t at = press.find("<- exchange - 2001\n"); at != std::string::npos;
+         at = press.find("<- exchange - 2001\n", at + 1))
+        ++cancels;
+    EXPECT_EQ(cancels, 1) << press;
+}
+
 // The townsfolk's chatter (the script's timed lines, sent on the server's own
 // clock, here handed to the client as they come) shows in a bubble over each
 // speaker with only the words: no name in front, whether the speaker is a

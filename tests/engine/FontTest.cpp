@@ -164,6 +164,27 @@ TEST_F(FontFiles, DescendersAndTheUnderscoreLieInsideTheCell) {
     }
 }
 
+TEST_F(FontFiles, IdeographsLieInsideTheCell) {
+    // The ideographs that reach highest and lowest keep their tops and feet at
+    // every size the windows ask for, in the Chinese faces and drawn by a Latin
+    // face from the CJK font.
+    for (const char* face : {"Tahoma", "宋体", "隶书", "細明體", "新細明體"}) {
+        for (int weight : {400, 700}) {
+            for (int height : {-16, -14, -12, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 26, 28, 32}) {
+                auto f = MakeFont(height, 0, weight, face);
+                for (uint32_t code :
+                     {kZhong, 0x9F8Du, 0x9B31u, 0x9802u, 0x5B57u, 0x4E0Au, 0x4E0Bu, 0x9738u, 0x4E01u, 0x946Bu}) {
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(weight) + " " + std::to_string(height) +
+                                 " U+" + std::to_string(code));
+                    const WGlyph* g = f->GetChar(code);
+                    ASSERT_NE(g, nullptr);
+                    EXPECT_FALSE(g->cut);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(FontFiles, LatinFaceTakesMissingGlyphsFromTheCjkFont) {
     // DejaVu Sans has no ideographs: Tahoma's 中 is the CJK font's, drawn in the
     // same cell as the CJK face of that height draws it.

@@ -406,6 +406,10 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         {"look bba#", {{58, 3}}},
         {"talk bba# wares", {{40, 0}, {40, 1}, {40, 2}, {40, 3}, {40, 4}}},
         {"desc bba# 3", {{51, 3}}},
+        // The tabs of bag pages 2 to 4 ask for their packs' descriptions.
+        {"desc 25", {{49, 25}}},
+        {"desc 49", {{49, 49}}},
+        {"desc 73", {{49, 73}}},
         {"talk bba# mend", {{82, 1}}},
         {"look bb9#", {{58, 3}}},
         {"talk bb9# store", {{91, 1}, {91, 1}, {91, 1}, {91, 1}, {91, 1}, {91, 1}}},
@@ -429,9 +433,13 @@ TEST_F(DemoLoopback, WindowLinesGetTheirRecords) {
         SCOPED_TRACE(c.line);
         SendLine(c.line);
         Answer got;
+        // The townsfolk's timed records keep coming: the answer has its own deadline.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
         while (got.size() < c.answer.size()) {
             Bytes r = NextRecord(*link);
             ASSERT_GE(r.size(), 3u) << "the answer stopped after " << got.size() << " records";
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+                << "the answer stopped after " << got.size() << " records";
             const bool timed = r[1] == 71 || (r[1] == 67 && r[2] != 10);
             if (!timed) got.push_back({r[1], r[2]});
         }

@@ -273,6 +273,58 @@ TEST_F(ListCtrlTest, ATextLongerThanItsColumnIsCutAtTheColumnsEnd) {
     }
 }
 
+// A right-aligned or centred cell shows whole: its last character's ink ends
+// inside the column (right-aligned, near its end) and nothing is cut, however
+// wide the digits and however many bytes a character takes.
+TEST_F(ListCtrlTest, AlignedCellsShowWholeInsideTheirColumn) {
+    if (!FontsInstalled()) GTEST_SKIP() << "font packages not installed";
+    const uint16_t ink = RgbToPixel(0x00FF00);
+    // Ink columns of the row at screen y 30, between x0 and x1.
+    const auto inkSpan = [&](int x0, int x1, int* first, int* last) {
+        *first = -1;
+        *last = -1;
+        for (int x = x0; x < x1; ++x)
+            if (HasPixel(canvas, x, 30, x + 1, 30 + kRowH, ink)) {
+                if (*first < 0) *first = x;
+                *last = x;
+            }
+    };
+    struct Case {
+        const char* cell;
+        int align;
+    } cases[] = {
+        {"1234567890", ListCtrl::kAlignRight},  {"99999", ListCtrl::kAlignRight},
+        {"\x1bG88888", ListCtrl::kAlignRight},  {"小明小明", ListCtrl::kAlignRight},
+        {"1234567890", ListCtrl::kAlignCentre},
+    };
+    constexpr int kColumn = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        // The same text left-aligned in a column wide enough: its whole ink.
+        ListCtrl wide(&win, 10, 20, 180, kRowH);
+        wide.text_color = 0x00FF00;
+        wide.AddRow(c.cell);
+        canvas.Reset();
+        wide.Draw(&canvas);
+        int wholeFirst = 0, wholeLast = 0;
+        inkSpan(20, 200, &wholeFirst, &wholeLast);
+        ASSERT_GE(wholeFirst, 0);
+        ListCtrl l(&win, 10, 20, kColumn, kRowH);
+        l.text_color = 0x00FF00;
+        l.SetColumnAlign(c.align, 0);
+        l.AddRow(c.cell);
+        canvas.Reset();
+        l.Draw(&canvas);
+        int first = 0, last = 0;
+        inkSpan(20, 200, &first, &last);
+        EXPECT_EQ(last - first, wholeLast - wholeFirst) << "the text is cut";
+        EXPECT_GE(first, 20);
+        EXPECT_LT(last, 20 + kColumn);
+        // The last glyph's own margin stays after its ink.
+        if (c.align == ListCtrl::kAlignRight) EXPECT_GE(last, 20 + kColumn - 5) << "not at the column's end";
+    }
+}
+
 TEST_F(ListCtrlTest, BarsSitUnderTheSelectedAndHoveredRows) {
     auto l = List(20);
     l->ScrollTo(5);

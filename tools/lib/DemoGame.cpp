@@ -1083,7 +1083,8 @@ bool DemoGame::Use(Character& c, const Words& w, Bytes* out) {
 }
 
 // "desc 1f6#" (an item of the bag or worn) or "desc 3" (what is worn at place 3):
-// the item's description; "desc KEEPER# ROW" with that keeper's shop open: the
+// the item's description; "desc 25", "desc 49" and "desc 73": the packs of bag
+// pages 2 to 4 (their tabs); "desc KEEPER# ROW" with that keeper's shop open: the
 // good's own description (the row's, or a sold item's to buy back). Other
 // "desc" lines are the script's.
 bool DemoGame::Describe(const Character& c, const Words& w, Bytes* out) {
@@ -1101,6 +1102,12 @@ bool DemoGame::Describe(const Character& c, const Words& w, Bytes* out) {
         return true;
     }
     if (w.size() != 2) return false;
+    if (Number(w[1], kBagPage + 1, kBagCells, &place) && place % kBagPage == 1) {
+        const std::string text =
+            "Pack " + std::to_string(place / kBagPage + 1) + "\nHolds " + std::to_string(kBagPage) + " items.";
+        Payload().U32(int32_t(place)).Textz(text).To(kItemDesc, out);
+        return true;
+    }
     const Item* item = nullptr;
     if (IdAndCount(w[1], &id)) {
         for (const Item& i : c.worn)

@@ -582,6 +582,9 @@ std::unique_ptr<WBackend> WCreateSdlBackend() {
     // SIGTERM and SIGINT belong to the application loop, which ends on them;
     // SDL's own handlers would turn them into a close request the game refuses.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that brings the window to the front is the player's first
+    // press (a button, a list row), not only a focus change: keep it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "engine: SDL video: %s\n", SDL_GetError());
         return nullptr;

@@ -68,8 +68,11 @@ MenuPetCompound::MenuPetCompound(HINSTANCE, int px, int py, int pw, int ph) : Ga
         return b;
     };
     fuse = make(11, 115, "menu/share/share_button2.tca", GetTextLine(353), &MenuPetCompound::OnPetCompoundFuse);
+    // Cancel 47 pixels on from Fuse, further where Fuse's picture is wider:
+    // neither covers the other.
+    const int cancelX = fuse->geom.x + std::max(47, fuse->geom.w + 2);
     cancel =
-        make(11 + 47, 115, "menu/share/share_button2.tca", GetTextLine(380), &MenuPetCompound::OnPetCompoundCancel);
+        make(cancelX, 115, "menu/share/share_button2.tca", GetTextLine(380), &MenuPetCompound::OnPetCompoundCancel);
     // Each list is wide enough for a pet's name, its two arrows just right of it.
     const int listX[2] = {22, 105};
     const int arrowX[2] = {listX[0] + kListW + 2, listX[1] + kListW + 2};

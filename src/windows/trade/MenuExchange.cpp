@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <tuple>
+#include <utility>
 
 #include "core/Audio.h"
 #include "core/Charset.h"
@@ -772,11 +773,12 @@ int MenuExchange::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuExchange::OnChar(int ch, LPARAM) {
-    if (ch == 27) SendFormatted("exchange - %d%c%c", trade_id, 13, 10);
+    if (ch == 27 && !std::exchange(escape_sent, false)) SendFormatted("exchange - %d%c%c", trade_id, 13, 10);
     return 0;
 }
 
 int MenuExchange::OnKeyDown(int vkey, LPARAM) {
+    escape_sent = vkey == 27;
     // The page keys page the list under the pointer (the game screen's).
     if (vkey == VK_PRIOR || vkey == VK_NEXT) return 1;
     if (vkey == 27) SendFormatted("exchange - %d%c%c", trade_id, 13, 10);

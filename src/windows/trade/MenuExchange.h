@@ -96,6 +96,9 @@ public:
     uint8_t own_locked = 0;
     uint8_t partner_locked = 0;
     uint8_t accepted = 0;
+    // Esc's key went through OnKeyDown and sent the cancel: its character,
+    // which follows at once, does not send it again.
+    bool escape_sent = false;
     OwnPetRow own_pets[kPetRows];
     PartnerPetRow partner_pets[kPetRows];
     int partner_pet_count = 0;

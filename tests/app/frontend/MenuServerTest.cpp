@@ -715,6 +715,24 @@ TEST_F(MenuServerScrollTest, APressBelowTheLastDrawnRowChoosesNothing) {
 // The wheel turns each list as it turns every other view (towards the player:
 // on down the list) and moves the list under the pointer on from where it
 // stands, which is each list's own.
+// The closed drop-down of recent servers is no list: the wheel over its box
+// moves neither the realms nor the servers (the realms beside it are the
+// nearest list); opened, its own rows scroll.
+TEST_F(MenuServerScrollTest, TheWheelOverTheClosedDropDownMovesNoList) {
+    Click(kGroupX, GroupRowY(0));
+    ASSERT_FALSE(S().recent_open);
+    for (const int px : {MenuServer::kRecentBoxX + 4, 400, MenuServer::kRecentBoxX + MenuServer::kRecentBoxW - 4}) {
+        SCOPED_TRACE(px);
+        WheelNotch(-120, px, 502);
+        EXPECT_EQ(S().group_top, 0);
+        EXPECT_EQ(S().server_top, 0);
+    }
+    S().OnRecentToggle();
+    const int newest = S().recent_last;
+    WheelNotch(-120, 400, MenuServer::kRecentTop + 18);
+    EXPECT_EQ(S().recent_last, newest - kWheelLines);
+}
+
 TEST_F(MenuServerScrollTest, TheWheelMovesTheListUnderThePointerFromItsPlace) {
     Click(kGroupX, GroupRowY(0));
     WheelNotch(-120, kGroupX, GroupRowY(4));

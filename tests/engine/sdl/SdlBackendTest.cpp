@@ -156,6 +156,17 @@ TEST_F(SdlMessages, QuitBecomesCloseAndPresentRuns) {
     EXPECT_FALSE(backend->IsHeadless());
 }
 
+// A window manager focuses the window on the player's press and hands the press
+// on: SDL (X11) drops a press that comes within moments of the focus unless told
+// to keep it, and the player's first click on a button or row went nowhere.
+TEST(SdlFocus, TheClickThatFocusesTheWindowIsKept) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
+    auto backend = WCreateSdlBackend();
+    if (!backend) GTEST_SKIP() << "no SDL video";
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
 // The window's picture, as SDL's software renderer left it in the window's
 // surface (the dummy driver's window is the only one).
 std::vector<uint32_t> WindowPicture() {
