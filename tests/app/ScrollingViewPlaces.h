@@ -191,6 +191,16 @@ inline const std::map<std::string, std::string> kReasons = {
      "ScrollingStopsAtTheOldestAndNewestLines ends it on its oldest and newest lines"},
 };
 
+// The places the table accounts for other than by a maker: its rows and the
+// places whose reasons are their own.
+inline std::set<std::string> AccountedPlaces() {
+    std::set<std::string> out;
+    for (const auto& [key, row] : kRowOf) out.insert(key);
+    for (const auto& [key, why] : kReasons)
+        if (!key.ends_with(".cpp:bar")) out.insert(key);
+    return out;
+}
+
 // What reasons above claim of the code, each checked by the table's test: a
 // gauge is read only where it is made and drawn (no input reaches it), a
 // screen before the world is scrolled by its own test.
@@ -204,6 +214,11 @@ inline const std::map<std::string, sweep::Claim> kClaims = {
     {"frontend/MenuServer.h:server_bar", sweep::CheckedBy(kServerListScroll)},
     {"frontend/MenuServer.h:recent_bar", sweep::CheckedBy(kServerListScroll)},
     {"scene/WinGame.h:chat_box", sweep::CheckedBy("ShownRowsTest.TheChatBoxPagesByTheRowsItShows")},
+    // (a maker's bar is each of the places it is handed to)
+    {"windows/character/MenuSkillWindow.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
+    {"windows/social/MenuOrg.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
+    {"windows/social/MenuFriend.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
+    {"frontend/MenuServer.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
 };
 
 // The reasons no claim states yet (how many entries a view gets, what a maker
@@ -214,10 +229,6 @@ inline const std::map<std::string, std::string> kUnclaimed = {
     {"windows/character/MenuPerson.h:pet_list", "that eleven rows show every pet"},
     {"windows/trade/MenuSell.h:pet_list", "that eight rows show every pet on sale"},
     {"scene/WinGame.h:text_box", "that four lines are kept"},
-    {"windows/character/MenuSkillWindow.cpp:bar", "what the maker hands on"},
-    {"windows/social/MenuOrg.cpp:bar", "what the maker hands on"},
-    {"windows/social/MenuFriend.cpp:bar", "what the maker hands on"},
-    {"frontend/MenuServer.cpp:bar", "what the maker hands on"},
 };
 
 // Places found that have no row yet: each a view that may hold more than it

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -483,6 +484,63 @@ TEST_F(DemoWorldMapMarksTest, DemoTourAPressOnTheWorldMapOpensThePlaceUnderThePo
     Frames(2);
     EXPECT_EQ(map->current_place, 1) << "the press opened another place than the one under the pointer";
     EXPECT_EQ(map->area_view, 1);
+}
+
+// The world map shown again under a resting pointer (by its key, or by a
+// record): the place lit, its tips and the name beside the pointer are those of
+// the place under the pointer now, not of the one an older move lit.
+TEST_F(DemoWorldMapMarksTest, DemoTourTheWorldMapShownAgainLightsThePlaceUnderThePointerNow) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WorldMap* map = nullptr;
+    const auto worldShown = [&] {
+        map = g_game->windows->world_map.get();
+        return map && map->IsShown() && !map->area_view;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"by its key", [&] { AltKey('M'); }},
+        {"by a record",
+         [&] {
+             Key(kVkReturn, '\r');
+             Type("/marks");
+             const size_t mark = Mark();
+             Key(kVkReturn, '\r');
+             ASSERT_TRUE(Answered(mark, "<- marks\n", 1));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        AltKey('M');
+        ASSERT_TRUE(FramesUntil(worldShown)) << "Alt+M opened no world";
+        const WorldMap::PlaceRecord& first = map->places.at(0);
+        const WorldMap::PlaceRecord& second = map->places.at(1);
+        Move(second.label_x, second.label_y);
+        Frames(1);
+        const std::string secondTips = map->tips_text;
+        Move(first.label_x, first.label_y);
+        Frames(1);
+        ASSERT_EQ(map->hovered_place, 0) << "the first place is not lit under the pointer";
+        ASSERT_NE(std::string(map->tips_text), secondTips) << "the two places' tips read alike";
+        AltKey('M');
+        ASSERT_TRUE(FramesUntil([&] { return !map->IsShown(); })) << "Alt+M did not close the map";
+        // The pointer goes to the second place while the map is closed, and rests.
+        Move(second.label_x, second.label_y);
+        Frames(1);
+        ASSERT_NO_FATAL_FAILURE(way.open());
+        ASSERT_TRUE(FramesUntil(worldShown)) << "the world map did not open again";
+        Frames(1);
+        EXPECT_EQ(map->hovered_place, 1) << "the place lit is not the one under the pointer";
+        EXPECT_TRUE(second.brightened) << "the place under the pointer is not lit";
+        EXPECT_FALSE(first.brightened) << "the place an older move lit is still lit";
+        EXPECT_EQ(std::string(map->tips_text), secondTips) << "the tips are not those of the place under the pointer";
+        EXPECT_EQ(map->label_x, second.label_x + 20) << "the name does not stand beside the pointer";
+        EXPECT_EQ(map->label_y, second.label_y + 20) << "the name does not stand beside the pointer";
+        AltKey('M');
+        ASSERT_TRUE(FramesUntil([&] { return !map->IsShown(); })) << "Alt+M did not close the map";
+    }
 }
 
 }  // namespace

@@ -1244,12 +1244,11 @@ const std::map<std::string, std::string> kNoChosenEntry = {
 
 // What each reason above claims of the code, checked against its syntax tree
 // by the table's test: a reason the code contradicts fails the table.
-const std::string kOwnTest = "ChosenRowSweepTest.EveryChosenEntryTheClientMakesIsARowOrAReason";
 const std::string kTargetTable = "TargetSweepTest.EveryWayOfChoosingATargetIsARowOrAReason";
 const std::map<std::string, sweep::Claim> kClaims = {
     // (the toolkit's chosen row: the table finds each holder of the control)
-    {"ui/ListCtrl.h:selected_row", sweep::CheckedBy(kOwnTest)},
-    {"ui/UiRowList.h:selected", sweep::CheckedBy(kOwnTest)},
+    {"ui/ListCtrl.h:selected_row", sweep::HoldersFoundBy(ChosenEntryPlaces)},
+    {"ui/UiRowList.h:selected", sweep::HoldersFoundBy(ChosenEntryPlaces)},
     {"ui/PopupMenu.h:chosen", sweep::TakesOnly("c")},
     {"scene/Person.h:selected", sweep::CheckedBy(kTargetTable)},
     {"scene/TargetState.h:g_selectedId", sweep::CheckedBy(kTargetTable)},
@@ -1301,20 +1300,16 @@ const std::map<std::string, sweep::Claim> kClaims = {
     {"windows/trade/MenuBuy.h:drag_owner", sweep::ComputedOnlyIn("^MenuBuy::")},
     {"windows/character/MenuPetCmd.h:slot_filled", sweep::TakesOnly("c")},
     {"windows/character/MenuPetCmd.h:slot_skill", sweep::ComputedOnlyIn("^MenuPetCmd::LoadSkillSlots$")},
-};
-
-// The reasons no claim of the facts states yet, each to be given a claim (a
-// claim kind, or a test that checks it) or a row.
-const std::map<std::string, std::string> kChosenUnclaimed = {
-    {"ui/UiComboBox.h:list", "what a press on a row does at once"},
-    {"windows/trade/MenuShop.h:category", "the mall's goods records set it"},
-    {"scene/SkillBook.h:table", "a part of a place, moved with its skill"},
-    {"windows/character/MenuCompoundWnd.h:tree", "what a press copies"},
-    {"windows/info/MenuTalk.h:selected_option", "that a dialogue comes whole"},
-    {"windows/info/MenuAnswer.h:list", "what a press on a row does at once"},
-    {"windows/social/MenuFindFriend.h:choice", "that the menus are the client's own"},
-    {"frontend/MenuSelPerson.h:created_slot", "that the server's slots stay"},
-    {"scene/Person.h:tcp_slot", "a cache's place"},
+    {"ui/UiComboBox.h:list", sweep::NeverSent()},
+    {"windows/trade/MenuShop.h:category",
+     sweep::WrittenOnlyIn("^MenuShop::(SelectCategory|AddOrUpdateGood|SetGoodDesc)$")},
+    {"scene/SkillBook.h:table", sweep::WrittenOnlyIn("^SkillBook::")},
+    {"windows/character/MenuCompoundWnd.h:tree", sweep::ReadOnlyIn("^MenuCompoundWnd::")},
+    {"windows/info/MenuTalk.h:selected_option", sweep::ComputedOnlyIn("^MenuTalk::(OnLButtonDown|OnKeyDown|Open)$")},
+    {"windows/info/MenuAnswer.h:list", sweep::NeverSent()},
+    {"windows/social/MenuFindFriend.h:choice", sweep::ComputedOnlyIn("^MenuFindFriend::MenuFindFriend$")},
+    {"frontend/MenuSelPerson.h:created_slot", sweep::ComputedOnlyIn("^MenuSelPerson::FillSlot$")},
+    {"scene/Person.h:tcp_slot", sweep::ComputedOnlyIn("^Person::AttachLayer$")},
 };
 
 TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
@@ -1330,7 +1325,7 @@ TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
         ADD_FAILURE() << problem;
     for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), reasons, kClaims))
         ADD_FAILURE() << problem;
-    for (const std::string& problem : sweep::WithoutClaim(reasons, kClaims, kChosenUnclaimed)) ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(reasons, kClaims)) ADD_FAILURE() << problem;
 }
 
 // Chosen indexes a reviewer would plant in the client's own tree: an unsigned
@@ -1402,6 +1397,7 @@ TEST(ChosenRowSweepSources, AReasonTheCodeContradictsFailsTheTable) {
          "#include \"windows/character/WindowParts.h\"\n#include \"windows/trade/MenuItemWnd.h\"\n"
          "#include \"windows/character/MenuPerson.h\"\n#include \"windows/character/MixWindow.h\"\n"
          "#include \"scene/WinGame.h\"\n#include \"ui/ListCtrl.h\"\n#include \"ui/PopupMenu.h\"\n"
+         "#include \"windows/trade/MenuShop.h\"\n#include <memory>\n"
          "using winparts::SendFormatted;\n"
          "void PlantedBuyHovered(MenuItemWnd& w) { SendFormatted(\"buy %d\\r\\n\", w.hovered_slot); }\n"
          "void PlantedPress(MenuPerson& p, int y) { p.hovered_slot = y / 16; }\n"
@@ -1409,7 +1405,14 @@ TEST(ChosenRowSweepSources, AReasonTheCodeContradictsFailsTheTable) {
          "void PlantedChoose(PopupMenu& m, int i) { m.chosen = uint8_t(i); }\n"
          "int PlantedRate(const MixWindow& w, const int* table) { return table[w.rate]; }\n"
          "int PlantedKeyPress(const WinGame& g) { return g.hotkey_selected; }\n"
-         "void PlantedHoverGood(int id) { SendFormatted(\"desc %d\\r\\n\", id); }\n"},
+         "void PlantedHoverGood(int id) { SendFormatted(\"desc %d\\r\\n\", id); }\n"
+         "int PlantedSlot(const MixWindow::Layout& l, const int* table) { const int n = l.slot_count; return table[n]; "
+         "}\n"
+         "void PlantedTab(MenuShop& m) { m.category = 2; }\n"
+         "struct PlantedHolder { std::unique_ptr<ListCtrl> planted_list; };\n"},
+        {"windows/social/MenuFriend.cpp",
+         sweep::Plant(sweep::SourceText("windows/social/MenuFriend.cpp"), "    friend_bar = MakeBar(",
+                      "    auto planted_bar = MakeBar(this, *friend_list);\n")},
     };
     const sweep::PlantedTree tree(files);
     const sweep::Facts facts = sweep::Planted(tree, files);
@@ -1433,6 +1436,22 @@ TEST(ChosenRowSweepSources, AReasonTheCodeContradictsFailsTheTable) {
          "calls no TakeDescRequest", false},
         {"CheckedBy", "ui/PopupMenu.h:chosen", sweep::CheckedBy("ChosenRowSweepTest.NoSuchTest"),
          "no test ChosenRowSweepTest.NoSuchTest", false},
+        {"NeverAnIndex through a copy", "windows/character/MixWindow.h:slot_count", sweep::NeverAnIndex(),
+         "PlantedSlot"},
+        {"WrittenOnlyIn", "windows/trade/MenuShop.h:category",
+         sweep::WrittenOnlyIn("^MenuShop::(SelectCategory|AddOrUpdateGood|SetGoodDesc)$"), "PlantedTab"},
+        {"HandedOnTo", "windows/social/MenuFriend.cpp:bar",
+         sweep::HandedOnTo({"windows/social/MenuFriend.h:friend_bar", "windows/social/MenuFriend.h:stranger_bar",
+                            "windows/social/MenuFriend.h:black_bar"}),
+         "made 4 times but handed on 3"},
+        // (the table's finder, blind to the planted file: a holder it misses)
+        {"HoldersFoundBy", "ui/ListCtrl.h:selected_row", sweep::HoldersFoundBy([](const sweep::Facts& f) {
+             std::vector<sweep::Place> out;
+             for (const sweep::Place& p : ChosenEntryPlaces(f))
+                 if (p.file != "windows/trade/PlantedShop.cpp") out.push_back(p);
+             return out;
+         }),
+         "PlantedShop.cpp:planted_list holds a ListCtrl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

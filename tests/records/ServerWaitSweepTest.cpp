@@ -628,23 +628,25 @@ const std::map<std::string, sweep::Claim> kWaitClaims = {
     {"windows/trade/MenuExchange.cpp:MenuExchange::CellHover", sweep::Calls(kAskedThroughTheMarker)},
     {"control/Hover.cpp:WinGame::HoverGameScreen", sweep::Calls(kAskedThroughTheMarker)},
     {"control/ShortcutBar.cpp:ShowDescription", sweep::Calls(kAskedThroughTheMarker)},
-};
-
-// The reasons no claim of the facts states yet, each to be given one or a row.
-const std::map<std::string, std::string> kWaitUnclaimed = {
-    {"scene/Person.h:iBusy", "that the server's records set it"},
-    {"control/Walking.h:lines_sent_", "that only the tests read it"},
-    {"scene/PersonScene.h:auto_walk_pending", "that the route is the client's own"},
-    {"control/Walking.h:g_pendingPathIndex", "that the route is the client's own"},
-    {"scene/ShortcutBar.h:kind", "that it is bound as it is sent"},
-    {"ui/StateButton.h:state", "that it is a button's look"},
-    {"windows/social/MenuFind.h:mode", "that the menu chooses it"},
-    {"scene/Person.h:status", "that the records tell it"},
-    {"scene/PersonScene.h:redraw", "that it is a repaint flag"},
-    {"scene/WalkDriver.h:attack_stage", "that the hero's steps pace it"},
-    {"scene/WinGame.h:chat_typing", "that it is the player's typing"},
-    {"ui/EditBox.h:focused", "that it is the player's typing"},
-    {"windows/trade/MenuExchange.h:own_locked", "that the partner is waited on"},
+    {"scene/Person.h:iBusy", sweep::ComputedOnlyIn("^(HandlePersonMagicMsg|FlyingEffects::LaunchRush)$")},
+    {"control/Walking.h:lines_sent_", sweep::ReadOnlyIn("^Walker::")},
+    {"scene/PersonScene.h:auto_walk_pending",
+     sweep::ComputedOnlyIn("^(PersonScene::operator=|WalkDriver::SyncSceneFlags)$")},
+    {"control/Walking.h:g_pendingPathIndex", sweep::ComputedOnlyIn("^Walker::(Drive|SendPathWalk|SetPending)$")},
+    {"scene/ShortcutBar.h:kind", sweep::ComputedOnlyIn("^ShortcutBar::AssignSlot$")},
+    // (a look: set by the button's own pointer handling, and by what enables,
+    // lights or draws it)
+    {"ui/StateButton.h:state",
+     sweep::ComputedOnlyIn(
+         "^StateButton::|Enable|Button|Draw|Show|Select|RequestInfo|StepSpin|LayoutRows|ApplyRecord")},
+    {"windows/social/MenuFind.h:mode", sweep::ComputedOnlyIn("^MenuFind::")},
+    {"scene/Person.h:status", sweep::ComputedOnlyIn("^(HandlePersonActionCodeMsg|HandlePersonAppearMsg)$")},
+    {"scene/PersonScene.h:redraw",
+     sweep::ReadOnlyIn("Draw|Render|^FrameRule$|^Person::Process$|^PersonScene::operator=$")},
+    {"scene/WalkDriver.h:attack_stage", sweep::ComputedOnlyIn("^(SetAttackFollowUp|WalkDriver::Reset)$")},
+    {"scene/WinGame.h:chat_typing", sweep::ComputedOnlyIn("^InstallClientHooks$")},
+    {"ui/EditBox.h:focused", sweep::ComputedOnlyIn("^(MenuExchange::OnLButtonDown|UiTextField::SetFocus)$")},
+    {"windows/trade/MenuExchange.h:own_locked", sweep::ComputedOnlyIn("^MenuExchange::(Open|ResetOffers)$")},
 };
 
 std::set<std::string> RowKeys(const std::vector<WaitRow>& rows) {
@@ -658,8 +660,7 @@ TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
         ADD_FAILURE() << problem;
     for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), kNoWait, kWaitClaims))
         ADD_FAILURE() << problem;
-    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims, kWaitUnclaimed))
-        ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims)) ADD_FAILURE() << problem;
 }
 
 // Waits a reviewer would plant in the client's own tree: members named for a

@@ -75,6 +75,15 @@ struct Facts {
     std::vector<Read> written;  // named on an assignment's left side
     std::vector<Read> indexes;  // named in an index (`a[key]`)
     std::vector<Made> made;
+    // A function's own variable given a value naming a member or global (`key`:
+    // the member, `function`: where; `local`: "file:name@line"), and such a
+    // variable named in an index (`key`: the variable).
+    struct Copy {
+        std::string function, local, key, file;
+        int line = 0;
+    };
+    std::vector<Copy> copies;
+    std::vector<Read> local_indexes;
 
     // Every class deriving from one of `bases` (directly or through another).
     std::set<std::string> Derived(const std::set<std::string>& bases) const {
@@ -165,7 +174,7 @@ inline std::string FactFile(const std::vector<std::string>& f) {
     if (f.empty()) return "";
     const char kind = f[0].empty() ? ' ' : f[0][0];
     const size_t at = kind == 'C' || kind == 'F' || kind == 'V' || kind == 'M' ? 1 : kind == 'D' ? 2 : 3;
-    if (kind == 'K') return f.size() > 4 ? f[4] : "";
+    if (kind == 'K' || kind == 'L') return f.size() > 4 ? f[4] : "";
     return f.size() > at ? f[at] : "";
 }
 
@@ -208,6 +217,10 @@ inline Facts ParseFacts(const std::vector<std::vector<std::string>>& lines) {
             facts.reads.push_back({at(f, 1), at(f, 2), at(f, 3), std::atoi(at(f, 4).c_str())});
         } else if (kind == "I") {
             facts.indexes.push_back({at(f, 1), at(f, 2), at(f, 3), std::atoi(at(f, 4).c_str())});
+        } else if (kind == "L") {
+            facts.copies.push_back({at(f, 1), at(f, 2), at(f, 3), at(f, 4), std::atoi(at(f, 5).c_str())});
+        } else if (kind == "J") {
+            facts.local_indexes.push_back({at(f, 1), at(f, 2), at(f, 3), std::atoi(at(f, 4).c_str())});
         } else if (kind == "M") {
             facts.made.push_back({at(f, 1), at(f, 3), at(f, 4), at(f, 5), std::atoi(at(f, 2).c_str())});
         }
@@ -549,11 +562,97 @@ inline Claim TakesOnly(const std::string& kinds) {
 }
 
 // The place is no index: it never stands in an index of an array or a
-// container (`a[key]`, `v.at(key)`).
+// container (`a[key]`, `v.at(key)`), nor does a variable of a function that
+// was given a value naming it (`const int i = key; a[i]`).
 inline Claim NeverAnIndex() {
     return [](const Facts& facts, const std::string& key) -> std::string {
         for (const Facts::Read& r : facts.indexes)
             if (r.key == key) return key + " indexes in " + facts.FunctionKey(r.function) + " (" + FactAt(r) + ")";
+        for (const Facts::Copy& c : facts.copies) {
+            if (c.key != key) continue;
+            for (const Facts::Read& r : facts.local_indexes)
+                if (r.function == c.function && r.key == c.local)
+                    return key + " indexes in " + facts.FunctionKey(r.function) + " (" + FactAt(r) + "), through " +
+                           c.local.substr(c.local.find(':') + 1) + " copied from it";
+        }
+        return "";
+    };
+}
+
+// Only the functions `where` names write the place (what sets it: the
+// handlers of the records that tell it, or the window's own presses).
+inline Claim WrittenOnlyIn(const std::string& where) {
+    return [where](const Facts& facts, const std::string& key) -> std::string {
+        const std::regex named(where);
+        // (an assignment names its place on its left side: `written` holds each)
+        for (const Facts::Read& w : facts.written)
+            if (w.key == key && !std::regex_search(FunctionName(facts, w.function), named))
+                return key + " is written by " + facts.FunctionKey(w.function) + " (" + FactAt(w) +
+                       "), not only where " + where + " writes it";
+        return "";
+    };
+}
+
+// The place is what a maker makes (a function's own variable, or the maker's
+// own), and each thing the maker makes goes to one of `to` (the places that
+// are rows of its table): every value naming the maker is given to one of
+// them, and it is called no more often than that.
+inline Claim HandedOnTo(const std::set<std::string>& to) {
+    return [to](const Facts& facts, const std::string& key) -> std::string {
+        // The maker: the function the place is made in, or the variable a
+        // lambda making it is kept in.
+        std::set<std::string> makers;
+        std::string file;
+        for (const Facts::Made& m : facts.made) {
+            if (m.target != key) continue;
+            file = m.file;
+            const std::string usr = m.function;
+            const size_t lambda = usr.find("@lambda");
+            if (lambda == std::string::npos) {
+                const std::string name = FunctionName(facts, usr);
+                makers.insert(name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1));
+                continue;
+            }
+            const int line = std::atoi(usr.c_str() + lambda + 7);
+            for (const Facts::Member& v : facts.members)
+                if (!v.field && !v.function.empty() && v.file == m.file && v.line == line) makers.insert(v.name);
+        }
+        if (makers.empty()) return "nothing makes " + key;
+        int handed = 0;
+        for (const Facts::Assign& a : facts.assigns) {
+            if (a.file != file || !a.value.starts_with("e:")) continue;
+            const std::set<std::string> names = SplitComma(a.value.substr(2));
+            bool byMaker = false;
+            for (const std::string& m : makers) byMaker = byMaker || names.count(m);
+            if (!byMaker) continue;
+            if (!to.count(a.key))
+                return key + " is handed to " + a.key + " (" + a.file + " line " + std::to_string(a.line) +
+                       "), which is no row";
+            ++handed;
+        }
+        int calls = 0;
+        for (const Facts::Call& c : facts.calls)
+            if (c.file == file && makers.count(c.name)) ++calls;
+        if (handed == 0) return key + " is handed to no place";
+        if (calls > handed)
+            return key + " is made " + std::to_string(calls) + " times but handed on " + std::to_string(handed);
+        return "";
+    };
+}
+
+// The place holds a control whose holders the table finds itself: every
+// place holding one of the member's class is among `found` (the table's own
+// finder), so that each holder is a row or a reason of its own.
+inline Claim HoldersFoundBy(const std::function<std::vector<Place>(const Facts&)>& found) {
+    return [found](const Facts& facts, const std::string& key) -> std::string {
+        std::string cls;
+        for (const Facts::Member& m : facts.members)
+            if (m.field && m.Key() == key) cls = m.cls;
+        if (cls.empty()) return "no member " + key;
+        std::set<std::string> seen;
+        for (const Place& p : found(facts)) seen.insert(p.Key());
+        for (const Place& p : PlacesHolding(facts, {cls}))
+            if (!seen.count(p.Key())) return p.Key() + " holds a " + cls + " the table does not find";
         return "";
     };
 }
@@ -623,7 +722,7 @@ inline Claim CheckedBy(const std::string& test) {
 // with the claim its test checks.
 inline std::vector<std::string> WithoutClaim(const std::map<std::string, std::string>& reasons,
                                              const std::map<std::string, Claim>& claims,
-                                             const std::map<std::string, std::string>& unclaimed) {
+                                             const std::map<std::string, std::string>& unclaimed = {}) {
     std::vector<std::string> problems;
     for (const auto& [key, why] : reasons)
         if (!claims.count(key) && !unclaimed.count(key))

@@ -32,6 +32,9 @@
 //   R  usr key file line                a member or global read
 //   W  usr key file line                one named on an assignment's left side
 //   I  usr key file line                one named in an index (`a[key]`, `v.at(key)`)
+//   L  usr local key file line          a function's own variable given a value that
+//                                        names the member or global `key`
+//   J  usr local file line              such a variable named in an index
 //   M  file line usr type key           an object made (new, make_unique) and
 //                                        the member or variable it goes to
 #include <clang-c/CXCompilationDatabase.h>
@@ -327,6 +330,8 @@ private:
     void Assigned(CXCursor lhs, CXCursor rhs, const Ctx& ctx, const std::string& file, unsigned line) {
         if (ctx.usr.empty()) return;
         auto named = Named(lhs);
+        if (!clang_Cursor_isNull(named.second) && !Lasting(named.second))
+            CopiedInto(LocalKey(named.second), rhs, ctx, file, line);
         if (named.first.empty() || clang_Cursor_isNull(named.second) || !Lasting(named.second)) return;
         const std::string key = Key(named.second);
         if (!key.empty()) Emit({"A", ctx.usr, key, file, std::to_string(line), Value(rhs)});
@@ -350,9 +355,45 @@ private:
         if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr) named.push_back(clang_getCursorReferenced(index));
         unsigned line = 0;
         const std::string file = FileOf(index, &line);
+        for (CXCursor d : named) {
+            if (Lasting(d)) {
+                if (const std::string key = Key(d); !key.empty()) Emit({"I", ctx.usr, key, file, std::to_string(line)});
+            } else if (const std::string local = LocalKey(d); !local.empty()) {
+                Emit({"J", ctx.usr, local, file, std::to_string(line)});
+            }
+        }
+    }
+
+    // "file:name@line" of a function's own variable ("" for anything else).
+    std::string LocalKey(CXCursor d) {
+        if (clang_getCursorKind(d) != CXCursor_VarDecl || Lasting(d)) return "";
+        unsigned line = 0;
+        const std::string file = FileOf(d, &line);
+        if (file.empty()) return "";
+        return file + ":" + Str(clang_getCursorSpelling(d)) + "@" + std::to_string(line);
+    }
+
+    // The members and globals a value given to the own variable `local`
+    // names: a copy taken first and used later still stands for them.
+    void CopiedInto(const std::string& local, CXCursor value, const Ctx& ctx, const std::string& file, unsigned line) {
+        if (ctx.usr.empty() || local.empty()) return;
+        std::vector<CXCursor> named;
+        clang_visitChildren(
+            value,
+            [](CXCursor n, CXCursor, CXClientData data) {
+                const CXCursorKind k = clang_getCursorKind(n);
+                if (k == CXCursor_LambdaExpr) return CXChildVisit_Continue;
+                if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr)
+                    static_cast<std::vector<CXCursor>*>(data)->push_back(clang_getCursorReferenced(n));
+                return CXChildVisit_Recurse;
+            },
+            &named);
+        const CXCursorKind k = clang_getCursorKind(value);
+        if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr) named.push_back(clang_getCursorReferenced(value));
         for (CXCursor d : named)
             if (Lasting(d))
-                if (const std::string key = Key(d); !key.empty()) Emit({"I", ctx.usr, key, file, std::to_string(line)});
+                if (const std::string key = Key(d); !key.empty())
+                    Emit({"L", ctx.usr, local, key, file, std::to_string(line)});
     }
 
     void Visit(CXCursor c, Ctx ctx) {
@@ -412,6 +453,7 @@ private:
                     Emit({"V", file, ln, lasting ? "" : ctx.name, Str(clang_getCursorSpelling(c)),
                           IntegralMark(clang_getCursorType(c)), Join(held)});
                 ctx.target = lasting ? Key(c) : file + ":" + Str(clang_getCursorSpelling(c));
+                if (!lasting) CopiedInto(LocalKey(c), c, ctx, file, line);
                 break;
             }
             case CXCursor_BinaryOperator: {

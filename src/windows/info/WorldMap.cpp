@@ -13,6 +13,7 @@
 #include "core/MissingData.h"
 #include "core/TextTable.h"
 #include "core/Utf8.h"
+#include "engine/WApplication.h"
 #include "engine/WCanvas.h"
 #include "engine/WFile.h"
 #include "engine/WTypes.h"
@@ -305,6 +306,7 @@ void WorldMap::SetWorldView(int marks) {
     }
     shown = 1;
     redraw = 1;
+    TakePointer();
 }
 
 void WorldMap::OpenForTeleport(int itemId) {
@@ -313,6 +315,7 @@ void WorldMap::OpenForTeleport(int itemId) {
     marks_view = 0;
     shown = 1;
     redraw = 1;
+    TakePointer();
 }
 
 void WorldMap::Close() {
@@ -383,9 +386,16 @@ void WorldMap::ShowWorld() {
     third_button = names_button.get();
     for (PlaceRecord& p : places) Restore(p);
     RestoreBackground();
-    hovered_place = PlaceAt(mouse_x, mouse_y);
-    if (hovered_place >= 0) Brighten(places[size_t(hovered_place)]);
-    redraw = 1;
+    hovered_place = -1;
+    TakePointer();
+}
+
+void WorldMap::TakePointer() {
+    // The pointer may have moved while the map was closed: the place lit, its
+    // tips and the name beside the pointer are taken where the pointer is now.
+    int x = 0, y = 0;
+    WGetCursorPos(x, y);
+    OnMouseMove(x, y);
 }
 
 bool WorldMap::LoadPlace(int place) {

@@ -304,6 +304,8 @@ private:
     void LoadPlaceList();
     // Whether the place list is open and (x, y) lies on its rows or its bar.
     bool OverOpenList(int x, int y) const;
+    // The hover taken where the pointer is now (a move the map did not see).
+    void TakePointer();
     void ReadPoints(int map);
     void LeaveArea();
     void EnterArea(bool goButton);
