@@ -46,6 +46,7 @@
 #include "ui/ChatBox.h"
 #include "ui/EmoteIconSet.h"
 #include "ui/NoticeBanner.h"
+#include "ui/PopupMenu.h"
 #include "ui/TextFont.h"
 #include "windows/GameWindows.h"
 #include "windows/info/MenuSetting.h"
@@ -223,11 +224,14 @@ void MainApp::CreateFonts() {
     g_hudText.banner_work = font_50_b;
     g_hudText.banner_sub = font_30;
     g_hudText.banner_sub_work = font_30_b;
+    // The menus draw in the label font (frame set 1) and the wrapped one (2).
+    PopupMenu::SetItemFonts(font_14, font_13);
 }
 
 void MainApp::DestroyFonts() {
     g_hudText.label = g_hudText.wrapped = g_hudText.plain = nullptr;
     g_hudText.label_bold = nullptr;
+    PopupMenu::SetItemFonts(nullptr, nullptr);
     g_hudText.banner = g_hudText.banner_work = g_hudText.banner_sub = g_hudText.banner_sub_work = nullptr;
     WFont** fonts[kFontCount] = {&font_14,     &font_9,       &font_13,      &font_18,   &font_14_bold,
                                  &font_9_bold, &font_13_bold, &font_18_bold, &font_16,   &font_50,

@@ -401,8 +401,8 @@ void HandleMisc162Msg(RecordView rec) {
             if (IsShown(w->group_menu)) w->group_menu->RequestInfo();
             [[fallthrough]];
         case 10:
-            if (r) r->vip_value = rec.U8(3);
-            if (g_hero && r) g_hero->icon_level = r->vip_value;
+            if (r) r->vip_level = rec.U8(3);
+            if (g_hero && r) g_hero->icon_level = r->vip_level;
             w->screen.vip_changed = 1;
             break;
         case 11: {

@@ -167,7 +167,6 @@ public:
     int32_t follow_id = 0;
     char group_name[40] = {};  // "－－" or empty = none
     uint8_t aux_flag = 0;
-    int32_t vip_value = 0;
     int32_t status_mark_icon = -1;
     int32_t aux_value = 0;
     Mark single_mark;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Charset.h"
 #include "core/DisplayText.h"
@@ -10,6 +11,7 @@
 #include "engine/WPixel.h"
 #include "ui/ControlHolders.h"
 #include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
 #include "ui/UiCursor.h"
 
 // Never destroyed: menus owned by objects that outlive the statics of this file
@@ -68,6 +70,31 @@ void PopupMenu::ResetItems() {
     }
 }
 
+namespace {
+WFont* g_itemFonts[2] = {nullptr, nullptr};
+}  // namespace
+
+void PopupMenu::SetItemFonts(WFont* set1, WFont* set2) {
+    g_itemFonts[0] = set1;
+    g_itemFonts[1] = set2;
+}
+
+// The widest line of an item as its frame set draws it, from the frame's left
+// edge; the estimate per byte while no font is known.
+int PopupMenu::ItemTextWidth(const char* text) const {
+    WFont* font = g_itemFonts[frame_set == 2 ? 1 : 0];
+    if (!font) return kCharWidth * int(std::strlen(text));
+    int widest = 0;
+    for (const char* line = text; *line;) {
+        const char* end = std::strchr(line, '\n');
+        const std::string one(line, end ? size_t(end - line) : std::strlen(line));
+        widest = std::max(widest, TextRenderer::MeasureText(font, one.c_str()));
+        if (!end) break;
+        line = end + 1;
+    }
+    return kTextInset + widest;
+}
+
 int PopupMenu::PieceW(int row, int col) const { return pieces[row][col].HasPicture() ? pieces[row][col].w : 0; }
 
 int PopupMenu::PieceH(int row, int col) const { return pieces[row][col].HasPicture() ? pieces[row][col].h : 0; }
@@ -77,9 +104,11 @@ void PopupMenu::AddItem(const char* text, bool arrowMark) {
     if (!text) text = "";
     const int len = int(strnlen(text, kTextSize));
     longest = std::max(longest, len);
-    // The estimated text width; an item with the arrow mark also leaves room
-    // for the arrow, which stands at the frame's right end over the text.
-    int need = kCharWidth * len;
+    CopyStringN(texts[count], text, kTextSize, kTextSize - 1);
+    GbkToDisplayInPlace(texts[count]);
+    // The text's width from its inset; an item with the arrow mark also leaves
+    // room for the arrow, which stands at the frame's right end over the text.
+    int need = ItemTextWidth(texts[count]);
     if (arrowMark && arrow.HasPicture()) need += kTextInset + arrow.w + kArrowInset;
     if (need > widest) {
         widest = need;
@@ -107,8 +136,6 @@ void PopupMenu::AddItem(const char* text, bool arrowMark) {
     height += PieceH(2, 1) + PieceH(2, 0);
     tiles_down += 2;
 
-    CopyStringN(texts[count], text, kTextSize, kTextSize - 1);
-    GbkToDisplayInPlace(texts[count]);
     arrows[count] = arrowMark ? 1 : 0;
     ++count;
     if (longest > 0 && bar.Create(std::max(width - 6, 1), kBarHeight)) bar.Clear(RgbToPixel(bar_color));

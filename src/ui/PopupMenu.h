@@ -34,7 +34,7 @@ public:
     static constexpr int kMaxItems = 20;  // a menu holding 20 cannot be opened: 19 usable
     static constexpr int kTextSize = 200;
     static constexpr int kMaxRegistered = 49;
-    static constexpr int kCharWidth = 7;  // width estimate per byte of the longest text
+    static constexpr int kCharWidth = 7;  // width estimate per byte, without the fonts below
     static constexpr int kTextInset = 5;
     static constexpr int kArrowInset = 7;  // the arrow mark's right end from the frame's
     static constexpr int kBarHeight = 14;
@@ -92,6 +92,9 @@ public:
     bool IsOpen() const { return open != 0; }
     int GetCount() const { return count; }
     const char* GetText(int i) const { return i >= 0 && i < kMaxItems ? texts[i] : nullptr; }
+    // The fonts the frame sets draw their items in (set by the program once
+    // its fonts are made): the frame grows to the items' drawn width.
+    static void SetItemFonts(WFont* set1, WFont* set2);
     // The frame's pixel size as drawn.
     int FrameWidth() const;
     int FrameHeight() const;
@@ -110,7 +113,7 @@ public:
     uint32_t bar_color = 0x0000FF;
     int count = 0;
     int longest = 0;
-    int widest = 0;  // the width the items need, estimated
+    int widest = 0;  // the width the items need
     int pointer_x = 0;
     int pointer_y = 0;
     int hovered = 0;
@@ -143,6 +146,7 @@ private:
     bool PointerOverItems() const;
     // Calls item i's callback; true when it ran.
     bool Choose(int i);
+    int ItemTextWidth(const char* text) const;
     int PieceW(int row, int col) const;
     int PieceH(int row, int col) const;
 };

@@ -1782,6 +1782,9 @@ TEST(ScrollingViewSweep, EveryScrollingViewIsARowOrHasAReason) {
     for (const std::string& problem :
          sweep::Contradicted(sweep::RealFacts(), scrolling_views::AllReasons(), scrolling_views::kClaims))
         ADD_FAILURE() << problem;
+    for (const std::string& problem :
+         sweep::WithoutClaim(scrolling_views::kReasons, scrolling_views::kClaims, scrolling_views::kUnclaimed))
+        ADD_FAILURE() << problem;
 }
 
 // What a reviewer would plant in the client's own tree that the table must

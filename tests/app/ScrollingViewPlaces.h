@@ -197,8 +197,34 @@ inline const std::map<std::string, std::string> kReasons = {
      "ScrollingStopsAtTheOldestAndNewestLines ends it on its oldest and newest lines"},
 };
 
-// What reasons above claim of the code, each checked by the table's test.
-inline const std::map<std::string, sweep::Claim> kClaims = {};
+// What reasons above claim of the code, each checked by the table's test: a
+// gauge is read only where it is made and drawn (no input reaches it), a
+// screen before the world is scrolled by its own test.
+inline const std::string kServerListScroll = "MenuServerScrollTest.EveryListEndsOnAFullPageAndPagesByTheRowsItShows";
+inline const std::map<std::string, sweep::Claim> kClaims = {
+    {"windows/character/MenuLearn.h:level_bar", sweep::ReadOnlyIn("Draw|^MenuLearn::MenuLearn$")},
+    {"windows/character/MenuSkill.h:level_bar", sweep::ReadOnlyIn("Draw|^MenuSkill::BuildWindow$")},
+    {"windows/social/MenuOrg.h:progress", sweep::ReadOnlyIn("Draw")},
+    {"windows/social/MenuOrg.h:research_bar", sweep::ReadOnlyIn("Draw")},
+    {"frontend/MenuServer.h:group_bar", sweep::CheckedBy(kServerListScroll)},
+    {"frontend/MenuServer.h:server_bar", sweep::CheckedBy(kServerListScroll)},
+    {"frontend/MenuServer.h:recent_bar", sweep::CheckedBy(kServerListScroll)},
+    {"scene/WinGame.h:chat_box", sweep::CheckedBy("ShownRowsTest.TheChatBoxPagesByTheRowsItShows")},
+};
+
+// The reasons no claim states yet (how many entries a view gets, what a maker
+// hands on), each to be given a claim, a test that checks it, or a row.
+inline const std::map<std::string, std::string> kUnclaimed = {
+    {"windows/character/MenuCompoundWnd.h:material_bar", "that six boxes show every material"},
+    {"windows/character/MenuMake.h:scroll_bar", "that six lines show every material"},
+    {"windows/character/MenuPerson.h:pet_list", "that eleven rows show every pet"},
+    {"windows/trade/MenuSell.h:pet_list", "that eight rows show every pet on sale"},
+    {"scene/WinGame.h:text_box", "that four lines are kept"},
+    {"windows/character/MenuSkillWindow.cpp:bar", "what the maker hands on"},
+    {"windows/social/MenuOrg.cpp:bar", "what the maker hands on"},
+    {"windows/social/MenuFriend.cpp:bar", "what the maker hands on"},
+    {"frontend/MenuServer.cpp:bar", "what the maker hands on"},
+};
 
 // Places found that have no row yet: each a view that may hold more than it
 // shows, to be given a row (and mended where the row fails).

@@ -111,6 +111,15 @@ using window_test::Apart;
 
 using demo_text::WithoutRecentServers;
 
+// `from` in `text` replaced by `to` (a fixture's change to the demo's script);
+// the test fails when the demo no longer has it.
+inline std::string Changed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "the demo's script has no\n" << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 class DemoClientFixture : public GlobalsFixture {
 protected:
     void SetUp() override {

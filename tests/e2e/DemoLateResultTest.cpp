@@ -18,14 +18,6 @@ using namespace demo_client;
 constexpr int32_t kEdda = 0xbbb;
 constexpr uint8_t kBreadTag = 3, kCapTag = 6;  // the spoils' tags in the demo's ring
 
-// `from` in `text` replaced by `to`; the test fails when the demo no longer has it.
-std::string Changed(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "the demo's script has no\n" << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
 class DemoLateResultTest : public DemoClientFixture {
 protected:
     std::string ServerScript() override {

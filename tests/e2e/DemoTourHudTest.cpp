@@ -13,6 +13,7 @@
 #include "DemoClientFixture.h"
 #include "frontend/MenuQuit.h"
 #include "scene/EmotePanel.h"
+#include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
 #include "ui/DescPopup.h"
@@ -393,6 +394,95 @@ TEST_F(DemoTourHudTest, DemoTourShiftHomeScrollsTheChatWithoutOpeningAutoFight) 
     EXPECT_TRUE(FramesUntil(auto_fight_shown)) << "Home did not open the auto-fight settings";
     Key(VK_HOME, 0);
     EXPECT_TRUE(FramesUntil([&] { return !auto_fight_shown(); })) << "Home did not close the auto-fight settings";
+}
+
+// The server's VIP level (record 162, subtype 10) shows as the insignia row
+// beside the hero's portrait and stays while the pointer moves over the
+// head-up display, whose tip over the row names the level.
+TEST_F(DemoTourHudTest, DemoTourTheServersVipLevelShowsAsTheHerosInsignia) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    constexpr int kRowX = 108, kRowY = 47;
+    // The first icon of the row is the one worth 27 levels: its opaque pixels.
+    std::vector<uint16_t> icon;
+    std::vector<uint8_t> alpha;
+    const WSprite& first = g_game->level_icons[3].sprite;
+    ASSERT_TRUE(first.Decode(icon, alpha)) << "the demo has no insignia picture";
+    const auto firstIconShown = [&] {
+        const std::vector<uint16_t> area = Area(kRowX, kRowY, first.GetW(), first.GetH());
+        if (area.size() != icon.size()) return false;
+        int opaque = 0;
+        for (size_t i = 0; i < icon.size(); ++i) {
+            if (alpha[i] != 255) continue;
+            ++opaque;
+            if (area[i] != icon[i]) return false;
+        }
+        return opaque > 0;
+    };
+    Move(430, 200);
+    Frames(2);
+    ASSERT_FALSE(firstIconShown());
+    std::vector<uint8_t> record = RecordBuilder::Short(162).U8(10).U8(80).U32(0).Buffer();
+    DispatchServerMsg(record.data(), record.size());
+    // 80 = 27 + 27 + 9 + 9 + 3 + 1 x 5: ten icons; the pointer rests on the row.
+    Move(kRowX + 7, kRowY + 7);
+    EXPECT_TRUE(FramesUntil([] { return std::string(g_game->desc_popup->text).ends_with(" 80"); }))
+        << "the tip over the insignia reads \"" << g_game->desc_popup->text << "\"";
+    EXPECT_EQ(g_hero->icon_level, 80);
+    Move(430, 200);
+    Frames(8);
+    EXPECT_EQ(g_hero->icon_level, 80) << "the insignia's level went while the pointer moved";
+    EXPECT_TRUE(firstIconShown()) << "no insignia beside the portrait";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace demo_client;
+
+// The demo's server, with the world map's place marks sent for the player's
+// line "marks" (a map record that comes while the pointer rests elsewhere).
+class DemoWorldMapMarksTest : public DemoTourHudTest {
+protected:
+    std::string ServerScript() override {
+        return DemoTourHudTest::ServerScript() + "\non line \"marks\"\n  send 137 u16:0 u16:2 u16:40 u16:40\n";
+    }
+};
+
+// The world map opened by a record under a resting pointer: the place under
+// the pointer is the one a press opens, not the one an older move lit.
+TEST_F(DemoWorldMapMarksTest, DemoTourAPressOnTheWorldMapOpensThePlaceUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WorldMap* map = nullptr;
+    AltKey('M');
+    ASSERT_TRUE(FramesUntil([&] {
+        map = g_game->windows->world_map.get();
+        return map && map->IsShown() && !map->area_view;
+    })) << "Alt+M opened no world";
+    const WorldMap::PlaceRecord& first = map->places.at(0);
+    const WorldMap::PlaceRecord& second = map->places.at(1);
+    Move(first.label_x, first.label_y);
+    Frames(1);
+    ASSERT_EQ(map->hovered_place, 0) << "the first place is not lit under the pointer";
+    AltKey('M');
+    ASSERT_FALSE(map->IsShown());
+    // The pointer goes to where the second place lies while the map is closed;
+    // then the player types the line the marks answer, and the map opens.
+    Move(second.label_x, second.label_y);
+    Frames(1);
+    Key(kVkReturn, '\r');
+    Type("/marks");
+    const size_t mark = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(Answered(mark, "<- marks\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return map->IsShown() && !map->area_view; })) << "the marks opened no world map";
+    // The press, where the pointer rests.
+    Button(WM_LBUTTONDOWN, MK_LBUTTON, true);
+    Frames(1);
+    Button(WM_LBUTTONUP, MK_LBUTTON, false);
+    Frames(2);
+    EXPECT_EQ(map->current_place, 1) << "the press opened another place than the one under the pointer";
+    EXPECT_EQ(map->area_view, 1);
 }
 
 }  // namespace

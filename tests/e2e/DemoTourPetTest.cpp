@@ -100,6 +100,21 @@ protected:
         ASSERT_GE(at, 0) << "no row " << value << " in the pet menu";
         Click(menu.x + menu.width / 2, menu.y + at * menu.row_height + menu.row_height / 2);
     }
+    // The sprite (chosen on the page) renamed in the box above its level:
+    // cleared, "Fern" typed, Rename; the page shows the server's new name.
+    void RenameTheSprite(MenuPerson& sheet) {
+        EditBox& box = *sheet.rename_box;
+        Click(sheet.x + box.geometry.x + box.geometry.w - 2, sheet.y + box.geometry.y + box.geometry.h / 2);
+        ASSERT_TRUE(box.focused);
+        Key(EditBox::kKeyEnd, 0);
+        for (int i = 0; i < 11; ++i) Key(EditBox::kKeyBack, 8);
+        Type("Fern");
+        const size_t mark = Mark();
+        ClickButton(sheet, *sheet.rename);
+        ASSERT_TRUE(server.WaitForLog("<- pet 6001# rename Fern\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+        ASSERT_TRUE(FramesUntil([&] { return sheet.pets[0].name == "Fern"; }))
+            << "the page keeps " << sheet.pets[0].name;
+    }
     // The fight clock moves on by the pets' pace, and the client takes what
     // the server did then: the pet's next step or blow.
     void PetPace() {
@@ -236,17 +251,8 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
 
     // Rename: the box shows the name; cleared, "Fern" typed, Rename.
-    EditBox& box = *sheet.rename_box;
-    EXPECT_STREQ(box.text, "Moss Sprite");
-    Click(sheet.x + box.geometry.x + box.geometry.w - 2, sheet.y + box.geometry.y + box.geometry.h / 2);
-    ASSERT_TRUE(box.focused);
-    Key(EditBox::kKeyEnd, 0);
-    for (int i = 0; i < 11; ++i) Key(EditBox::kKeyBack, 8);
-    Type("Fern");
-    size_t mark = Mark();
-    ClickButton(sheet, *sheet.rename);
-    ASSERT_TRUE(server.WaitForLog("<- pet 6001# rename Fern\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
-    ASSERT_TRUE(FramesUntil([&] { return sheet.pets[0].name == "Fern"; })) << "the page keeps " << sheet.pets[0].name;
+    EXPECT_STREQ(sheet.rename_box->text, "Moss Sprite");
+    ASSERT_NO_FATAL_FAILURE(RenameTheSprite(sheet));
     EXPECT_STREQ(sheet.pet_list->GetCell(0, 0), "Fern");
 
     // Talent points: + twice on the body, once on the strength; the pending
@@ -258,7 +264,7 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ClickButton(sheet, *sheet.pet_plus[2]);
     ASSERT_EQ(g_petGiftPoints.talent[0], 7);
     ASSERT_EQ(g_petGiftPoints.free_points, 2);
-    mark = Mark();
+    size_t mark = Mark();
     ClickButton(sheet, *sheet.pet_confirm);
     ASSERT_TRUE(server.WaitForLog("<- pet 6001# gift 2 0 1 0 0\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return fern.talent1 == 7 && fern.talent3 == 6 && fern.free_points == 2; }));
@@ -323,6 +329,54 @@ TEST_F(DemoTourPetTest, APetRenamedTrainedLockedTaughtAndTheOtherReleased) {
     ASSERT_TRUE(FramesUntil([&] { return goblin->life_bar < bar_before && fern.skills[0].remaining_ms > 0; }))
         << "the goblin's bar shows " << goblin->life_bar;
     EXPECT_EQ(server.Game().MonsterLife("wanderer/1001", kGoblin), 20);
+}
+
+// The fusion window's second page while the pet page renames a pet: the
+// sprite picked in the first list stays grey in the second through its rename
+// (its record comes back from the server), so a click on it there picks
+// nothing and Fuse stays off; with the imp picked, Fuse names the two pets.
+TEST_F(DemoTourPetTest, AFusionPickStaysGreyThroughARenameAndFuseNamesTwoPets) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    MenuPerson* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(page = &AdoptAndOpenThePetPage());
+    MenuPerson& sheet = *page;
+    ClickRow(sheet, *sheet.pet_list, 0);
+    ASSERT_TRUE(FramesUntil([&] { return sheet.SelectedPet() && sheet.SelectedPet()->id == uint32_t(kSprite); }));
+    ClickButton(sheet, *sheet.fusion);
+    ASSERT_TRUE(FramesUntil([&] { return w.pet_compound && w.pet_compound->IsShown(); }));
+    MenuPetCompound& fusion = *w.pet_compound;
+    ASSERT_TRUE(Apart(fusion, sheet)) << "the fusion window covers the pet page";
+    Click(fusion.x + 125, fusion.y + 16);
+    ASSERT_EQ(fusion.page, 1);
+    ClickRow(fusion, *fusion.lists[0], 0);
+    ASSERT_EQ(fusion.choice[0], uint32_t(kSprite));
+    ASSERT_EQ(fusion.lists[1]->GetRowColor(0), MenuPetCompound::kGrey);
+
+    // The sprite renamed "Fern" on the pet page.
+    ASSERT_NO_FATAL_FAILURE(RenameTheSprite(sheet));
+    ASSERT_TRUE(FramesUntil([&] { return fusion.lists[1]->GetCell(0, 0) == std::string("Fern"); }))
+        << "the fusion window does not show the new name";
+    EXPECT_EQ(fusion.choice[0], uint32_t(kSprite));
+    EXPECT_EQ(fusion.lists[1]->GetRowColor(0), MenuPetCompound::kGrey) << "the grey mark went with the rename";
+    EXPECT_EQ(fusion.lists[0]->selected_row, 0) << "the first list no longer marks the pick";
+
+    // Fern in the second list, then Fuse: nothing is picked, nothing goes.
+    const size_t mark = Mark();
+    ClickRow(fusion, *fusion.lists[1], 0);
+    EXPECT_EQ(fusion.choice[1], 0u);
+    EXPECT_FALSE(fusion.FuseEnabled());
+    ClickButton(fusion, *fusion.fuse);
+    ASSERT_TRUE(fusion.IsShown()) << server.Log().substr(mark);
+    // The imp, then Fuse: the one line names the two pets.
+    ClickRow(fusion, *fusion.lists[1], 1);
+    ASSERT_TRUE(FramesUntil([&] { return fusion.FuseEnabled(); }));
+    ClickButton(fusion, *fusion.fuse);
+    ASSERT_TRUE(server.WaitForLog("<- pet 6001# fuse 6002#\n", kAnswerTimeoutMs, 3, mark)) << server.Log();
+    const std::string sent = server.Log().substr(mark);
+    EXPECT_EQ(sent.find(" fuse "), sent.rfind(" fuse ")) << "more than one fuse line:\n" << sent;
+    ASSERT_TRUE(FramesUntil([&] { return sheet.own_count == 1 && sheet.pets[0].level == 2; }));
+    EXPECT_EQ(sheet.pets[0].name, "Fern");
 }
 
 // The sprite out beside the hero grows with the goblins he fells, as the

@@ -1179,7 +1179,8 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"scene/SkillTables.h:selected",
      "the group the skill page shows: a press takes the skill drawn under it, never one kept by place"},
     {"scene/SkillBook.h:set_selected", "the action sets are 64 numbered places: a set record fills its own"},
-    {"scene/WinGame.h:channel_selected", "the channel entry under the pointer, lit while it stays there"},
+    {"scene/WinGame.h:channel_selected",
+     "the channel entry under the pointer, only lit: a press picks the entry under it afresh (ChannelRowAt)"},
     {"scene/WinGame.h:hotkey_selected", "the ring drawn on a key slot: it picks nothing"},
     {"windows/character/MenuLearn.h:selected",
      "a teacher's offers are listed whole as the teacher opens (the choice starts afresh) and updated in place by "
@@ -1222,8 +1223,9 @@ const std::map<std::string, std::string> kNoChosenEntry = {
     {"windows/character/MixWindow.h:slot_count", "the number of a recipe's slots: no index"},
     {"windows/character/MenuPerson.h:hovered_slot", "the worn slot under the pointer, lit while it stays there"},
     {"windows/trade/MenuItemWnd.h:hovered_slot", "the bag cell under the pointer, lit while it stays there"},
-    {"ui/ListCtrl.h:hover_row", "the row under the pointer, lit while it stays there"},
-    {"windows/info/WorldMap.h:hovered_place", "the place under the pointer, lit while it stays there"},
+    {"ui/ListCtrl.h:hover_row",
+     "the row under the pointer, lit while it stays there: a press that reads it (the friend list's right press) "
+     "takes it afresh from the pointer at the press first"},
     {"scene/ShortcutBar.h:id", "what a key slot holds, by the server's id: no place a record moves"},
     {"windows/character/MenuDecompoundWnd.h:item_id", "the item placed, by its id: no place a record moves"},
     {"windows/character/MenuHairChange.h:face", "one of the client's own fixed faces: no list a record changes"},
@@ -1240,15 +1242,79 @@ const std::map<std::string, std::string> kNoChosenEntry = {
      "the pet's skill each pet bar slot shows: loaded anew whenever the pet's skills change"},
 };
 
-// What reasons above claim of the code, each checked against its syntax tree
-// by the table's test: a reason the code contradicts fails the table. (What
-// is only lit under the pointer, or never used by this place, goes to the
-// server in no line.)
+// What each reason above claims of the code, checked against its syntax tree
+// by the table's test: a reason the code contradicts fails the table.
+const std::string kOwnTest = "ChosenRowSweepTest.EveryChosenEntryTheClientMakesIsARowOrAReason";
+const std::string kTargetTable = "TargetSweepTest.EveryWayOfChoosingATargetIsARowOrAReason";
 const std::map<std::string, sweep::Claim> kClaims = {
+    // (the toolkit's chosen row: the table finds each holder of the control)
+    {"ui/ListCtrl.h:selected_row", sweep::CheckedBy(kOwnTest)},
+    {"ui/UiRowList.h:selected", sweep::CheckedBy(kOwnTest)},
+    {"ui/PopupMenu.h:chosen", sweep::TakesOnly("c")},
+    {"scene/Person.h:selected", sweep::CheckedBy(kTargetTable)},
+    {"scene/TargetState.h:g_selectedId", sweep::CheckedBy(kTargetTable)},
+    {"windows/character/MenuPerson.h:page", sweep::ComputedOnlyIn("^MenuPerson::SelectPage$")},
+    {"windows/character/MenuPetCompound.h:item_id", sweep::NeverAnIndex()},
+    {"windows/character/OrgPages.h:member_asked", sweep::NeverAnIndex()},
+    {"windows/trade/MenuBuy.h:drag_index", sweep::ComputedOnlyIn("^MenuBuy::OnLButtonDown$")},
+    {"scene/ItemBag.h:picked_slot", sweep::ComputedOnlyIn("^(MenuItemWnd::ClickCell|MenuPerson::MainPageLeftDown)$")},
+    {"control/AutoFight.h:pos", sweep::TakenAfreshWhereRead("^AutoHunt::SlotSkill$")},
+    {"scene/SkillTables.h:selected", sweep::ComputedOnlyIn("^MenuSkill::OnLButtonDown$")},
+    {"scene/SkillBook.h:set_selected", sweep::ComputedOnlyIn("^MenuSkill::OnLButtonDown$")},
+    {"scene/WinGame.h:channel_selected", sweep::TakenAfreshWhereRead("MouseMove|Draw")},
+    {"scene/WinGame.h:hotkey_selected", sweep::ReadOnlyIn("Draw")},
+    {"windows/character/MenuLearn.h:selected", sweep::ComputedOnlyIn("^MenuLearn::OnLButtonDown$")},
+    {"windows/character/MenuPetCmd.h:selector_count", sweep::NeverSent()},
+    {"windows/info/HelpTopicTree.h:selected_row", sweep::ComputedOnlyIn("^HelpTopicTree::Select")},
+    {"windows/info/HelpTopicTree.h:selected_page", sweep::ComputedOnlyIn("^HelpTopicTree::Select")},
+    {"windows/social/MenuFindFriend.h:result_list", sweep::NeverSent()},
+    {"windows/trade/MenuBuy.h:selected", sweep::ComputedOnlyIn("^MenuBuy::OnLButtonDown$")},
+    {"windows/trade/MenuBuy.h:chosen", sweep::NeverAnIndex()},
+    {"windows/trade/MenuDianCard.h:chosen_size", sweep::ComputedOnlyIn("^MenuDianCard::MenuDianCard$")},
+    {"windows/trade/MenuDianCard.h:chosen_duration", sweep::ComputedOnlyIn("^MenuDianCard::MenuDianCard$")},
+    {"frontend/MenuNewLogin.h:target_slot", sweep::ComputedOnlyIn("^MenuSelPerson::OnSelectionCreate$")},
+    {"scene/ActionEntry.h:target_slot", sweep::NeverSent()},
+    {"scene/MapEffectList.h:effect_slot", sweep::NeverSent()},
+    {"scene/Person.h:status_slot", sweep::NeverSent()},
     {"scene/ShortcutBar.h:bag_slot", sweep::NeverSent()},
+    {"scene/SkillTables.h:key_slot", sweep::NeverSent()},
+    {"scene/WinGame.h:auto_slot", sweep::ComputedOnlyIn("^(WinGame::PressKeySlot|RightPressKeySlot|SetKeyBinding)$")},
+    {"scene/WinGame.h:casting_slot", sweep::ReadOnlyIn("Draw")},
+    {"scene/WinGame.h:slot_in_use", sweep::ComputedOnlyIn("^UseSkillKeySlot$")},
+    {"scene/WinGame.h:slot_used", sweep::TakesOnly("c")},
     {"scene/WinGame.h:hovered_key_slot", sweep::NeverSent()},
+    {"ui/TreeNode.h:row", sweep::ComputedOnlyIn("^TreeCtrl::Relayout$")},
+    {"windows/character/MenuDecompoundWnd.h:bag_slot", sweep::NeverSent()},
+    {"windows/character/MixWindow.h:bag_slot", sweep::NeverSent()},
+    {"windows/character/MixWindow.h:slot_count", sweep::NeverAnIndex()},
     {"windows/character/MenuPerson.h:hovered_slot", sweep::ComputedOnlyIn("Move|Hover")},
     {"windows/trade/MenuItemWnd.h:hovered_slot", sweep::NeverSent()},
+    {"ui/ListCtrl.h:hover_row", sweep::TakenAfreshWhereRead("MouseMove|Render")},
+    {"scene/ShortcutBar.h:id", sweep::NeverAnIndex()},
+    {"windows/character/MenuDecompoundWnd.h:item_id", sweep::NeverAnIndex()},
+    {"windows/character/MenuHairChange.h:face", sweep::ComputedOnlyIn("^MenuHairChange::")},
+    {"windows/character/MenuHairChange.h:hair", sweep::ComputedOnlyIn("^MenuHairChange::")},
+    {"windows/character/MixWindow.h:rate", sweep::NeverAnIndex()},
+    {"windows/info/MenuSetting.h:option", sweep::ComputedOnlyIn("^MenuSetting::")},
+    {"windows/social/MenuFriend.h:tab", sweep::ComputedOnlyIn("^MenuFriend::")},
+    {"windows/trade/MenuBuy.h:drag_kind", sweep::ComputedOnlyIn("^MenuBuy::")},
+    {"windows/trade/MenuBuy.h:drag_owner", sweep::ComputedOnlyIn("^MenuBuy::")},
+    {"windows/character/MenuPetCmd.h:slot_filled", sweep::TakesOnly("c")},
+    {"windows/character/MenuPetCmd.h:slot_skill", sweep::ComputedOnlyIn("^MenuPetCmd::LoadSkillSlots$")},
+};
+
+// The reasons no claim of the facts states yet, each to be given a claim (a
+// claim kind, or a test that checks it) or a row.
+const std::map<std::string, std::string> kChosenUnclaimed = {
+    {"ui/UiComboBox.h:list", "what a press on a row does at once"},
+    {"windows/trade/MenuShop.h:category", "the mall's goods records set it"},
+    {"scene/SkillBook.h:table", "a part of a place, moved with its skill"},
+    {"windows/character/MenuCompoundWnd.h:tree", "what a press copies"},
+    {"windows/info/MenuTalk.h:selected_option", "that a dialogue comes whole"},
+    {"windows/info/MenuAnswer.h:list", "what a press on a row does at once"},
+    {"windows/social/MenuFindFriend.h:choice", "that the menus are the client's own"},
+    {"frontend/MenuSelPerson.h:created_slot", "that the server's slots stay"},
+    {"scene/Person.h:tcp_slot", "a cache's place"},
 };
 
 TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
@@ -1264,6 +1330,7 @@ TEST_F(ChosenRowSweepTest, EveryChosenEntryTheClientMakesIsARowOrAReason) {
         ADD_FAILURE() << problem;
     for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), reasons, kClaims))
         ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(reasons, kClaims, kChosenUnclaimed)) ADD_FAILURE() << problem;
 }
 
 // Chosen indexes a reviewer would plant in the client's own tree: an unsigned
@@ -1322,29 +1389,67 @@ TEST(ChosenRowSweepSources, AChosenIndexPlantedInTheTreeIsFoundWhateverItsNameOr
               }));
 }
 
-// A reason's claim that the code stops keeping, planted in the client's own
-// tree: the row under the pointer sent to the server, and a press choosing
-// it. Each claim is named as untrue.
+// Each kind of claim a reason makes, planted untrue in the client's own tree:
+// the row under the pointer sent to the server, a hover computed in a press,
+// a lit row read by a press that did not take it afresh, a flag given a
+// computed value, a number used as an index, a ring read outside its drawing,
+// a description asked without the marker, a test that does not exist. Each
+// claim holds of the real tree (where it names a real place) and is named
+// untrue of the planted one.
 TEST(ChosenRowSweepSources, AReasonTheCodeContradictsFailsTheTable) {
     const std::map<std::string, std::string> files = {
         {"windows/trade/PlantedShop.cpp",
-         "#include \"windows/character/WindowParts.h\"\n#include \"windows/trade/MenuItemWnd.h\"\nusing "
-         "winparts::SendFormatted;\n"
-         "#include \"windows/character/MenuPerson.h\"\n"
+         "#include \"windows/character/WindowParts.h\"\n#include \"windows/trade/MenuItemWnd.h\"\n"
+         "#include \"windows/character/MenuPerson.h\"\n#include \"windows/character/MixWindow.h\"\n"
+         "#include \"scene/WinGame.h\"\n#include \"ui/ListCtrl.h\"\n#include \"ui/PopupMenu.h\"\n"
+         "using winparts::SendFormatted;\n"
          "void PlantedBuyHovered(MenuItemWnd& w) { SendFormatted(\"buy %d\\r\\n\", w.hovered_slot); }\n"
-         "void PlantedPress(MenuPerson& p, int y) { p.hovered_slot = y / 16; }\n"},
+         "void PlantedPress(MenuPerson& p, int y) { p.hovered_slot = y / 16; }\n"
+         "void PlantedRightPress(ListCtrl& l) { SendFormatted(\"kick %d\\r\\n\", l.hover_row); }\n"
+         "void PlantedChoose(PopupMenu& m, int i) { m.chosen = uint8_t(i); }\n"
+         "int PlantedRate(const MixWindow& w, const int* table) { return table[w.rate]; }\n"
+         "int PlantedKeyPress(const WinGame& g) { return g.hotkey_selected; }\n"
+         "void PlantedHoverGood(int id) { SendFormatted(\"desc %d\\r\\n\", id); }\n"},
     };
     const sweep::PlantedTree tree(files);
     const sweep::Facts facts = sweep::Planted(tree, files);
-    const std::map<std::string, sweep::Claim> claims = {
-        {"windows/character/MenuPerson.h:hovered_slot", sweep::ComputedOnlyIn("Move|Hover")},
-        {"windows/trade/MenuItemWnd.h:hovered_slot", sweep::NeverSent()},
+    struct Case {
+        const char* kind;
+        std::string key;
+        sweep::Claim claim;
+        const char* contradiction;  // what the problem names
+        bool real = true;           // the key is a place of the real tree, where the claim holds
     };
-    EXPECT_EQ(sweep::Contradicted(sweep::RealFacts(), kNoChosenEntry, claims), std::vector<std::string>{});
-    const std::vector<std::string> problems = sweep::Contradicted(facts, kNoChosenEntry, claims);
-    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("PlantedPress"), std::string::npos) << problems[0];
-    EXPECT_NE(problems[1].find("PlantedBuyHovered"), std::string::npos) << problems[1];
+    const Case cases[] = {
+        {"NeverSent", "windows/trade/MenuItemWnd.h:hovered_slot", sweep::NeverSent(), "PlantedBuyHovered"},
+        {"ComputedOnlyIn", "windows/character/MenuPerson.h:hovered_slot", sweep::ComputedOnlyIn("Move|Hover"),
+         "PlantedPress"},
+        {"TakenAfreshWhereRead", "ui/ListCtrl.h:hover_row", sweep::TakenAfreshWhereRead("MouseMove|Render"),
+         "PlantedRightPress"},
+        {"TakesOnly", "ui/PopupMenu.h:chosen", sweep::TakesOnly("c"), "PlantedChoose"},
+        {"NeverAnIndex", "windows/character/MixWindow.h:rate", sweep::NeverAnIndex(), "PlantedRate"},
+        {"ReadOnlyIn", "scene/WinGame.h:hotkey_selected", sweep::ReadOnlyIn("Draw"), "PlantedKeyPress"},
+        {"Calls", "windows/trade/PlantedShop.cpp:PlantedHoverGood", sweep::Calls("TakeDescRequest"),
+         "calls no TakeDescRequest", false},
+        {"CheckedBy", "ui/PopupMenu.h:chosen", sweep::CheckedBy("ChosenRowSweepTest.NoSuchTest"),
+         "no test ChosenRowSweepTest.NoSuchTest", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::map<std::string, std::string> reasons = {{c.key, "a reason"}};
+        const std::map<std::string, sweep::Claim> claims = {{c.key, c.claim}};
+        if (c.real) {
+            EXPECT_EQ(sweep::Contradicted(sweep::RealFacts(), reasons, claims), std::vector<std::string>{});
+        }
+        const std::vector<std::string> problems = sweep::Contradicted(facts, reasons, claims);
+        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        EXPECT_NE(problems[0].find(c.contradiction), std::string::npos) << problems[0];
+    }
+    // A reason without a claim, and one listed as unclaimed that has one.
+    EXPECT_EQ(sweep::WithoutClaim({{"a.h:x", "why"}, {"a.h:y", "why"}}, {{"a.h:y", sweep::NeverSent()}},
+                                  {{"a.h:y", "none yet"}}),
+              (std::vector<std::string>{"the reason of a.h:x carries no claim its test checks",
+                                        "a.h:y is listed without a claim, but has one"}));
 }
 
 }  // namespace

@@ -520,6 +520,133 @@ const std::map<std::string, std::string> kNoWait = {
     {"control/ShortcutBar.cpp:ShowDescription", kAskedDescription},
 };
 
+// What each reason above claims of the code, checked against its syntax tree
+// by the table's test: a flag, a throttle's or a log's time, what the input
+// handlers set, what no line to the server reads.
+const char* const kInputHandlers =
+    R"((?:^|::)(?:On\w*|\w*Click\w*|\w*Key\w*|\w*(?:Down|Up)|Select\w*|Press\w*|\w*Move\w*|\w*Drag\w*|Input\w*))";
+// (the member asked about, set by the press that asks and cleared with the window)
+const char* const kAskedBy = "OnRButtonDown|ForgetAsked|::Open$|::Show$";
+const char* const kAskedThroughTheMarker = "TakeDescRequest|ShowAskedDescription";
+const std::map<std::string, sweep::Claim> kWaitClaims = {
+    {"net/NetLink.h:close_requested_", sweep::TakesOnly("c")},
+    {"net/NetLink.h:pending", sweep::NeverSent()},
+    {"net/NetLink.h:g_netBusy", sweep::NeverSent()},
+    {"app/MainApp.h:present_start", sweep::NeverSent()},
+    {"app/MainApp.h:present_longest", sweep::NeverSent()},
+    {"app/MainApp.h:present_last", sweep::NeverSent()},
+    {"scene/GameMap.h:tip_pending", sweep::TakesOnly("c")},
+    {"scene/GroundTiles.h:base_requested_", sweep::NeverSent()},
+    {"scene/GroundTiles.h:transition_requested_", sweep::NeverSent()},
+    {"scene/GroundTiles.h:variant_requested_", sweep::NeverSent()},
+    {"scene/MapRenderThread.h:busy_", sweep::NeverSent()},
+    {"scene/MapRenderThread.h:request_tx_", sweep::NeverSent()},
+    {"scene/MapRenderThread.h:request_ty_", sweep::NeverSent()},
+    {"scene/PersonScene.h:pending_hits", sweep::NeverSent()},
+    {"scene/RoleAttr.h:action_pending", sweep::TakesOnly("c")},
+    {"scene/RoleAttr.h:pending_id", sweep::NeverSent()},
+    {"scene/RoleAttr.h:pending_x", sweep::NeverSent()},
+    {"scene/RoleAttr.h:pending_y", sweep::NeverSent()},
+    {"scene/WinGame.h:pending", sweep::NeverSent()},
+    {"scene/WinGame.h:act_sent", sweep::TakesOnly("ct")},
+    {"scene/WinGame.h:attack_mode_sent", sweep::TakesOnly("c")},
+    {"scene/WinGame.h:mail_fetch_pending", sweep::TakesOnly("c")},
+    {"scene/WinGame.h:status_desc_asked", sweep::TakesOnly("c")},
+    {"scene/GameWindowSet.h:mail_waiting", sweep::TakesOnly("c")},
+    {"windows/character/CraftCommon.h:asked", sweep::TakesOnly("ct")},
+    {"windows/character/MenuPerson.h:equip_sent", sweep::TakesOnly("ct")},
+    {"windows/character/OrgPages.h:member_asked", sweep::ComputedOnlyIn(kAskedBy)},
+    {"windows/character/OrgPages.h:join_asked", sweep::ComputedOnlyIn(kAskedBy)},
+    {"windows/social/MenuOrg.h:asked_member", sweep::ComputedOnlyIn(kAskedBy)},
+    {"windows/social/MenuOrg.h:asked_applicant", sweep::ComputedOnlyIn(kAskedBy)},
+    {"windows/trade/MenuRepair.h:repair_asked", sweep::TakesOnly("ct")},
+    {"windows/trade/MenuRepair.h:appraisal_asked", sweep::TakesOnly("ct")},
+    {"windows/trade/MenuPawn.h:pending_entry", sweep::NeverSent()},
+    {"control/Walking.h:g_rightDown", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"control/Walking.h:hold_walk", sweep::TakesOnly("ct")},
+    {"control/Walking.h:last_move_time", sweep::TakesOnly("ct")},
+    {"control/Walking.h:last_walk_time", sweep::TakesOnly("ct")},
+    {"control/Walking.h:next_walk_time", sweep::TakesOnly("ct")},
+    {"control/Walking.h:walked", sweep::TakesOnly("ct")},
+    {"control/Walking.h:walk_search_failed", sweep::NeverSent()},
+    {"frontend/MenuServer.h:list_dirty", sweep::TakesOnly("c")},
+    {"scene/WinGame.h:channel_list_dirty", sweep::TakesOnly("c")},
+    {"scene/WinGame.h:last_mouse_move_at", sweep::TakesOnly("ct")},
+    {"net/NetLink.h:last_line_at", sweep::TakesOnly("ct")},
+    {"records/HandleServerMsg.h:action_tick", sweep::TakesOnly("ct")},
+    {"scene/GameWindowSet.h:friend_notice", sweep::TakesOnly("c")},
+    {"scene/GameWindowSet.h:key_bar_dirty", sweep::TakesOnly("c")},
+    {"scene/GameWindowSet.h:sysmsg_flag", sweep::TakesOnly("c")},
+    {"scene/Person.h:if_die", sweep::TakesOnly("c")},
+    {"scene/Person.h:moved", sweep::TakesOnly("c")},
+    {"scene/ScreenShell.h:login_flag", sweep::TakesOnly("c")},
+    {"scene/ShortcutBar.h:dirty", sweep::TakesOnly("c")},
+    {"scene/WalkDriver.h:walk_cmd_at", sweep::NeverSent()},
+    {"scene/WalkDriver.h:walk_line_at", sweep::ReadOnlyIn("^WinGame::Draw$")},
+    {"scene/WinGame.h:auto_slot_mark", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"scene/WinGame.h:auto_slot_on", sweep::TakesOnly("c")},
+    {"scene/WinGame.h:force_redraw", sweep::TakesOnly("c")},
+    {"scene/WinGame.h:idle_send_time", sweep::ReadOnlyIn("^WinGame::(Draw|KeepForNextPlay|WinGame)$")},
+    {"scene/WinGame.h:key_drag_done", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"scene/WinGame.h:last_act_time", sweep::TakesOnly("ct")},
+    {"scene/WinGame.h:pointer_on_map", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"scene/WinGame.h:popup_flag", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"scene/WinGame.h:shown", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"scene/WinGame.h:status_desc_time", sweep::TakesOnly("ct")},
+    {"scene/WinGame.h:target_locked", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"ui/ChatInput.h:focused", sweep::NeverSent()},
+    {"ui/ControlGeom.h:dirty", sweep::ReadOnlyIn("Draw|Render")},
+    {"ui/EditBox.h:select_all", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"ui/MemoEdit.h:focused", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"ui/MenuWindow.h:dirty", sweep::ReadOnlyIn("Draw|Render")},
+    {"ui/MenuWindow.h:redraw", sweep::ReadOnlyIn("Draw|Render")},
+    {"windows/character/MenuPerson.h:last_equip_time", sweep::TakesOnly("ct")},
+    {"windows/info/MenuQuest.h:current_page", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/info/MenuQuest.h:last_refresh", sweep::TakesOnly("ct")},
+    {"windows/info/MenuQuest.h:refresh_started", sweep::TakesOnly("c")},
+    {"windows/social/MenuChatWnd.h:partner_is_friend", sweep::TakesOnly("c")},
+    {"windows/social/MenuFriend.h:last_refresh", sweep::TakesOnly("ct")},
+    {"windows/social/MenuFriend.h:refreshed", sweep::TakesOnly("c")},
+    {"windows/social/MenuOrg.h:members_mode", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/trade/MenuBuy.h:chosen", sweep::NeverAnIndex()},
+    {"windows/trade/MenuBuy.h:page", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/trade/MenuExchange.h:accepted", sweep::TakesOnly("c")},
+    {"windows/trade/MenuItemWnd.h:last_right_click", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/trade/MenuItemWnd.h:right_clicked", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/trade/MenuPawn.h:held", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/trade/MenuSell.h:on_sale", sweep::TakesOnly("c")},
+    {"windows/trade/MenuShop.h:quantity", sweep::ComputedOnlyIn(kInputHandlers)},
+    {"windows/social/MenuAuto.h:load_pending", sweep::NeverSent()},
+    {"windows/social/MenuChatWnd.h:bot_busy", sweep::NeverSent()},
+    {"windows/social/MenuChatWnd.h:bot_sent", sweep::NeverSent()},
+    {"windows/social/MenuFriend.h:pending_kind", sweep::NeverSent()},
+    {"windows/social/MenuFriend.h:pending_id", sweep::NeverSent()},
+    {"windows/info/WorldMap.h:search_pending", sweep::TakesOnly("c")},
+    {"windows/info/WorldMap.h:waiting_notice", sweep::TakesOnly("c")},
+    {"windows/trade/MenuBuy.cpp:MenuBuy::OnMouseMove", sweep::Calls(kAskedThroughTheMarker)},
+    {"windows/trade/MenuSell.cpp:MenuSell::OnMouseMove", sweep::Calls(kAskedThroughTheMarker)},
+    {"windows/trade/MenuExchange.cpp:MenuExchange::CellHover", sweep::Calls(kAskedThroughTheMarker)},
+    {"control/Hover.cpp:WinGame::HoverGameScreen", sweep::Calls(kAskedThroughTheMarker)},
+    {"control/ShortcutBar.cpp:ShowDescription", sweep::Calls(kAskedThroughTheMarker)},
+};
+
+// The reasons no claim of the facts states yet, each to be given one or a row.
+const std::map<std::string, std::string> kWaitUnclaimed = {
+    {"scene/Person.h:iBusy", "that the server's records set it"},
+    {"control/Walking.h:lines_sent_", "that only the tests read it"},
+    {"scene/PersonScene.h:auto_walk_pending", "that the route is the client's own"},
+    {"control/Walking.h:g_pendingPathIndex", "that the route is the client's own"},
+    {"scene/ShortcutBar.h:kind", "that it is bound as it is sent"},
+    {"ui/StateButton.h:state", "that it is a button's look"},
+    {"windows/social/MenuFind.h:mode", "that the menu chooses it"},
+    {"scene/Person.h:status", "that the records tell it"},
+    {"scene/PersonScene.h:redraw", "that it is a repaint flag"},
+    {"scene/WalkDriver.h:attack_stage", "that the hero's steps pace it"},
+    {"scene/WinGame.h:chat_typing", "that it is the player's typing"},
+    {"ui/EditBox.h:focused", "that it is the player's typing"},
+    {"windows/trade/MenuExchange.h:own_locked", "that the partner is waited on"},
+};
+
 std::set<std::string> RowKeys(const std::vector<WaitRow>& rows) {
     std::set<std::string> keys;
     for (const WaitRow& row : rows) keys.insert(row.places.begin(), row.places.end());
@@ -528,6 +655,10 @@ std::set<std::string> RowKeys(const std::vector<WaitRow>& rows) {
 
 TEST_F(ServerWaitSweepTest, EveryWaitTheClientMakesIsARowOrAReason) {
     for (const std::string& problem : sweep::Unaccounted(WaitPlaces(sweep::RealFacts()), RowKeys(Rows()), kNoWait))
+        ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::Contradicted(sweep::RealFacts(), kNoWait, kWaitClaims))
+        ADD_FAILURE() << problem;
+    for (const std::string& problem : sweep::WithoutClaim(kNoWait, kWaitClaims, kWaitUnclaimed))
         ADD_FAILURE() << problem;
 }
 

@@ -73,6 +73,7 @@ struct Facts {
     std::vector<Assign> assigns;
     std::vector<Read> reads;
     std::vector<Read> written;  // named on an assignment's left side
+    std::vector<Read> indexes;  // named in an index (`a[key]`)
     std::vector<Made> made;
 
     // Every class deriving from one of `bases` (directly or through another).
@@ -130,8 +131,18 @@ struct Facts {
         return it == functions.end() ? usr : it->second.file + ":" + it->second.name;
     }
 
+    // A set of functions worked out once for these facts (the claims of a
+    // table share them): `make` runs on the first use of `name`.
+    const std::set<std::string>& Once(const std::string& name,
+                                      const std::function<std::set<std::string>()>& make) const {
+        auto it = once_.find(name);
+        if (it == once_.end()) it = once_.emplace(name, make()).first;
+        return it->second;
+    }
+
 private:
     mutable std::multimap<std::string, std::string> graph_;
+    mutable std::map<std::string, std::set<std::string>> once_;
 };
 
 // The lines of a facts file, each split at its tabs.
@@ -195,6 +206,8 @@ inline Facts ParseFacts(const std::vector<std::vector<std::string>>& lines) {
             facts.written.push_back({at(f, 1), at(f, 2), at(f, 3), std::atoi(at(f, 4).c_str())});
         } else if (kind == "R") {
             facts.reads.push_back({at(f, 1), at(f, 2), at(f, 3), std::atoi(at(f, 4).c_str())});
+        } else if (kind == "I") {
+            facts.indexes.push_back({at(f, 1), at(f, 2), at(f, 3), std::atoi(at(f, 4).c_str())});
         } else if (kind == "M") {
             facts.made.push_back({at(f, 1), at(f, 3), at(f, 4), at(f, 5), std::atoi(at(f, 2).c_str())});
         }
@@ -455,7 +468,8 @@ inline const std::regex& SendsALine() {
 // line, nor one calling such a function (two calls deep), reads it.
 inline Claim NeverSent() {
     return [](const Facts& facts, const std::string& key) -> std::string {
-        const std::set<std::string> senders = facts.Callers(FunctionsCalling(facts, SendsALine()), 2);
+        const std::set<std::string>& senders =
+            facts.Once("senders", [&] { return facts.Callers(FunctionsCalling(facts, SendsALine()), 2); });
         for (const Facts::Read& r : facts.reads)
             if (r.key == key && senders.count(r.function))
                 return key + " is read by " + facts.FunctionKey(r.function) + " (" + r.file + " line " +
@@ -480,26 +494,146 @@ inline Claim ComputedOnlyIn(const std::string& where) {
     };
 }
 
+// Where a fact lies: "File.cpp line N".
+inline std::string FactAt(const Facts::Read& r) { return r.file + " line " + std::to_string(r.line); }
+
+// The function's name ("Class::Name") of a usr, without its file.
+inline std::string FunctionName(const Facts& facts, const std::string& usr) {
+    const auto it = facts.functions.find(usr);
+    return it == facts.functions.end() ? usr : it->second.name;
+}
+
+// The place is only lit (read where `where` names: the hover that sets it,
+// the drawing), and any other function that reads it took it afresh first: it
+// set the place on an earlier line, or called what sets it (two calls deep) on
+// an earlier line or the read's own. So a press reads the entry under the
+// pointer at the press.
+inline Claim TakenAfreshWhereRead(const std::string& where) {
+    return [where](const Facts& facts, const std::string& key) -> std::string {
+        const std::regex named(where);
+        std::set<std::string> setters;
+        for (const Facts::Assign& a : facts.assigns)
+            if (a.key == key) setters.insert(a.function);
+        for (const Facts::Read& r : facts.reads) {
+            if (r.key != key || std::regex_search(FunctionName(facts, r.function), named)) continue;
+            bool fresh = false;
+            for (const Facts::Assign& a : facts.assigns)
+                if (a.key == key && a.function == r.function && a.line < r.line) fresh = true;
+            for (const Facts::Call& c : facts.calls) {
+                if (fresh || c.caller != r.function || c.line > r.line) continue;
+                for (const std::string& f : facts.Callees(c.callee, 2))
+                    if (setters.count(f)) fresh = true;
+            }
+            if (!fresh)
+                return key + " is read by " + facts.FunctionKey(r.function) + " (" + FactAt(r) +
+                       "), which neither lights it nor takes it afresh before";
+        }
+        return "";
+    };
+}
+
+// The place takes only constants (a flag, a mark, a state never computed):
+// every value assigned to it is one of `kinds` ("c" a constant, "t" a time
+// taken: a throttle's or a log's clock).
+inline Claim TakesOnly(const std::string& kinds) {
+    return [kinds](const Facts& facts, const std::string& key) -> std::string {
+        for (const Facts::Assign& a : facts.assigns) {
+            if (a.key != key) continue;
+            const std::string kind = a.value.substr(0, a.value.find(':'));
+            if (kinds.find(kind) == std::string::npos)
+                return key + " takes " + (kind == "t" ? "a time" : "a computed value") + " in " +
+                       facts.FunctionKey(a.function) + " (" + a.file + " line " + std::to_string(a.line) + ")";
+        }
+        return "";
+    };
+}
+
+// The place is no index: it never stands in an index of an array or a
+// container (`a[key]`, `v.at(key)`).
+inline Claim NeverAnIndex() {
+    return [](const Facts& facts, const std::string& key) -> std::string {
+        for (const Facts::Read& r : facts.indexes)
+            if (r.key == key) return key + " indexes in " + facts.FunctionKey(r.function) + " (" + FactAt(r) + ")";
+        return "";
+    };
+}
+
+// Only the functions `where` names read the place (what it is for: the
+// drawing of a repaint flag, the log of a time).
+inline Claim ReadOnlyIn(const std::string& where) {
+    return [where](const Facts& facts, const std::string& key) -> std::string {
+        const std::regex named(where);
+        for (const Facts::Read& r : facts.reads)
+            if (r.key == key && !std::regex_search(FunctionName(facts, r.function), named))
+                return key + " is read by " + facts.FunctionKey(r.function) + " (" + FactAt(r) + "), not only where " +
+                       where + " reads it";
+        return "";
+    };
+}
+
+// The place is a function ("file:Class::Name") that calls one whose name
+// matches `callee`, itself or through what it calls (two calls deep): what it
+// asks, it asks through that function.
+inline Claim Calls(const std::string& callee) {
+    return [callee](const Facts& facts, const std::string& key) -> std::string {
+        const std::regex named(callee);
+        bool found = false;
+        for (const auto& [usr, f] : facts.functions) {
+            if (f.file + ":" + f.name != key) continue;
+            found = true;
+            const std::set<std::string> reached = facts.Callees(usr, 2);
+            for (const Facts::Call& c : facts.calls)
+                if (reached.count(c.caller) && std::regex_match(c.name, named)) return "";
+        }
+        return found ? key + " calls no " + callee : "no function " + key;
+    };
+}
+
 #ifdef VD_SOURCE_DIR
 // A claim the code's shape cannot show (what a box shows whole, say) is
 // checked where the program runs: by the test `suite.name`, which the tests
 // must hold.
 inline Claim CheckedBy(const std::string& test) {
     return [test](const Facts&, const std::string& key) -> std::string {
+        // (the tests' sources, read once for every claim)
+        static const std::vector<std::string> sources = [] {
+            std::vector<std::string> out;
+            for (const auto& entry :
+                 std::filesystem::recursive_directory_iterator(std::filesystem::path(VD_SOURCE_DIR) / "tests")) {
+                if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                out.push_back(text.str());
+            }
+            return out;
+        }();
         const std::string suite = test.substr(0, test.find('.')), name = test.substr(test.find('.') + 1);
         const std::regex defined("\\bTEST(?:_F|_P)?\\(\\s*" + suite + "\\s*,\\s*" + name + "\\s*\\)");
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::filesystem::path(VD_SOURCE_DIR) / "tests")) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (std::regex_search(text.str(), defined)) return "";
-        }
+        for (const std::string& text : sources)
+            if (text.find(name) != std::string::npos && std::regex_search(text, defined)) return "";
         return "no test " + test + " checks it";
     };
 }
 #endif
+
+// The reasons of a table that carry no claim and are not among `unclaimed`
+// (the reasons no claim states yet, each saying why), and the keys of
+// `unclaimed` that are no reason or carry a claim now: a new reason comes
+// with the claim its test checks.
+inline std::vector<std::string> WithoutClaim(const std::map<std::string, std::string>& reasons,
+                                             const std::map<std::string, Claim>& claims,
+                                             const std::map<std::string, std::string>& unclaimed) {
+    std::vector<std::string> problems;
+    for (const auto& [key, why] : reasons)
+        if (!claims.count(key) && !unclaimed.count(key))
+            problems.push_back("the reason of " + key + " carries no claim its test checks");
+    for (const auto& [key, why] : unclaimed) {
+        if (!reasons.count(key)) problems.push_back(key + " is listed without a claim, but has no reason");
+        if (claims.count(key)) problems.push_back(key + " is listed without a claim, but has one");
+    }
+    return problems;
+}
 
 // The contradictions of a table's claims, one line each naming the place (a
 // claim whose reason is gone checks nothing: the place is a row now, or gone).

@@ -31,6 +31,7 @@
 //                                        from the names it reads and calls)
 //   R  usr key file line                a member or global read
 //   W  usr key file line                one named on an assignment's left side
+//   I  usr key file line                one named in an index (`a[key]`, `v.at(key)`)
 //   M  file line usr type key           an object made (new, make_unique) and
 //                                        the member or variable it goes to
 #include <clang-c/CXCompilationDatabase.h>
@@ -331,6 +332,29 @@ private:
         if (!key.empty()) Emit({"A", ctx.usr, key, file, std::to_string(line), Value(rhs)});
     }
 
+    // Each member or global an index expression names (`a[i + row]`: row).
+    void Indexes(CXCursor index, const Ctx& ctx) {
+        if (ctx.usr.empty()) return;
+        std::vector<CXCursor> named;
+        clang_visitChildren(
+            index,
+            [](CXCursor n, CXCursor, CXClientData data) {
+                const CXCursorKind k = clang_getCursorKind(n);
+                if (k == CXCursor_LambdaExpr) return CXChildVisit_Continue;
+                if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr)
+                    static_cast<std::vector<CXCursor>*>(data)->push_back(clang_getCursorReferenced(n));
+                return CXChildVisit_Recurse;
+            },
+            &named);
+        const CXCursorKind k = clang_getCursorKind(index);
+        if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr) named.push_back(clang_getCursorReferenced(index));
+        unsigned line = 0;
+        const std::string file = FileOf(index, &line);
+        for (CXCursor d : named)
+            if (Lasting(d))
+                if (const std::string key = Key(d); !key.empty()) Emit({"I", ctx.usr, key, file, std::to_string(line)});
+    }
+
     void Visit(CXCursor c, Ctx ctx) {
         std::string member;  // a constructor's member initialised by the next child
         for (CXCursor child : Children(c)) {
@@ -408,6 +432,7 @@ private:
                 // an element written is its array written (`slot[i] = b` writes
                 // slot); the index is read
                 auto kids = Children(c);
+                if (kids.size() == 2) Indexes(kids[1], ctx);
                 if (written && kids.size() == 2) {
                     Ctx base = ctx;
                     base.written = true;
@@ -432,6 +457,9 @@ private:
                         calleeUsr = Str(clang_getCursorUSR(named.second));
                     }
                 }
+                if ((name == "operator[]" && kids.size() >= 2) ||
+                    (name == "at" && clang_Cursor_getNumArguments(c) == 1))
+                    Indexes(name == "at" ? clang_Cursor_getArgument(c, 0) : kids.back(), ctx);
                 if (name == "swap" && clang_Cursor_getNumArguments(c) == 2) {
                     // a swap writes both sides where they stand (`swap(slot[a], slot[b])`
                     // moves slot's entries, it hands them to no one)

@@ -184,11 +184,14 @@ bool MenuPetCompound::TwoPetsPicked() const { return choice[0] != 0 && choice[1]
 
 void MenuPetCompound::Recolour(int list) {
     ListCtrl& l = *lists[list];
-    const uint32_t other = choice[1 - list];
+    const uint32_t own = choice[list], other = choice[1 - list];
+    // The rows were rebuilt (a scroll, a pet record): the pick is marked where its pet now shows.
+    l.selected_row = -1;
     for (int r = 0; r < kShownRows && r < l.row_count; ++r) {
         const int n = list_pos[list] + r;
-        const bool picked = other != 0 && n < kNameCopies && names[n].id == other;
-        l.SetRowColor(r, picked ? kGrey : FlagColour(OwnPet(n)));
+        const uint32_t id = n < kNameCopies ? names[n].id : 0;
+        l.SetRowColor(r, other != 0 && id == other ? kGrey : FlagColour(OwnPet(n)));
+        if (own != 0 && id == own) l.selected_row = r;
     }
 }
 

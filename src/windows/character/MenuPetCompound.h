@@ -95,7 +95,8 @@ private:
     void FitBars();
     void Pick(int list, int event, int row);
     // Rows 0..2 of `list` coloured by the flags of the pets they show, the row
-    // of the pet chosen in the other list (by its id) grey.
+    // of the pet chosen in the other list (by its id) grey; the list's own
+    // pick selected where its pet is shown.
     void Recolour(int list);
     // After a pet record: the picks find their pets' rows again (a pet gone is
     // no longer picked) and both lists are coloured anew.

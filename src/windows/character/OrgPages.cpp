@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/Charset.h"
@@ -16,6 +17,7 @@
 #include "scene/WinGame.h"
 #include "scene/WindowStack.h"
 #include "ui/ChosenRow.h"
+#include "ui/DescPopup.h"
 #include "ui/MemoEdit.h"
 #include "ui/MenuMessageWnd.h"
 #include "ui/PopupMenu.h"
@@ -602,9 +604,9 @@ void OrgPages::ToggleTitles() {
 
 bool OrgPages::OnTitlePress(int rx, int ry) {
     if (!titles_open) return false;
-    if (rx < kTitleX || rx > kTitleX + title_width || ry < kTitleY || ry >= kTitleY + title_rows * kTitleRowHeight)
+    if (rx < title_x || rx > title_x + title_width || ry < title_y || ry >= title_y + title_rows * title_row_height)
         return false;
-    const int row = (ry - kTitleY) / kTitleRowHeight;
+    const int row = (ry - title_y) / title_row_height;
     titles_open = false;
     if (row == 0) {
         SendFormatted("title hide%c%c", 13, 10);
@@ -618,13 +620,23 @@ bool OrgPages::OnTitlePress(int rx, int ry) {
 
 void OrgPages::DrawTitles(WCanvas* canvas, int ox, int oy) {
     if (!titles_open || !canvas) return;
-    // The list goes without the tooltip's nine-piece frame: the game has no
-    // pictures for it (the tooltip draws none either).
-    DrawLabel(canvas, ox + kTitleX, oy + kTitleY, GetTextLine(1483), 0xFFFFFF);
-    if (!g_roleAttr) return;
-    for (int k = 0; k + 1 < title_rows && k < RoleAttr::kTextEntries; ++k) {
-        char text[sizeof g_roleAttr->text_entries[0].text + 1] = {};
-        std::memcpy(text, g_roleAttr->text_entries[k].text, sizeof g_roleAttr->text_entries[0].text);
-        DrawLabel(canvas, ox + kTitleX, oy + kTitleY + (k + 1) * kTitleRowHeight, text, 0xFFFFFF);
+    // One row a line, in the tooltip's framed box: bare white letters could not
+    // be read on the sheet's light title bar or its picture.
+    std::string rows = GetTextLine(1483);
+    for (int k = 0; g_roleAttr && k + 1 < title_rows && k < RoleAttr::kTextEntries; ++k) {
+        std::string text(g_roleAttr->text_entries[k].text,
+                         strnlen(g_roleAttr->text_entries[k].text, sizeof g_roleAttr->text_entries[k].text));
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        rows += "\n" + (text.empty() ? std::string(" ") : text);
     }
+    DescPopup* box = g_game ? g_game->desc_popup.get() : nullptr;
+    if (!box) return;
+    // The box places itself in game-area coordinates; the window draws shifted
+    // to the canvas's origin.
+    const int gx = ox - canvas->OriginX(), gy = oy - canvas->OriginY();
+    const DescPopup::Rect r = box->DrawTextBox(canvas, gx + kTitleX, gy + kTitleY, rows.c_str(), 0, 0, false);
+    title_x = r.left - gx;
+    title_y = r.top - gy;
+    title_width = r.right - r.left;
+    title_row_height = box->LineHeight();
 }

@@ -154,6 +154,8 @@ public:
     bool titles_open = false;
     int title_rows = 0;
     int title_width = 0;
+    // Where the list was last drawn (window-relative; its box kept on the screen).
+    int title_x = kTitleX, title_y = kTitleY, title_row_height = kTitleRowHeight;
 
 private:
     void ReadNote(RecordView r);

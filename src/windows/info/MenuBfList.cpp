@@ -18,6 +18,7 @@
 #include "ui/ScrollBar.h"
 #include "ui/SpriteData.h"
 #include "ui/TextBox.h"
+#include "ui/TextRenderer.h"
 #include "ui/ViewOrigin.h"
 #include "windows/character/WindowParts.h"
 
@@ -29,6 +30,7 @@ constexpr int kCountdownLine = 2331;
 constexpr size_t kResultTextMax = 799, kRowTextMax = 199;
 constexpr const char* kBarPicture = "menu/bflist/tiao.tga";
 constexpr int kColumnX[MenuBfList::kFields] = {18, 32, 135, 205, 310, 368};
+constexpr int kRankGap = 3, kRankMinX = 4;  // between a rank and its name; the frame's inner edge
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kOwnGreen = 0x009600;
 
 // Splits `text` at '|' into up to `count` parts; returns the parts found. The
@@ -232,7 +234,12 @@ void MenuBfList::Draw(WCanvas* canvas) {
     for (int r = 0; r < kRows; ++r) {
         const int ry = r < kRankRows ? 300 + 16 * r : 300 + 16 * kRankRows + 2;
         const uint32_t colour = r == own_row || r == kRankRows ? kOwnGreen : kBlack;
-        for (int c = 0; c < kFields; ++c) DrawLabel(canvas, ox + kColumnX[c], oy + ry, rows[r][c], colour);
+        // A rank of two digits or more moves left of its place so that it ends
+        // before the name ("10" would run into it).
+        const int rankW = g_hudText.wrapped ? TextRenderer::MeasureText(g_hudText.wrapped, rows[r][0]) : 0;
+        const int rankX = std::max(kRankMinX, std::min(kColumnX[0], kColumnX[1] - kRankGap - rankW));
+        DrawLabel(canvas, ox + rankX, oy + ry, rows[r][0], colour);
+        for (int c = 1; c < kFields; ++c) DrawLabel(canvas, ox + kColumnX[c], oy + ry, rows[r][c], colour);
     }
     if (bar1.GetW() > 0) {
         canvas->SetPos(ox + 14, oy + 173);

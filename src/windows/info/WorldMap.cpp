@@ -583,7 +583,10 @@ int WorldMap::OnClick(int x, int y) {
     if (InChangeMapCircle(x, y)) return change_map_button->Press(0, lp), 1;
     if (third_button && OnButton(third_button, x, y)) return third_button->Press(0, lp), 1;
     if (!area_view) {
-        if (hovered_place >= 0) OpenPlace(hovered_place);
+        // The place under the press, taken afresh: the one lit may be an
+        // older pointer's (the map a record opened under a resting pointer).
+        const int place = PlaceAt(x, y);
+        if (place >= 0) OpenPlace(place);
         return 1;
     }
     if (place_list->OnLButtonDown(0, lp)) return 1;

@@ -36,7 +36,12 @@ protected:
         win = std::make_unique<MenuPetCompound>(nullptr, 0, 0, 0, 0);
         win->w = 220;
         win->h = 150;
-        for (MenuButton* b : win->buttons) b->geom.w = 40, b->geom.h = 16;  // as their pictures size them
+        // Sized as their pictures size them: the first list's arrows end
+        // before the second list begins (wider ones would take its clicks).
+        win->fuse->geom.w = win->cancel->geom.w = 40;
+        win->fuse->geom.h = win->cancel->geom.h = 16;
+        for (MenuButton* b : {win->up1.get(), win->down1.get(), win->up2.get(), win->down2.get()})
+            b->geom.w = 14, b->geom.h = 20;
         win->Show(true);
     }
     LPARAM At(int dx, int dy) const { return Point(win->x + dx, win->y + dy); }
@@ -99,6 +104,22 @@ TEST_F(PetCompoundTest, TwoPetsOnTheSecondPage) {
     EXPECT_FALSE(win->IsShown());
 }
 
+// The list's mark of its pick follows the pet through a scroll, and is
+// not left on the row where another pet now shows.
+TEST_F(PetCompoundTest, ThePickStaysMarkedThroughAScroll) {
+    win->OnLButtonDown(0, Row(0, 1));  // Bob
+    ASSERT_EQ(win->choice[0], 0xb2u);
+    win->OnPetCompoundScrollDown1();
+    EXPECT_EQ(Names(0), (Lines{"Bob", "Cid", "Dot"}));
+    EXPECT_EQ(win->lists[0]->selected_row, 0);
+    win->OnPetCompoundScrollUp1();
+    EXPECT_EQ(win->lists[0]->selected_row, 1);
+    win->OnLButtonDown(0, Row(0, 0));  // Ann
+    win->OnPetCompoundScrollDown1();
+    EXPECT_EQ(win->lists[0]->selected_row, -1) << "Ann is no longer shown";
+    EXPECT_EQ(win->choice[0], 0xa1u);
+}
+
 TEST_F(PetCompoundTest, PetAndItemOnTheFirstPage) {
     ItemBag& bag = *g_game->item_bag;
     struct Case {
@@ -148,12 +169,15 @@ TEST_F(PetCompoundTest, TabsKeepOrClearTheChoices) {
 
 // A pet record while Ann is picked in the first list: her grey mark in the
 // second list follows her, so she is never picked twice and Fuse never names
-// her twice; a pet that goes is no longer picked.
+// her twice; a pet that goes is no longer picked, and the lists pick anew.
 TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
     struct Case {
         const char* what;
         std::function<void()> record;
-        int ann_row;  // Ann's row in the second list after it; -1 gone
+        int ann_row;     // Ann's row in the second list after it; -1 gone
+        int first_row;   // then picked in the first list; -1 Ann stays picked
+        int second_row;  // and in the second
+        const char* line;
     };
     const Case cases[] = {
         {"Ann renamed",
@@ -161,8 +185,9 @@ TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
              slots[0].name = "Annie";
              win->UpdatePetRow(MenuPetCompound::kRowRenamed, 0);
          },
-         0},
-        {"Bob's record updated", [&] { win->UpdatePetRow(MenuPetCompound::kRowRenamed, 1); }, 0},
+         0, -1, 1, "pet a1# fuse b2#\r\n"},
+        {"Bob's record updated", [&] { win->UpdatePetRow(MenuPetCompound::kRowRenamed, 1); }, 0, -1, 2,
+         "pet a1# fuse c3#\r\n"},
         {"a new pet before Ann",
          [&] {
              for (int j = 4; j > 0; --j) slots[size_t(j)] = std::move(slots[size_t(j - 1)]);
@@ -172,7 +197,17 @@ TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
              own_count = 5;
              win->UpdatePetRow(MenuPetCompound::kRowChanged, 0);
          },
-         1},
+         1, -1, 0, "pet a1# fuse e5#\r\n"},
+        {"a new pet before Ann, her old row's pet picked",
+         [&] {
+             for (int j = 4; j > 0; --j) slots[size_t(j)] = std::move(slots[size_t(j - 1)]);
+             slots[0] = PetRecord{};
+             slots[0].id = 0xe5;
+             slots[0].name = "Eve";
+             own_count = 5;
+             win->UpdatePetRow(MenuPetCompound::kRowChanged, 0);
+         },
+         1, -1, 2, "pet a1# fuse b2#\r\n"},
         {"Ann released",
          [&] {
              for (int j = 0; j + 1 < 4; ++j) slots[size_t(j)] = std::move(slots[size_t(j + 1)]);
@@ -180,7 +215,7 @@ TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
              own_count = 3;
              win->UpdatePetRow(MenuPetCompound::kRowRemoved, 0);
          },
-         -1},
+         -1, 2, 0, "pet d4# fuse b2#\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,24 +225,25 @@ TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
         win->OnLButtonDown(0, Row(0, 0));  // Ann in the first list
         ASSERT_EQ(win->choice[0], 0xa1u);
         c.record();
+        EXPECT_EQ(win->lists[0]->selected_row, c.ann_row) << "the first list's mark of the pick";
         if (c.ann_row < 0) {
             EXPECT_EQ(win->choice[0], 0u) << "a pet that went is still picked";
             for (int r = 0; r < win->lists[1]->row_count; ++r)
                 EXPECT_NE(win->lists[1]->GetRowColor(r), MenuPetCompound::kGrey) << "row " << r;
-            continue;
+        } else {
+            EXPECT_EQ(win->lists[1]->GetRowColor(c.ann_row), MenuPetCompound::kGrey);
+            win->OnLButtonDown(0, Row(1, c.ann_row));  // Ann again in the second list: refused
+            EXPECT_EQ(win->choice[1], 0u);
         }
-        EXPECT_EQ(win->lists[1]->GetRowColor(c.ann_row), MenuPetCompound::kGrey);
-        win->OnLButtonDown(0, Row(1, c.ann_row));  // Ann again in the second list: refused
-        EXPECT_EQ(win->choice[1], 0u);
         EXPECT_FALSE(win->FuseEnabled());
-        if (c.ann_row != 0) continue;
-        win->OnLButtonDown(0, Row(1, 1));  // Bob
+        win->OnLButtonDown(0, FuseButton());  // disabled: nothing goes
+        EXPECT_TRUE(Sent().empty());
+        if (c.first_row >= 0) win->OnLButtonDown(0, Row(0, c.first_row));
+        win->OnLButtonDown(0, Row(1, c.second_row));
         ASSERT_TRUE(win->FuseEnabled());
         win->OnLButtonDown(0, FuseButton());
-        const Lines sent = Sent();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].rfind("pet a1# fuse ", 0), 0u) << sent[0];
-        EXPECT_EQ(sent[0].find("fuse a1#"), std::string::npos) << sent[0];
+        EXPECT_EQ(Sent(), Lines{c.line});
+        EXPECT_FALSE(win->IsShown());
     }
 }
 
