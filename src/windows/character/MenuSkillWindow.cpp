@@ -406,7 +406,6 @@ void MenuSkill::DrawBasicPage(WCanvas* canvas) {
             }
         }
         if (set_selected >= 0 && set_selected < kSets && sets[set_selected].name[0]) {
-            const SkillSet& s = sets[set_selected];
             if (RefreshDesc()) DrawScrolledText(canvas, *desc_box, *desc_bar, x, y);
             for (int c = 0; c < kGroupSkills; ++c) {
                 const int n = BasicCellAction(c);
