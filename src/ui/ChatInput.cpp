@@ -11,27 +11,15 @@
 #include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "ui/DrawScope.h"
+#include "ui/DrawingWindow.h"
 #include "ui/EditBox.h"
+#include "ui/FieldFit.h"
 #include "ui/FontCache.h"
 #include "ui/GlyphWalker.h"
 #include "ui/LinkToken.h"
 #include "ui/TextDraw.h"
 
 namespace {
-
-// Display units of one character: one for a byte below 0x80, two otherwise.
-int CharUnits(uint8_t lead) { return lead < 0x80 ? 1 : 2; }
-
-// Display units of a link token's name.
-int NameUnits(const char* text, const LinkToken& token) {
-    int units = 0;
-    int i = token.name_start;
-    for (int k = 0; k < token.name_chars && text[i]; ++k) {
-        units += CharUnits(uint8_t(text[i]));
-        i += Utf8StepOf(uint8_t(text[i]));
-    }
-    return units;
-}
 
 // A complete player or item link token at text[i].
 bool NameLinkAt(const char* text, int i, LinkToken* token) {
@@ -84,7 +72,6 @@ ChatInput::ChatInput(MenuWindow* owner, int x, int y, int width, int height) {
     geom.Init(owner, x, y, width, height);
     geom.last_x = x;
     geom.last_y = y;
-    visible_chars = width * 2 / kFontHeight;
     Reset();
     sel_bitmap.Create(8, 16);
     sel_bitmap.Clear(0);
@@ -121,6 +108,7 @@ void ChatInput::SetText(const char* value) {
     caret = int(n);
     scroll = 0;
     typed_.Drop();
+    KeepCaretInView();
     geom.dirty = 1;
 }
 
@@ -165,8 +153,7 @@ bool ChatInput::InsertBytes(const char* bytes, int count) {
     std::memmove(text + caret + count, text + caret, size_t(n - caret) + 1);
     std::memcpy(text + caret, bytes, size_t(count));
     caret = std::min(caret + count, Length());
-    const int s = ScrollFor(caret);
-    scroll = s < 0 ? 0 : s;
+    KeepCaretInView();
     geom.dirty = 1;
     return true;
 }
@@ -205,28 +192,60 @@ void ChatInput::InsertText(const char* value) {
     typed_.Drop();  // a character cut off at the end goes nowhere
 }
 
-int ChatInput::ScrollFor(int n) const {
-    const int len = Length();
-    if (n < 0 || n > len) return -1;
-    const int room = std::max(visible_chars - 1, 0);
-    int units = 0;
-    int i = n;
-    while (i > 0) {
-        int start = 0, end = 0;
-        LinkToken token;
-        int from, cost;
-        if (FindLinkAround(text, i - 1, &start, &end, &token) && token.complete) {
-            from = start;
-            cost = NameUnits(text + start, token);
-        } else {
-            from = CharStart(i - 1);
-            cost = CharUnits(uint8_t(text[from]));
-        }
-        if (units + cost > room) break;
-        units += cost;
-        i = from;
+int ChatInput::PieceEnd(int pos) const {
+    const int n = Length();
+    if (pos >= n) return n;
+    LinkToken token;
+    if (NameLinkAt(text, pos, &token)) return std::min(pos + token.length, n);
+    return std::min(pos + Utf8StepOf(uint8_t(text[pos])), n);
+}
+
+int ChatInput::PieceStart(int pos) const {
+    if (pos <= 0) return 0;
+    int start = 0, end = 0;
+    LinkToken token;
+    if (FindLinkAround(text, pos - 1, &start, &end, nullptr) && NameLinkAt(text, start, &token) &&
+        start + token.length >= pos)
+        return start;
+    return CharStart(pos - 1);
+}
+
+int ChatInput::PieceWidth(int pos) const {
+    const int half = kFontHeight / 2;
+    LinkToken token;
+    if (!NameLinkAt(text, pos, &token)) return FieldTextWidth(Font(), text, pos, PieceEnd(pos), half);
+    // A link shows its name only.
+    const int from = pos + token.name_start;
+    int to = from;
+    for (int k = 0; k < token.name_chars && text[to]; ++k) to += Utf8StepOf(uint8_t(text[to]));
+    return FieldTextWidth(Font(), text, from, std::min(to, pos + token.length), half);
+}
+
+int ChatInput::ShownWidth(int from, int to) const {
+    int width = 0;
+    for (int i = from; i < to;) {
+        width += PieceWidth(i);
+        const int next = PieceEnd(i);
+        if (next <= i) break;
+        i = next;
     }
-    return i;
+    return width;
+}
+
+FieldPieces ChatInput::Pieces() const {
+    return {[this](int pos) { return PieceEnd(pos); }, [this](int pos) { return PieceStart(pos); },
+            [this](int from, int to) { return ShownWidth(from, to); }};
+}
+
+int ChatInput::ScrollFor(int n) const {
+    if (n < 0 || n > Length()) return -1;
+    return FirstShownForCaret(n, n, n, geom.w, kEndCaretRoom, Pieces());
+}
+
+void ChatInput::KeepCaretInView() {
+    const int n = Length();
+    caret = std::clamp(caret, 0, n);
+    scroll = FirstShownForCaret(GetScrollStart(), caret, n, geom.w, kEndCaretRoom, Pieces());
 }
 
 int ChatInput::GetScrollStart() const {
@@ -245,8 +264,7 @@ void ChatInput::CaretHome() {
 void ChatInput::CaretEnd() {
     select_all = 0;
     caret = Length();
-    const int s = ScrollFor(caret);
-    scroll = s < 0 ? 0 : s;
+    KeepCaretInView();
 }
 
 void ChatInput::CaretLeft() {
@@ -255,7 +273,7 @@ void ChatInput::CaretLeft() {
     caret = CharStart(caret - 1);
     int start = 0, end = 0;
     if (FindLinkAround(text, caret, &start, &end, nullptr)) caret = start;
-    if (caret < scroll) scroll = caret;
+    KeepCaretInView();
 }
 
 void ChatInput::CaretRight() {
@@ -267,8 +285,7 @@ void ChatInput::CaretRight() {
     } else if (caret < n) {
         caret = std::min(caret + Utf8StepOf(uint8_t(text[caret])), n);
     }
-    const int s = ScrollFor(caret);
-    if (s > scroll) scroll = s;
+    KeepCaretInView();
 }
 
 void ChatInput::RemoveBytes(int at, int count) {
@@ -293,7 +310,7 @@ void ChatInput::Backspace() {
             RemoveBytes(from, caret - from);
             caret = from;
         }
-        if (caret < scroll) scroll = caret;
+        KeepCaretInView();
     }
     if (caret == 0) {
         scroll = 0;
@@ -309,9 +326,10 @@ void ChatInput::Delete() {
     int start = 0, end = 0;
     if (FindLinkAround(text, caret, &start, &end, nullptr) && start == caret) {
         RemoveBytes(start, end - start);
-        return;
+    } else {
+        RemoveBytes(caret, Utf8StepOf(uint8_t(text[caret])));
     }
-    RemoveBytes(caret, Utf8StepOf(uint8_t(text[caret])));
+    KeepCaretInView();
 }
 
 void ChatInput::HistoryBack() {
@@ -333,6 +351,7 @@ void ChatInput::HistoryBack() {
             std::memcpy(text, history[b], sizeof text);
             browse = search = b;
             caret = std::min(prefix, Length());
+            KeepCaretInView();
             return;
         }
     }
@@ -356,6 +375,7 @@ void ChatInput::HistoryForward() {
             std::memcpy(text, history[b], sizeof text);
             browse = search = b;
             caret = std::min(prefix, Length());
+            KeepCaretInView();
             return;
         }
     }
@@ -446,8 +466,7 @@ int ChatInput::OnLButtonDown(WPARAM, LPARAM lParam) {
     focused = 1;
     typed_.Drop();
     caret = CharacterAt(px);
-    const int s = ScrollFor(caret);
-    if (s > scroll) scroll = s;
+    KeepCaretInView();
     geom.dirty = 1;
     return 1;
 }
@@ -456,27 +475,15 @@ int ChatInput::CharacterAt(int px) const {
     // The shown text laid out as the draw lays it: a link token by the glyphs
     // of its name, as one unit; any other character by its glyph.
     const int n = Length();
-    const int half = kFontHeight / 2;
-    WFont* f = Font();
+    const int right = geom.last_x + geom.w;
     int pen = geom.last_x;
-    int units = 0;
     int i = GetScrollStart();
-    while (i < n && units < visible_chars) {
-        LinkToken token;
-        const bool link = NameLinkAt(text, i, &token);
-        const int from = link ? i + token.name_start : i;
-        const int to = link ? i + token.length : std::min(i + Utf8StepOf(uint8_t(text[i])), n);
-        const int cost = link ? NameUnits(text + i, token) : CharUnits(uint8_t(text[i]));
-        int width = f ? 0 : cost * half;
-        if (f) {
-            GlyphWalker walk(*f, text, 0, from, to);
-            const int chars = link ? token.name_chars : 1;
-            for (int k = 0; k < chars && walk.Next(); ++k) width += walk.PressWidth(half);
-        }
+    while (i < n) {
+        const int width = PieceWidth(i);
+        if (pen + width > right) break;
         if (px < pen + width) return i;
         pen += width;
-        units += cost;
-        i = to;
+        i = PieceEnd(i);
     }
     return i;
 }
@@ -499,6 +506,7 @@ void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
     // the canvas (the game area sits off its corner): kept in those points.
     geom.last_x = x - canvas.OriginX();
     geom.last_y = y - canvas.OriginY();
+    const TextHolderScope holder(x, y, geom.w, geom.h, "chat line");
     text[kTextSize - 1] = '\0';
     const int half = kFontHeight / 2;
     const int n = Length();
@@ -528,10 +536,11 @@ void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
         canvas.SetPos(px, py);
         canvas.Draw(obj, 1);
     };
+    // Whole pieces as far as the field reaches: nothing is drawn past it.
+    const int right = x + geom.w;
     int pen = x;
-    int units = 0;
     int pos = start;
-    while (pos < n && units < visible_chars) {
+    while (pos < n && pen + PieceWidth(pos) <= right) {
         LinkToken token;
         if (NameLinkAt(text, pos, &token)) {
             const bool item = IsItemLink(text + pos);
@@ -542,9 +551,7 @@ void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
                 int next = i;
                 const uint32_t code = DecodeUtf8Char(text, &next);
                 if (code == 0) break;
-                int w = 0;
                 if (glyph.Create(*f, code, RgbToPixel(linkColour))) {
-                    w = glyph.GetWidth();
                     drawAt(glyph, pen, y);
                     if (glyph.Create(*f, code, black)) drawAt(glyph, pen + 1, y + 1);
                 }
@@ -553,8 +560,7 @@ void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
                     drawAt(underscore, pen + m * underscoreW, y + 1);
                     if (caretHere) drawAt(underscore, pen + m * underscoreW, y + 2);
                 }
-                pen += w;
-                units += CharUnits(uint8_t(text[i]));
+                pen += FieldTextWidth(f, text, i, next, half);
                 i = next;
             }
             pos += token.length;
@@ -563,19 +569,18 @@ void ChatInput::DrawAt(WCanvas& canvas, int x, int y) {
         int next = pos;
         const uint32_t code = DecodeUtf8Char(text, &next);
         if (code == 0) break;
-        int w = 0;
+        const int w = FieldTextWidth(f, text, pos, next, half);
         if (glyph.Create(*f, code, pixel)) {
-            w = glyph.GetWidth();
             drawAt(glyph, pen, y);
             if (glyph.Create(*f, code, black)) drawAt(glyph, pen + 1, y + 1);
         }
         if (showCaret && pos == caret && next - pos <= 3)
             canvas.FillSpan(pen, y + 2 * half, std::min(w, 2 * half), pixel);
         pen += w;
-        units += CharUnits(uint8_t(text[pos]));
         pos = next;
     }
-    if (showCaret && caret >= n && pos >= n) canvas.FillSpan(pen, y + 2 * half, kEndCaretLen, pixel);
+    const int endCaret = std::min(kEndCaretLen, right - pen);
+    if (showCaret && caret >= n && pos >= n && endCaret > 0) canvas.FillSpan(pen, y + 2 * half, endCaret, pixel);
     blink = (blink + 1) % kBlinkPhases;
     if (before == 0 && canvas.all_change == 0) canvas.change = 0;
 }

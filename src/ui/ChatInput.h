@@ -23,6 +23,7 @@
 class MenuWindow;
 class WCanvas;
 class WFont;
+struct FieldPieces;
 
 class ChatInput {
 public:
@@ -38,6 +39,8 @@ public:
     static constexpr int kBlinkPhases = 5;
     static constexpr int kBlinkShown = 3;
     static constexpr int kEndCaretLen = 8;
+    // The caret after the text needs this much of it inside the line.
+    static constexpr int kEndCaretRoom = 2;
     static constexpr int kSelectAlpha = 130;
 
     static constexpr int kKeyBack = 8;
@@ -91,9 +94,9 @@ public:
     // The clipboard's text (at most width 251) with links reduced to names.
     void Paste();
 
-    // The first byte index from which the text before byte n fills the shown
-    // width (a token counts as its name's characters, any other byte as one and
-    // a token is never cut); -1 when n lies outside the text.
+    // The first byte from which the text before byte n and the caret's room
+    // fill the line's pixels (a token measured by its name's glyphs and never
+    // cut); -1 when n lies outside the text.
     int ScrollFor(int n) const;
     // scroll, moved back to a character's start.
     int GetScrollStart() const;
@@ -120,7 +123,6 @@ public:
     ControlGeom geom;
     char text[kTextSize] = {};
     char history[kHistorySize][kTextSize] = {};
-    int visible_chars = 0;
     int caret = 0;
     int scroll = 0;
     int newest = 0;
@@ -148,6 +150,15 @@ private:
     // The start of the character holding byte pos.
     int CharStart(int pos) const;
     void DrawAt(WCanvas& canvas, int x, int y);
+    // The pieces the line steps over: a character, or a link token whole.
+    int PieceEnd(int pos) const;
+    int PieceStart(int pos) const;
+    // The pixels the piece at pos takes as drawn (a link: its name's glyphs).
+    int PieceWidth(int pos) const;
+    int ShownWidth(int from, int to) const;
+    FieldPieces Pieces() const;
+    // Moves the first shown piece so that the caret shows inside the line.
+    void KeepCaretInView();
 
     TypedChar typed_;  // a character still being typed
 };

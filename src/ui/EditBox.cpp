@@ -12,6 +12,7 @@
 #include "engine/WClipboard.h"
 #include "engine/WPixel.h"
 #include "ui/DrawingWindow.h"
+#include "ui/FieldFit.h"
 #include "ui/GlyphEdge.h"
 #include "ui/GlyphWalker.h"
 #include "ui/KeptDraw.h"
@@ -172,37 +173,17 @@ int EditBox::PreviousCharacter(int pos) const {
 }
 
 int EditBox::ShownWidth(int from, int to) {
-    GlyphWalker walk(font, text, 0, from, to);
-    if (password) walk.MaskWith('*');
-    const int half = FontHeight() / 2;
-    int width = 0;
-    while (walk.Next()) width += walk.PressWidth(half);
-    return width;
+    return FieldTextWidth(&font, text, from, to, FontHeight() / 2, password ? '*' : 0);
 }
 
-// The typing limit counts bytes, but the field shows what fits its pixels: the
-// first shown character moves so that the caret's own room lies inside the
-// field, and back while the text from an earlier start still fits whole.
+// The typing limit counts bytes, but the field shows what fits its pixels.
 void EditBox::KeepCaretInView() {
     const int n = Length();
     caret = std::clamp(caret, 0, n);
-    int start = std::min(GetScrollStart(), caret);
-    const int need = caret < n ? ShownWidth(caret, NextCharacter(caret)) : kEndCaretRoom;
-    int width = ShownWidth(start, caret);
-    while (start < caret && width + need > geometry.w) {
-        const int next = NextCharacter(start);
-        width -= ShownWidth(start, next);
-        start = next;
-    }
-    int tail = ShownWidth(start, n) + kEndCaretRoom;
-    while (start > 0) {
-        const int previous = PreviousCharacter(start);
-        const int step = ShownWidth(previous, start);
-        if (tail + step > geometry.w) break;
-        tail += step;
-        start = previous;
-    }
-    scroll = start;
+    const FieldPieces pieces{[this](int pos) { return NextCharacter(pos); },
+                             [this](int pos) { return PreviousCharacter(pos); },
+                             [this](int from, int to) { return ShownWidth(from, to); }};
+    scroll = FirstShownForCaret(GetScrollStart(), caret, n, geometry.w, kEndCaretRoom, pieces);
 }
 
 int EditBox::CharClass(int pos) const {

@@ -13,6 +13,7 @@
 #include "engine/WPixel.h"
 #include "ui/DrawScope.h"
 #include "ui/DrawingWindow.h"
+#include "ui/FieldFit.h"
 #include "ui/FontCache.h"
 #include "ui/GlyphEdge.h"
 #include "ui/GlyphWalker.h"
@@ -31,7 +32,6 @@ MemoEdit::MemoEdit(MenuWindow* owner, int x, int y, int width, int height) {
     geom.Init(owner, x, y, width, height);
     geom.last_x = x;
     geom.last_y = y;
-    chars_per_line = std::max(width * 2 / kFontHeight, 2);
     visible_lines = std::max(height / kFontHeight, 1);
     Clear();
 }
@@ -121,13 +121,15 @@ void MemoEdit::Rewrap(int from) {
     const int n = Length();
     // A line's start past the text (the text shortened under it) starts at its end.
     const int base = std::min(line_start[from] - 1, n);
-    // Lines break between words, as the chat's do; a word wider than a line
-    // breaks between two characters.
+    // Lines break between words, as the chat's do, by the widths the draw
+    // gives the glyphs; a word wider than a line breaks between two characters.
     const std::string_view rest(text + base, size_t(n - base));
-    std::vector<WrapLine> wrapped = WrapWords(rest, chars_per_line, [](std::string_view t, size_t at, int* width) {
-        const uint8_t b = uint8_t(t[at]);
-        *width = Columns(b);
-        return size_t(Utf8StepOf(b));
+    WFont* f = Font();
+    std::vector<WrapLine> wrapped = WrapWords(rest, WrapWidth(), [f](std::string_view t, size_t at, int* width) {
+        const int step = std::min(Utf8StepOf(uint8_t(t[at])), int(t.size() - at));
+        const std::string piece(t.substr(at, size_t(step)));
+        *width = FieldTextWidth(f, piece.c_str(), 0, step, kFontHeight / 2);
+        return size_t(step);
     });
     // The first line starts at `base` whatever the wrap made of the spaces there.
     if (wrapped.empty() || rest.back() == '\n') wrapped.push_back({rest.size(), rest.size(), 0});
@@ -148,6 +150,8 @@ void MemoEdit::Rewrap(int from) {
     caret_line = LineOf(caret);
     KeepCaretShown();
 }
+
+int MemoEdit::WrapWidth() const { return std::max(geom.w - kEndCaretRoom, 1); }
 
 void MemoEdit::KeepCaretShown() {
     if (caret_line < first_line) first_line = caret_line;
@@ -223,11 +227,13 @@ void MemoEdit::CaretRight() {
 void MemoEdit::CaretHome() {
     const int start = LineStart(caret_line);
     if (start >= 0) caret = start;
+    KeepCaretShown();
 }
 
 void MemoEdit::CaretEnd() {
     caret = CharStart(LineEnd(caret_line));
     caret_line = LineOf(caret);
+    KeepCaretShown();
 }
 
 void MemoEdit::LineUp() {
@@ -237,6 +243,7 @@ void MemoEdit::LineUp() {
     first_line = std::min(std::max(first_line - 1, 0), caret_line);
     const int start = LineStart(caret_line);
     caret = CharStart(std::min(start + column, LineEnd(caret_line)));
+    KeepCaretShown();
 }
 
 void MemoEdit::LineDown() {
@@ -248,6 +255,7 @@ void MemoEdit::LineDown() {
     caret = CharStart(std::min(start + column, LineEnd(caret_line)));
     if (caret_line > first_line + visible_lines - 1) ++first_line;
     first_line = std::min(first_line, caret_line);
+    KeepCaretShown();
 }
 
 void MemoEdit::PageUp() {
@@ -402,31 +410,38 @@ int MemoEdit::Draw(WCanvas* canvas, int dx, int dy) {
     const uint16_t edge = RgbToPixel(OutlineColour(colour & 0xFFFFFF));
     WFont* f = Font();
     if (f) AdvanceGlyphStamp(*f);
-    WChar glyph;
-    const int n = Length();
+    const int right = x0 + geom.w;
+    // The caret keeps to the field: at its right edge it is cut, never drawn past it.
+    const auto caretAt = [&](int x, int y) {
+        x = std::min(x, right - kEndCaretRoom);
+        canvas->FillSpan(x, y + caretRow, std::min(kCaretLen, right - x), pixel);
+    };
     for (int line = first_line; line < first_line + visible_lines && LineStart(line) >= 0; ++line) {
         const int y = y0 + (line - first_line) * kFontHeight;
         int x = x0;
         int i = LineStart(line);
         const int end = LineEnd(line);
-        while (i < end) {
-            if (showCaret && i == caret) canvas->FillSpan(x, y + caretRow, kCaretLen, pixel);
-            int next = i;
-            const uint32_t code = DecodeUtf8Char(text, &next);
-            if (code == 0 || next > end) break;
-            int w = 0;
-            if (f && glyph.Create(*f, code, pixel)) {
-                w = glyph.GetWidth();
-                canvas->SetPos(x, y);
-                canvas->Draw(glyph, 1);
-                if (outline) DrawGlyphEdge(*canvas, *f, code, edge, x, y);
+        if (f) {
+            // Whole characters as far as the field reaches (the spaces at a
+            // break may run past it): nothing is drawn beyond it.
+            GlyphWalker walk(*f, text, pixel, i, end);
+            walk.StopAtSplitChar();
+            walk.x = x;
+            walk.y = y;
+            while (walk.Next()) {
+                const int w = walk.PressWidth(kFontHeight / 2);
+                if (walk.x + w > right) break;
+                if (showCaret && walk.Start() == caret) caretAt(walk.x, y);
+                walk.Draw(*canvas);
+                if (outline && walk.Made()) DrawGlyphEdge(*canvas, *f, walk.Code(), edge, walk.x, walk.y);
+                walk.x += w;
+                i = walk.Pos();
             }
-            x += w;
-            i = next;
+            x = walk.x;
         }
-        // The caret at the end of a line (before its line feed) or of the text.
-        if (showCaret && caret == i && (caret == end || caret == n) && LineOf(caret) == line)
-            canvas->FillSpan(x, y + caretRow, kCaretLen, pixel);
+        // The caret at the end of a line (before its line feed), of the text,
+        // or among spaces at a break that run past the field.
+        if (showCaret && caret >= i && caret <= end && LineOf(caret) == line) caretAt(x, y);
     }
     blink = (blink + 1) % kBlinkPhases;
     if (before == 0 && canvas->all_change == 0) canvas->change = 0;

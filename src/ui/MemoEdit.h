@@ -4,9 +4,9 @@
 // mode and outlined glyphs.
 //
 // Lines wrap between words (the spaces at a break stay at the end of the line
-// before it), measured in columns: a byte below 0x80 takes one column, any
-// other character two; a word wider than a line breaks between two of its
-// characters; a line feed ends a line. line_start[i] is the byte index of
+// before it), measured by the glyphs the memo draws, so that a line never runs
+// past the field; a word wider than a line breaks between two of its
+// characters; a line feed ends a line. Each line is one row of the field. line_start[i] is the byte index of
 // line i's start plus 1 (0 = no such line). A window gives the memo the
 // keyboard with SetEditFocus(memo, kEditKindMemo).
 #pragma once
@@ -34,6 +34,8 @@ public:
     static constexpr int kBlinkPhases = 5;
     static constexpr int kBlinkShown = 3;
     static constexpr int kCaretLen = 8;
+    // A line leaves this much of the field for the caret after its text.
+    static constexpr int kEndCaretRoom = 2;
 
     static constexpr int kKeyBack = 8;
     static constexpr int kKeyPageUp = 33;
@@ -107,7 +109,6 @@ public:
 
     ControlGeom geom;
     char text[kTextSize] = {};
-    int chars_per_line = 0;
     int visible_lines = 0;
     int used_lines = 0;
     int caret = 0;
@@ -132,6 +133,8 @@ public:
 
 private:
     WFont* Font() const;
+    // The pixels a line's text may fill.
+    int WrapWidth() const;
     int CharStart(int pos) const;
     int LineOf(int pos) const;
     void KeepCaretShown();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -106,6 +107,7 @@ using input_test::Point;
 constexpr int kSystemMessageRecord = 34, kQuestEntryRecord = 81, kFriendRecord = 70;
 constexpr uint8_t kElectionStatement = 2;
 constexpr int kElectionRecord = 160, kNpcTalkRecord = 58, kLearnOfferRecord = 115, kTaskOfferRecord = 87;
+constexpr int kLearnDescRecord = 54, kSkillDescRecord = 53;
 constexpr uint8_t kTalkWithPortrait = 3;
 constexpr int kSkillGroupRecord = 83, kOrgRecord = 149, kGourdRecord = 164, kMailRecord = 77, kLevelBookRecord = 166;
 constexpr uint8_t kOrgMember = '[', kOrgApplicant = ']', kOrgStateEntry = 97, kGuildListEntry = 98, kJoinChoice = 53,
@@ -427,6 +429,22 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .I32(0)
                          .Raw("Art of the " + std::to_string(g) + "th form"));
     };
+    // The groups, the first shown chosen, then its description, longer than the area
+    // above the cost lines, as the server answers the choice.
+    auto skill_desc = [skill_groups](EveryScrollingWindowTest& t) {
+        skill_groups(t);
+        const MenuSkill& s = *t.W().skill;
+        const At first = DrawnRow(s, 60, 50, 17, 0);
+        t.Click(first.x, first.y);
+        ASSERT_GE(s.sect.selected, 0) << "no group was chosen";
+        std::string text = "The first art of the sect.";
+        for (int i = 1; i <= 12; ++i) text += "\nStep " + std::to_string(i) + ".";
+        text += kEmoteEnd;
+        const int id = s.sect.groups[s.sect.selected].id;
+        t.Record(RecordBuilder::Short(kSkillDescRecord).I16(int16_t(id)).Raw(text));
+        t.Frame(*t.W().skill);
+        ASSERT_GT(s.desc_box->GetLineCount(), 0) << "no description shown";
+    };
     // The skill window's basic page (its third tab) and the action sets the
     // server lists.
     auto basic_page = [](EveryScrollingWindowTest& t) {
@@ -647,6 +665,21 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
                          .U16(0)
                          .U16(10)
                          .Text("Blade art " + std::to_string(g)));
+    };
+    // The offers, the first shown chosen, then its description, longer than the
+    // area above the cost lines, as the server answers the choice.
+    auto learn_desc = [learn_offers](EveryScrollingWindowTest& t) {
+        learn_offers(t);
+        const MenuLearn& learn = *t.W().learn;
+        const At first = DrawnRow(learn, 100, 50, 20, 0);
+        t.Click(first.x, first.y);
+        ASSERT_GE(learn.selected, 0) << "no offer was chosen";
+        std::string text = "The first form of the blade.";
+        for (int i = 1; i <= 12; ++i) text += "\nForm " + std::to_string(i) + ".";
+        text += kEmoteEnd;
+        const int id = learn.offers[learn.selected].id;
+        t.Record(RecordBuilder::Short(kLearnDescRecord).I16(int16_t(id)).Raw(text));
+        ASSERT_GT(learn.desc_box->GetLineCount(), 0) << "no description shown";
     };
     // A giver's "Any work for me?" line: the task offer, its text longer than
     // the window's box, then the reply the Take button sends.
@@ -1105,6 +1138,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          [](GameWindows& w) { return std::vector<ScrollBar*>{w.skill->assistant_bar.get()}; }, false,
          [](GameWindows& w) { return w.skill->sect.selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.skill, 60, 50, 17, k); }},
+        {"skills, a group's description (SKILL, a group chosen)", bar(3), window(&GameWindows::skill), skill_desc,
+         [](GameWindows& w) { return TextView(*w.skill->desc_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.skill->desc_bar.get(); }, nullptr, false, nullptr, nullptr,
+         kText},
         {"skills, the assistant page (SKILL, its second tab)", bar(3), window(&GameWindows::skill), crafts,
          [](GameWindows& w) {
              return View{w.skill->assistant.first, MenuSkill::kVisibleRows, Filled(w.skill->assistant.groups)};
@@ -1299,6 +1336,10 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
          },
          nullptr, nullptr, false, [](GameWindows& w) { return w.learn->selected; },
          [](GameWindows& w, int k) { return DrawnRow(*w.learn, 100, 50, 20, k); }},
+        {"learning, an offer's description (a teacher's Teach me line, an offer chosen)", learn_open,
+         window(&GameWindows::learn), learn_desc, [](GameWindows& w) { return TextView(*w.learn->desc_box); },
+         [](GameWindows& w) -> WheelScrollable* { return w.learn->desc_bar.get(); }, nullptr, false, nullptr, nullptr,
+         kText},
         {"storage (a keeper's page of 96 places, as the server sends it)", storage_open, window(&GameWindows::pawn),
          storage_entries,
          [](GameWindows& w) {
@@ -1484,6 +1525,66 @@ TEST_F(EveryScrollingWindowTest, EveryScrollingWindowAnswersTheWheelItsArrowsAnd
             r.at_end(*this);
         else
             pressBelowTheLastRow();
+        w->Show(false);
+    }
+}
+
+// A long description of a skill offer or group, as the server sends it for
+// the one the player chose, keeps to its area: no letter of it is drawn over
+// the level and cost lines below it (no two letters of different lines
+// overlap).
+TEST_F(EveryScrollingWindowTest, ALongSkillDescriptionKeepsAboveTheCostLines) {
+    std::string text = "A long text of the art";
+    for (int i = 1; i <= 9; ++i) text += " and its form number " + std::to_string(i);
+    text += ".";
+    const struct {
+        const char* name;
+        std::function<MenuWindow*(EveryScrollingWindowTest&)> open;  // the window, its first row chosen
+        int record;
+    } cases[] = {
+        {"learning (a teacher's Teach me line, an offer chosen)",
+         [](EveryScrollingWindowTest& t) -> MenuWindow* {
+             t.Record(RecordBuilder::Short(kLearnOfferRecord).U16(0).U32(0xbba).U16(10).U16(0));
+             t.Record(RecordBuilder::Short(kLearnOfferRecord).U16(101).U16(3).U16(10).Text("Blade art"));
+             MenuLearn& learn = *t.W().learn;
+             const At row = DrawnRow(learn, 100, 50, 20, 0);
+             t.Click(row.x, row.y);
+             EXPECT_EQ(learn.selected, 0);
+             return &learn;
+         },
+         kLearnDescRecord},
+        {"skills, the sect page (SKILL, a group chosen)",
+         [](EveryScrollingWindowTest& t) -> MenuWindow* {
+             t.PressBar(3);
+             t.Record(RecordBuilder::Short(kSkillGroupRecord).U16(101).U16(3).I32(0).Raw("Art of the sect"));
+             MenuSkill& skill = *t.W().skill;
+             const At row = DrawnRow(skill, 60, 50, 17, 0);
+             t.Click(row.x, row.y);
+             EXPECT_EQ(skill.sect.selected, 0);
+             return &skill;
+         },
+         kSkillDescRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWindow* w = c.open(*this);
+        ASSERT_TRUE(w && w->IsShown());
+        Record(RecordBuilder::Short(c.record).I16(101).Raw(text));
+        Frame(*w);
+        DrawnGlyphs drawn;
+        Frame(*w);
+        const std::vector<DrawnGlyphs::Glyph> letters = drawn.Letters();
+        ASSERT_GT(letters.size(), 20u);
+        int overlaps = 0;
+        for (size_t a = 0; a < letters.size(); ++a)
+            for (size_t b = a + 1; b < letters.size(); ++b) {
+                const DrawnGlyphs::Glyph &p = letters[a], &q = letters[b];
+                const int ow = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
+                const int oh = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);
+                // Letters of one line may touch; letters of two lines never meet.
+                if (std::abs(p.y - q.y) >= 4 && ow > 1 && oh > 1) ++overlaps;
+            }
+        EXPECT_EQ(overlaps, 0) << "letters of the description are drawn over other lines";
         w->Show(false);
     }
 }

@@ -20,9 +20,11 @@
 
 #include "DemoClientFixture.h"
 #include "core/InputState.h"
+#include "engine/WCanvas.h"
 #include "frontend/MenuLogin.h"
 #include "frontend/MenuNewLogin.h"
 #include "frontend/MenuSelPerson.h"
+#include "support/DrawnGlyphs.h"
 #include "support/SweepFacts.h"
 #include "support/SweepSources.h"
 #include "ui/ChatInput.h"
@@ -53,7 +55,8 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkDelete = 0x2E, kVkBack = 0x08, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27;
+constexpr int kVkDelete = 0x2E, kVkBack = 0x08, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27,
+              kVkUp = 0x26, kVkDown = 0x28;
 constexpr int32_t kClerk = 3003;  // Edda the town clerk
 
 // A field as the player sees it: its text and caret, where its first
@@ -69,11 +72,13 @@ struct Field {
     // A memo: a press this far below its first line lies below its text and
     // puts the caret at the text's end (0: a one-line field).
     int below = 0;
+    // Where the field was last drawn (points of the presented area) and its size.
+    const ControlGeom* drawn = nullptr;
 };
 
 Field OfBox(EditBox& box, int ox, int oy) {
-    return {box.text,  &box.caret,       ox + box.geometry.x, oy + box.geometry.y + box.geometry.h / 2,
-            &box.font, box.password != 0};
+    return {box.text,          &box.caret, ox + box.geometry.x, oy + box.geometry.y + box.geometry.h / 2, &box.font,
+            box.password != 0, 0,          &box.geometry};
 }
 Field OfMemo(MemoEdit& memo, int ox, int oy) {
     return {memo.text,
@@ -82,7 +87,8 @@ Field OfMemo(MemoEdit& memo, int ox, int oy) {
             oy + memo.geom.y + ChatInput::kFontHeight / 2,
             memo.font,
             false,
-            memo.geom.h - ChatInput::kFontHeight};
+            memo.geom.h - ChatInput::kFontHeight,
+            &memo.geom};
 }
 // A memo where its last draw put it.
 Field OfDrawnMemo(MemoEdit& memo) {
@@ -238,15 +244,36 @@ public:
     }
 
     // As many wide letters as the field takes (a numeric one takes none), the
-    // caret moved over them both ways: each frame's checks see every text run
-    // inside its field. The field is left empty.
+    // caret moved over them both ways (a memo's also up and down its rows):
+    // each frame's checks see every text run inside its field, and each letter
+    // the field draws lies inside it. The field is left empty.
     void SweepWideLetters(const Field& f) {
         SCOPED_TRACE("wide letters");
         Type(std::string(40, 'W'));
-        const int keys[] = {kVkHome, kVkRight, kVkEnd, kVkLeft, kVkLeft, kVkBack, kVkHome, kVkDelete, kVkEnd};
+        const int line[] = {kVkHome, kVkRight, kVkEnd, kVkLeft, kVkLeft, kVkBack, kVkHome, kVkDelete, kVkEnd};
+        const int rows[] = {kVkUp, kVkUp, kVkEnd, kVkDown, kVkHome, kVkRight, kVkDown, kVkEnd};
+        std::vector<int> keys(std::begin(line), std::end(line));
+        if (f.below) keys.insert(keys.end(), std::begin(rows), std::end(rows));
         for (const int key : keys) {
+            SCOPED_TRACE("key " + std::to_string(key));
             Key(key, key == kVkBack ? 0x08 : 0);
-            Frames(2);
+            Frames(1);
+            DrawnGlyphs drawn;
+            Frames(1);
+            ASSERT_NE(f.drawn, nullptr);
+            const WCanvas* canvas = g_app->CurrentCanvas();
+            ASSERT_NE(canvas, nullptr);
+            const DrawnGlyphs::Rect field{f.drawn->last_x + canvas->OriginX(), f.drawn->last_y + canvas->OriginY(),
+                                          f.drawn->w, f.drawn->h};
+            const std::vector<DrawnGlyphs::Glyph> letters = drawn.LettersHeldBy(field);
+            if (std::strlen(f.text) > 0) {
+                EXPECT_FALSE(letters.empty()) << "the field drew none of its letters";
+            }
+            for (const DrawnGlyphs::Glyph& g : letters)
+                if (!DrawnGlyphs::Inside(g, field))
+                    ADD_FAILURE() << "a letter at " << g.x << "," << g.y << " (" << g.w << "x" << g.h
+                                  << ") lies outside the field at " << field.x << "," << field.y << " (" << field.w
+                                  << "x" << field.h << "); caret " << *f.caret;
         }
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
@@ -274,9 +301,7 @@ public:
         if (f.below) Click(f.left + 1, f.mid_y + f.below);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkDelete, 0);
         for (size_t i = std::strlen(f.text); i > 0; --i) Key(kVkBack, 0x08);
-        // One-line fields: a memo still wraps by half-cells, so that a line of
-        // wide letters runs past it (its own mend to come).
-        if (!f.below) ASSERT_NO_FATAL_FAILURE(SweepWideLetters(f));
+        ASSERT_NO_FATAL_FAILURE(SweepWideLetters(f));
         Type(r.typed);
         Frames(2);
         f = r.field(*this);  // the font is the field's once drawn
@@ -393,7 +418,8 @@ TEST_F(EveryTextFieldTest, EveryTextFieldTakesTheCaretWherePressed) {
          {},
          [](EveryTextFieldTest&) {
              ChatInput& line = *g_game->chat_input;
-             return Field{line.text, &line.caret, line.geom.x, g_game->chat_input_home_y + line.geom.h / 2, line.font};
+             return Field{line.text, &line.caret, line.geom.x, g_game->chat_input_home_y + line.geom.h / 2,
+                          line.font, false,       0,           &line.geom};
          },
          "hello",
          [](EveryTextFieldTest& t) {

@@ -8,15 +8,20 @@
 
 #include "engine/GlyphObserver.h"
 #include "engine/WFont.h"
+#include "ui/DrawingWindow.h"
 
 class DrawnGlyphs {
 public:
+    struct Rect {
+        int x, y, w, h;
+        bool operator==(const Rect&) const = default;
+    };
     struct Glyph {
         uint32_t code;
         int x, y, w, h;
-    };
-    struct Rect {
-        int x, y, w, h;
+        // The control that held the text as it was drawn (an empty rectangle:
+        // none), on the canvas drawn on.
+        Rect holder{0, 0, 0, 0};
     };
 
     DrawnGlyphs() {
@@ -38,15 +43,37 @@ public:
     // not read again.
     std::string TextInside(Rect r) const {
         std::string out;
+        for (const Glyph& g : Letters())
+            if (Inside(g, r)) AppendLetter(out, g.code);
+        return out;
+    }
+    // The letters drawn, in drawing order: blanks and shadows left out.
+    std::vector<Glyph> Letters() const {
+        std::vector<Glyph> out;
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const Glyph& g = glyphs[i];
             const bool shadow =
                 i > 0 && glyphs[i - 1].code == g.code && glyphs[i - 1].x + 1 == g.x && glyphs[i - 1].y + 1 == g.y;
-            if (!shadow && g.code != ' ' && g.x >= r.x && g.y >= r.y && g.x + g.w <= r.x + r.w &&
-                g.y + g.h <= r.y + r.h)
-                AppendLetter(out, g.code);
+            if (!shadow && g.code != ' ') out.push_back(g);
         }
         return out;
+    }
+    // The letters drawn while the control at `holder` held them.
+    std::vector<Glyph> LettersHeldBy(Rect holder) const {
+        std::vector<Glyph> out;
+        for (const Glyph& g : Letters())
+            if (g.holder == holder) out.push_back(g);
+        return out;
+    }
+    // The letters drawn that do not lie wholly inside `r`.
+    std::vector<Glyph> LettersOutside(Rect r) const {
+        std::vector<Glyph> out;
+        for (const Glyph& g : Letters())
+            if (!Inside(g, r)) out.push_back(g);
+        return out;
+    }
+    static bool Inside(const Glyph& g, Rect r) {
+        return g.x >= r.x && g.y >= r.y && g.x + g.w <= r.x + r.w && g.y + g.h <= r.y + r.h;
     }
     // Whether the letters of `text` (its blanks dropped) were drawn inside `r`
     // one after another.
@@ -65,8 +92,11 @@ private:
     // (the texts checked are plain ASCII; any other letter reads as '?')
     static void AppendLetter(std::string& out, uint32_t c) { out += c < 0x80 ? char(c) : '?'; }
     static void Observe(WCanvas& canvas, const WGlyph& g, int x, int y, uint16_t pixel) {
-        if (self_ && g.coverage && g.w > 0 && g.h > 0)
-            self_->glyphs.push_back({g.code, x + g.left, y + g.top, g.w, g.h});
+        if (self_ && g.coverage && g.w > 0 && g.h > 0) {
+            const TextHolder* h = DrawingHolder();
+            self_->glyphs.push_back(
+                {g.code, x + g.left, y + g.top, g.w, g.h, h ? Rect{h->x, h->y, h->w, h->h} : Rect{0, 0, 0, 0}});
+        }
         if (self_ && self_->outer_) self_->outer_(canvas, g, x, y, pixel);
     }
     static inline DrawnGlyphs* self_ = nullptr;

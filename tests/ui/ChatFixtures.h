@@ -1,6 +1,6 @@
 // Helpers of the chat, text box and input tests: an emote set with a few icons
-// from a data pack in memory, a fixed glyph measure, and a check that a stored
-// line never ends inside a character.
+// from a data pack in memory, a fixed glyph measure, the text fields' glyph
+// widths, and a check that a stored line never ends inside a character.
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -10,8 +10,10 @@
 
 #include "PictureWriter.h"
 #include "core/Utf8.h"
+#include "engine/WFont.h"
 #include "support/PictureFixtures.h"
 #include "ui/EmoteIconSet.h"
+#include "ui/FontCache.h"
 
 namespace chat_test {
 
@@ -43,6 +45,17 @@ inline bool EndsOnCharacter(const char* line, int from = 0) {
     int i = from;
     while (i < n) i += Utf8StepOf(uint8_t(line[i]));
     return i == n;
+}
+
+// The width the text fields (the chat line, the memo) draw a character with:
+// their font of 12 pixels. 0 when the font lacks it.
+inline int FieldGlyphWidth(uint32_t code) {
+    FontDesc desc;
+    desc.height = 12;
+    desc.width = 6;
+    WFont* font = g_fontCache.Get(desc);
+    WChar glyph;
+    return font && glyph.Create(*font, code, 0xFFFF) ? glyph.GetWidth() : 0;
 }
 
 inline std::string Repeat(const std::string& s, int n) {

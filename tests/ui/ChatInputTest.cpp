@@ -1,6 +1,7 @@
 // The chat input line: editing keys over multi-byte characters, link tokens as
 // whole units, select-all, copy and paste with links reduced to names, the
-// length limits, the history ring with its prefix search, and the click.
+// length limits, the history ring with its prefix search, the click, and wide
+// letters kept inside the line with the caret in view.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
 #include "engine/WFont.h"
+#include "support/DrawnGlyphs.h"
 #include "support/GlobalsFixture.h"
 #include "ui/ChatInput.h"
 #include "ui/EditBox.h"
@@ -48,21 +50,13 @@ protected:
     }
     std::string Text() const { return input->text; }
     // The width the line's font draws a character with.
-    static int GlyphWidth(uint32_t code) {
-        FontDesc desc;
-        desc.height = ChatInput::kFontHeight;
-        desc.width = 6;
-        WFont* font = g_fontCache.Get(desc);
-        WChar glyph;
-        return font && glyph.Create(*font, code, 0xFFFF) ? glyph.GetWidth() : 0;
-    }
+    static int GlyphWidth(uint32_t code) { return FieldGlyphWidth(code); }
 
     std::unique_ptr<ChatInput> input;
     std::vector<std::string> submitted;
 };
 
 TEST_F(ChatInputTest, EditingKeysStepOverWholeCharacters) {
-    EXPECT_EQ(input->visible_chars, 40);
     struct Step {
         int key;  // 0: type `text`
         std::string text;
@@ -323,7 +317,6 @@ TEST_F(ChatInputTest, LongLinesScrollAndDrawSafely) {
     WCanvas canvas(400, 600);
     Type(std::string(60, 'w'));
     EXPECT_GT(input->scroll, 0);
-    EXPECT_LE(input->caret - input->scroll, input->visible_chars);
     input->InsertText(kSword.c_str());
     input->Draw(&canvas, 0, 0);
     Key(ChatInput::kKeyHome);
@@ -335,6 +328,65 @@ TEST_F(ChatInputTest, LongLinesScrollAndDrawSafely) {
         EXPECT_GE(input->caret, input->scroll);
         EXPECT_EQ(input->GetScrollStart(), input->scroll);
         input->Draw(&canvas, 0, 0);
+    }
+}
+
+// Wide letters (W, Chinese characters, a link's name among them) fill the
+// line by their glyphs' widths: no letter is drawn past the line's right edge,
+// and wherever the caret goes, the character after it (or the text's end)
+// shows.
+TEST_F(ChatInputTest, WideLettersStayInsideTheLineWithTheCaretInView) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a row of W", std::string(60, 'W')},
+        {"Chinese characters", Repeat("\xe4\xb8\xad", 40)},
+        {"W around a link", std::string(30, 'W') + kBob + std::string(30, 'W')},
+    };
+    const DrawnGlyphs::Rect line{kInputX, kInputY - 4, kInputW, kInputH + 8};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->Clear();
+        input->InsertText(c.text.c_str());
+        ASSERT_EQ(Text(), c.text);
+        struct Move {
+            int key, times;
+        } moves[] = {{0, 0},
+                     {ChatInput::kKeyHome, 1},
+                     {ChatInput::kKeyRight, 45},
+                     {ChatInput::kKeyEnd, 1},
+                     {ChatInput::kKeyLeft, 50},
+                     {ChatInput::kKeyBack, 3},
+                     {ChatInput::kKeyDelete, 3}};
+        for (const Move& m : moves) {
+            for (int i = 0; i < m.times; ++i) {
+                Key(m.key);
+                WCanvas canvas(400, 600);
+                DrawnGlyphs drawn;
+                input->blink = 0;
+                input->Draw(&canvas, 0, 0);
+                SCOPED_TRACE("key " + std::to_string(m.key) + " #" + std::to_string(i) + ", caret " +
+                             std::to_string(input->caret) + ", first shown " + std::to_string(input->scroll));
+                for (const DrawnGlyphs::Glyph& g : drawn.LettersOutside(line))
+                    ADD_FAILURE() << "letter " << g.code << " at x " << g.x << ".." << g.x + g.w
+                                  << " runs past the line (" << kInputX << ".." << kInputX + kInputW << ")";
+                // The caret shows: the piece after it drew, or it stands at
+                // the text's end right after the last letter drawn.
+                const int start = input->GetScrollStart();
+                EXPECT_GE(input->caret, start);
+                const int letters = int(drawn.Letters().size());
+                ASSERT_GT(letters, 0);
+                int shownEnd = start;
+                for (int k = 0; k < letters && shownEnd < input->Length();) {
+                    const bool link = input->text[shownEnd] == '\t';
+                    shownEnd += link ? int(kBob.size()) : (uint8_t(input->text[shownEnd]) < 0x80 ? 1 : 3);
+                    k += link ? 3 : 1;
+                }
+                EXPECT_TRUE(input->caret < shownEnd || input->caret == shownEnd && shownEnd == input->Length())
+                    << "the caret stands right of the last letter drawn (the text shown up to byte " << shownEnd << ")";
+            }
+        }
     }
 }
 

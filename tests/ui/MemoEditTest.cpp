@@ -12,6 +12,7 @@
 #include "core/EditFocus.h"
 #include "engine/WCanvas.h"
 #include "engine/WClipboard.h"
+#include "support/DrawnGlyphs.h"
 #include "support/GlobalsFixture.h"
 #include "ui/MemoEdit.h"
 
@@ -44,12 +45,22 @@ protected:
     void Key(int key, int times = 1) {
         for (int i = 0; i < times; ++i) memo->OnKeyDown(key, 0);
     }
+    // How many of a letter a line holds: the glyphs' widths within the field
+    // less the caret's room after them.
+    static int PerLine(uint32_t code) {
+        const int w = FieldGlyphWidth(code);
+        EXPECT_GT(w, 0);
+        return w > 0 ? (kW - MemoEdit::kEndCaretRoom) / w : 1;
+    }
     std::unique_ptr<MemoEdit> memo;
 };
 
-TEST_F(MemoEditTest, TextsWrapByColumnsAndLineFeeds) {
-    EXPECT_EQ(memo->chars_per_line, 10);
+TEST_F(MemoEditTest, TextsWrapByGlyphWidthsAndLineFeeds) {
     EXPECT_EQ(memo->visible_lines, 3);
+    const int a = PerLine('a'), zhong = PerLine(0x4E2D);
+    ASSERT_GE(zhong, 2);
+    ASSERT_GT(a, zhong) << "a Latin letter is narrower than a Chinese one";
+    const std::string line(size_t(a), 'a');
     struct Case {
         const char* name;
         std::string text;
@@ -58,12 +69,12 @@ TEST_F(MemoEditTest, TextsWrapByColumnsAndLineFeeds) {
         {"empty", "", {""}},
         {"^N is a line feed", "a^Nb", {"a", "b"}},
         {"a real line feed", "a\nb\n", {"a", "b", ""}},
-        {"Latin wraps at ten", "abcdefghijklmno", {"abcdefghij", "klmno"}},
+        {"Latin wraps at the field's width", line + "aaa", {line, "aaa"}},
         {"words stay whole", "the quick brown fox", {"the quick ", "brown fox"}},
-        {"a word wider than a line breaks inside", "ab abcdefghijkl", {"ab ", "abcdefghij", "kl"}},
+        {"a word wider than a line breaks inside", "ab " + line + "aa", {"ab ", line, "aa"}},
         {"a line feed after a wrapped word", "one two three\nfour", {"one two ", "three", "four"}},
-        {"wide characters take two columns", Repeat("中", 8), {Repeat("中", 5), Repeat("中", 3)}},
-        {"mixed", "a" + Repeat("中", 5), {"a" + Repeat("中", 4), "中"}},
+        {"wide characters take their width", Repeat("中", zhong + 2), {Repeat("中", zhong), Repeat("中", 2)}},
+        {"mixed", "a" + Repeat("中", zhong + 1), {"a" + Repeat("中", zhong), "中"}},
         {"a lone caret stays", "x^y^", {"x^y^"}},
     };
     for (const Case& c : cases) {
@@ -81,17 +92,19 @@ TEST_F(MemoEditTest, LimitsOfLinesAndBytes) {
     EXPECT_EQ(memo->used_lines, 128);
     EXPECT_EQ(Lines().back(), "x");  // nothing hides beyond the last line
     EXPECT_EQ(memo->first_line, 128 - 3);
-    memo->SetText(std::string(2000, 'a').c_str());
-    EXPECT_EQ(memo->Length(), 1279);
-    memo->SetText((std::string(1277, 'a') + "中").c_str());
-    EXPECT_EQ(memo->Length(), 1277);  // never half a character
-
-    memo->SetText(std::string(1270, 'b').c_str());
-    Type(std::string(20, 'c'));
-    EXPECT_EQ(memo->Length(), 1271);  // the 128th line is full at once
-    EXPECT_EQ(memo->used_lines, 128);
-    MemoEdit wide(nullptr, 0, 0, 600, 36);  // 100 columns
+    MemoEdit wide(nullptr, 0, 0, 600, 36);  // far more than 10 letters a line
     wide.focused = 1;
+    wide.SetText(std::string(2000, 'a').c_str());
+    EXPECT_EQ(wide.Length(), 1279);
+    wide.SetText((std::string(1277, 'a') + "中").c_str());
+    EXPECT_EQ(wide.Length(), 1277);  // never half a character
+
+    const int w = PerLine('W');
+    memo->SetText(std::string(size_t(127 * w), 'W').c_str());
+    ASSERT_EQ(memo->used_lines, 127);
+    Type(std::string(20, 'W'));
+    EXPECT_EQ(memo->Length(), 127 * w + 1);  // the 128th line is full at once
+    EXPECT_EQ(memo->used_lines, 128);
     wide.SetText(std::string(1270, 'b').c_str());
     for (int i = 0; i < 20; ++i) wide.OnChar('c', 0);
     EXPECT_EQ(wide.Length(), 1278);
@@ -256,6 +269,72 @@ TEST_F(MemoEditTest, DrawsEveryShownLine) {
     memo->colour = 0xFF0000;
     memo->Draw(&canvas, 0, 0);
     EXPECT_EQ(memo->geom.last_x, kX);
+}
+
+// Wide letters (W, Chinese characters) wrap by the widths the memo draws them
+// with: typed in, the caret moved over them, each shown line is drawn whole
+// inside the field, and the caret's line is one of the rows shown.
+TEST_F(MemoEditTest, WideLettersWrapInsideTheFieldWithTheCaretInView) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a row of W", std::string(40, 'W')},
+        {"Chinese characters", Repeat("\xe4\xb8\xad", 20)},
+        {"words of W", "WWW WWWW WW WWWWW W WWWW"},
+        {"mixed", "aW\xe4\xb8\xadW mm\xe4\xb8\xad\xe4\xb8\xad WWWWWWW\rx"},
+    };
+    const DrawnGlyphs::Rect field{kX, kY, kW, kH};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->Clear();
+        Type(c.text);
+        std::string typed = c.text;
+        std::replace(typed.begin(), typed.end(), '\r', '\n');  // Enter starts a line
+        ASSERT_EQ(std::string(memo->text), typed);
+        const int moves[] = {0,
+                             MemoEdit::kKeyHome,
+                             MemoEdit::kKeyUp,
+                             MemoEdit::kKeyUp,
+                             MemoEdit::kKeyEnd,
+                             MemoEdit::kKeyUp,
+                             MemoEdit::kKeyUp,
+                             MemoEdit::kKeyRight,
+                             MemoEdit::kKeyRight,
+                             MemoEdit::kKeyDown,
+                             MemoEdit::kKeyDown,
+                             MemoEdit::kKeyDown,
+                             MemoEdit::kKeyEnd,
+                             MemoEdit::kKeyLeft,
+                             MemoEdit::kKeyLeft,
+                             MemoEdit::kKeyLeft,
+                             MemoEdit::kKeyBack};
+        for (const int key : moves) {
+            if (key) Key(key);
+            SCOPED_TRACE("after key " + std::to_string(key) + ", caret " + std::to_string(memo->caret) + " on line " +
+                         std::to_string(memo->caret_line));
+            EXPECT_GE(memo->caret_line, memo->first_line);
+            EXPECT_LT(memo->caret_line, memo->first_line + memo->visible_lines) << "the caret's line is not shown";
+            WCanvas canvas(200, 120);
+            DrawnGlyphs drawn;
+            memo->Draw(&canvas, 0, 0);
+            for (const DrawnGlyphs::Glyph& g : drawn.LettersOutside(field))
+                ADD_FAILURE() << "letter " << g.code << " at x " << g.x << ".." << g.x + g.w << " runs past the field ("
+                              << kX << ".." << kX + kW << ")";
+            // Each shown line drew all its letters.
+            for (int line = memo->first_line; line < memo->first_line + memo->visible_lines; ++line) {
+                if (memo->LineStart(line) < 0) break;
+                int letters = 0;
+                for (int i = memo->LineStart(line); i < memo->LineEnd(line); i += uint8_t(memo->text[i]) < 0x80 ? 1 : 3)
+                    letters += memo->text[i] != ' ';
+                const int top = kY + (line - memo->first_line) * MemoEdit::kFontHeight;
+                int drawnInRow = 0;
+                for (const DrawnGlyphs::Glyph& g : drawn.Letters())
+                    drawnInRow += g.y + g.h / 2 >= top && g.y + g.h / 2 < top + MemoEdit::kFontHeight;
+                EXPECT_EQ(drawnInRow, letters) << "line " << line << " is not drawn whole";
+            }
+        }
+    }
 }
 
 }  // namespace

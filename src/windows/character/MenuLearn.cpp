@@ -25,6 +25,8 @@
 #include "ui/GameScreen.h"
 #include "ui/MenuButton.h"
 #include "ui/ScrollBar.h"
+#include "ui/ScrolledText.h"
+#include "ui/TextBox.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 #include "windows/character/SkillLevelBar.h"
@@ -44,6 +46,10 @@ constexpr int kMaxLevel = 150;
 constexpr int kAmountMax = 999999;
 
 constexpr int kListTop = 50, kListBottom = 190, kListRight = 187, kRowH = 20;
+// The chosen offer's description: above the level and cost lines, its bar
+// under the list's.
+// (a press on the arrow squares above and below its track moves it a line)
+constexpr int kDescX = 22, kDescY = 209, kDescW = 183, kDescH = 51, kDescBarX = 207, kArrowH = 10;
 constexpr int kGridX = 16, kGridRight = 220, kGridTop = 329, kGridBottom = 397, kPitch = 34, kInner = 33, kColumns = 6;
 // Groups taught with potential as well as experience.
 constexpr int kPotentialFirst = 610, kPotentialLast = 680;
@@ -124,6 +130,12 @@ MenuLearn::MenuLearn(HINSTANCE, int px, int py, int pw, int ph) : GameWindow(px,
     scroll_bar->SetLineCount(1);
     scroll_bar->SetChangeCallback([this](int, int) { OnScroll(); });
     scroll_bar->page = kVisibleRows;
+    desc_box = std::make_unique<TextBox>(this, kDescX, kDescY, kDescW, kDescH, nullptr);
+    desc_box->default_colour = kBlack;
+    desc_box->SetCapacity(100, 300);
+    desc_bar = std::make_unique<ScrollBar>(this, kDescBarX, kDescY + kArrowH, 10, kDescH - 2 * kArrowH,
+                                           "menu/share/scroll.tca", ScrollBar::kStyleVertical);
+    LinkScrolledText(*desc_box, *desc_bar);
     level_bar =
         std::make_unique<ScrollBar>(this, 79, 0, kLevelBarW, 9, "menu/share/SkLine1.tca", ScrollBar::kStyleHorizontal);
     level_bar->enabled = 0;
@@ -290,7 +302,9 @@ void MenuLearn::SetGroupDesc(int group_id, std::string_view text) {
 
 void MenuLearn::SetOfferDesc(int group_id, std::string_view text) {
     const int k = OfferOf(group_id);
-    if (k >= 0) skills::CopyDisplayText(text, offers[k].desc);
+    if (k < 0) return;
+    skills::CopyDisplayText(text, offers[k].desc);
+    RefreshDesc();
 }
 
 void MenuLearn::SetSkillDesc(int skill_id, std::string_view text) {
@@ -338,7 +352,7 @@ void MenuLearn::Draw(WCanvas* canvas) {
     const bool chosen = selected >= 0 && selected < kOffers && offers[selected].id != 0;
     if (chosen) {
         const LearnOffer& o = offers[selected];
-        if (o.desc[0] && o.desc[0] != 'X') Wrapped(canvas, x + 22, y + 209, o.desc, kBlack, 205);
+        if (RefreshDesc()) DrawScrolledText(canvas, *desc_box, *desc_bar, x, y);
         if (o.level == kMaxLevel) {
             Wrapped(canvas, x + 22, y + 275, Line(kTopLevelLine), kBlack, 200);
             Enable(*learn_all_button, false);
@@ -409,7 +423,7 @@ int MenuLearn::CellAt(int dx, int dy) {
 }
 
 int MenuLearn::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
-    if (scroll_bar->OnLButtonDown(wParam, lParam)) return 1;
+    if (scroll_bar->OnLButtonDown(wParam, lParam) || (DescShown() && desc_bar->OnLButtonDown(wParam, lParam))) return 1;
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
     if (MenuButton* b = ButtonAt(dx, dy)) return b->Press(wParam, lParam);
     if (dx < 22) {
@@ -421,6 +435,7 @@ int MenuLearn::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
         if (i >= 0 && i < kOffers && offers[i].id > 0) {
             selected = i;
             dirty = 1;
+            RefreshDesc();
             if (offers[i].desc[0] == 0) {
                 char line[40];
                 const int n = std::snprintf(line, sizeof line, "desc skill %d\r\n", int(offers[i].id));
@@ -437,7 +452,7 @@ int MenuLearn::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 int MenuLearn::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
-    if (scroll_bar->OnLButtonUp(wParam, lParam)) return 1;
+    if (scroll_bar->OnLButtonUp(wParam, lParam) || desc_bar->OnLButtonUp(wParam, lParam)) return 1;
     if (MenuButton* b = ButtonAt(PointX(lParam) - x, PointY(lParam) - y)) {
         b->OnLButtonUp(wParam, lParam);
         return 1;
@@ -451,6 +466,17 @@ int MenuLearn::OnRButtonDown(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+bool MenuLearn::DescShown() const {
+    return selected >= 0 && selected < kOffers && offers[selected].id != 0 && !desc_shown_.empty();
+}
+
+bool MenuLearn::RefreshDesc() {
+    const bool chosen = selected >= 0 && selected < kOffers && offers[selected].id != 0;
+    const char* desc = chosen ? offers[selected].desc : "";
+    // An "X" marks a text asked for and not yet come.
+    return ShowScrolledText(*desc_box, *desc_bar, desc_shown_, desc[0] == 'X' ? "" : desc);
+}
+
 void MenuLearn::PointPopupAtCell(int cell) {
     DescPopup* popup = Popup();
     if (!popup) return;
@@ -461,7 +487,7 @@ void MenuLearn::PointPopupAtCell(int cell) {
 }
 
 int MenuLearn::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    if (scroll_bar->OnMouseMove(wParam, lParam)) return 1;
+    if (scroll_bar->OnMouseMove(wParam, lParam) || desc_bar->OnMouseMove(wParam, lParam)) return 1;
     if (g_game && g_game->cursor && !IsBusyCursorMode(g_game->cursor->mode)) g_game->cursor->LeaveMode();
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
     if (MenuButton* b = ButtonAt(dx, dy)) {

@@ -18,6 +18,7 @@
 class EditBox;
 class MenuButton;
 class ScrollBar;
+class TextBox;
 
 // A cost line under a skill offer: `lead`, then the amount with its unit and,
 // when it costs money at all, ", " and the money with its unit
@@ -105,6 +106,10 @@ public:
     std::unique_ptr<MenuButton> learn_all_button, learn_one_button, close_button, help_button;
     std::unique_ptr<EditBox> amount_box;
     std::unique_ptr<ScrollBar> scroll_bar, level_bar;
+    // The chosen offer's description in its own area above the cost lines,
+    // scrolled by its bar when it is longer.
+    std::unique_ptr<TextBox> desc_box;
+    std::unique_ptr<ScrollBar> desc_bar;
     TcbImage back;
     TcbImage row_image;
     WBitmap selection_bar;
@@ -113,4 +118,11 @@ private:
     void UpdateScrollRange();
     MenuButton* ButtonAt(int dx, int dy) const;
     void PointPopupAtCell(int cell);
+    // The chosen offer's description shows (its bar takes presses).
+    bool DescShown() const;
+    // Puts the chosen offer's description into its area (when it changed);
+    // whether there is one.
+    bool RefreshDesc();
+
+    std::string desc_shown_;  // the text desc_box holds
 };

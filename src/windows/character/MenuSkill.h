@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/WObject.h"
 #include "engine/WTypes.h"
@@ -19,6 +20,7 @@
 class MenuButton;
 class MenuLearn;
 class ScrollBar;
+class TextBox;
 
 class MenuSkill : public GameWindow, public SkillBook {
 public:
@@ -70,6 +72,10 @@ public:
     int level_cap = 140;
     std::unique_ptr<MenuButton> close_button, help_button;
     std::unique_ptr<ScrollBar> sect_bar, assistant_bar, set_bar, level_bar;
+    // The chosen group's or set's description in its own area above the cost
+    // lines (the action cells), scrolled by its bar when it is longer.
+    std::unique_ptr<TextBox> desc_box;
+    std::unique_ptr<ScrollBar> desc_bar;
     TcbImage page_backs[3];  // sect, assistant, basic
     TcbImage row_image;
     WBitmap selection_bar;
@@ -125,6 +131,12 @@ private:
     void ResetWindow();
     void DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assistant_page);
     void DrawBasicPage(WCanvas* canvas);
+    // The description the page shows now ("" for none).
+    const char* PageDesc() const;
+    // Puts the page's description into its area (when it changed) at the
+    // page's place; whether there is one.
+    bool RefreshDesc();
+    std::string desc_shown_;  // the text desc_box holds
     void DrawCell(WCanvas* canvas, const SkillEntry& e, int cell, int pitch, bool cooldown);
     MenuButton* ButtonAt(int dx, int dy) const;
     void PointPopupAtCell(int cell, bool basic);

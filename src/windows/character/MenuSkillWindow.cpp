@@ -36,7 +36,9 @@
 #include "ui/MenuButton.h"
 #include "ui/NoticeBanner.h"
 #include "ui/ScrollBar.h"
+#include "ui/ScrolledText.h"
 #include "ui/SpriteData.h"
+#include "ui/TextBox.h"
 #include "ui/TextDraw.h"
 #include "ui/UiCursor.h"
 #include "windows/GameWindows.h"
@@ -73,6 +75,9 @@ constexpr int kMaxLevel = 150;
 constexpr int kListX = 21, kListRight = 201, kListTop = 50, kListBottom = 186, kRowH = 17;
 // Grids: six columns from (14, 329) at 35 x 34 (basic page without sets: 34 x 34 from x 16).
 constexpr int kGridX = 14, kGridRight = 224, kBasicX = 16, kBasicRight = 220, kGridTop = 329, kGridBottom = 397;
+// The description's area: above the level and cost lines, its bar under the list's.
+// (a press on the arrow squares above and below its track moves it a line)
+constexpr int kDescX = 20, kSectDescY = 200, kDescY = 210, kDescW = 182, kDescH = 51, kDescBarX = 204, kArrowH = 10;
 constexpr int kPitchX = 35, kBasicPitch = 34, kPitchY = 34, kCellInner = 33, kColumns = 6;
 
 // Texts of the window (display-text lines).
@@ -180,6 +185,12 @@ void MenuSkill::BuildWindow() {
         set_first = std::clamp(line, 0, kSets - 1);
         dirty = 1;
     });
+    desc_box = std::make_unique<TextBox>(this, kDescX, kSectDescY, kDescW, kDescH, nullptr);
+    desc_box->default_colour = kBlack;
+    desc_box->SetCapacity(100, 300);
+    desc_bar = std::make_unique<ScrollBar>(this, kDescBarX, kSectDescY + kArrowH, 10, kDescH - 2 * kArrowH,
+                                           kScrollPicture, ScrollBar::kStyleVertical);
+    LinkScrolledText(*desc_box, *desc_bar);
     level_bar = std::make_unique<ScrollBar>(this, 80, 0, kLevelBarW, 9, kLevelPicture, ScrollBar::kStyleHorizontal);
     level_bar->enabled = 0;
     selection_bar.Create(kSelectionW, kSelectionH);
@@ -338,7 +349,7 @@ void MenuSkill::DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assis
     if (list.selected < 0 || list.selected >= kGroups) return;
     const SkillGroup& g = list.groups[list.selected];
     if (g.id == 0) return;
-    if (g.desc[0] && g.desc[0] != 'X') Wrapped(canvas, x + 20, y + (assistant_page ? 210 : 200), g.desc, kBlack, 190);
+    if (RefreshDesc()) DrawScrolledText(canvas, *desc_box, *desc_bar, x, y);
     char text[kGroupTextSize + 64];
     if (g.level == kMaxLevel) {
         Wrapped(canvas, x + 20, y + 280, Line(kTopLevelLine), kBlack, 200);
@@ -355,6 +366,27 @@ void MenuSkill::DrawGroupPage(WCanvas* canvas, const SkillList& list, bool assis
     if (g.level > 0)
         for (int c = 0; c < kGroupSkills; ++c)
             if (g.skills[c].icon > 0) DrawCell(canvas, g.skills[c], c, kPitchX, !assistant_page);
+}
+
+const char* MenuSkill::PageDesc() const {
+    const char* desc = "";
+    if (page == kBasicPage) {
+        if (HasSets() && set_selected >= 0 && set_selected < kSets && sets[set_selected].name[0])
+            desc = sets[set_selected].desc;
+    } else {
+        const SkillList& list = page == kSectPage ? sect : assistant;
+        if (list.selected >= 0 && list.selected < kGroups && list.groups[list.selected].id != 0)
+            desc = list.groups[list.selected].desc;
+    }
+    // An "X" marks a text asked for and not yet come.
+    return desc[0] == 'X' ? "" : desc;
+}
+
+bool MenuSkill::RefreshDesc() {
+    const int top = page == kSectPage ? kSectDescY : kDescY;
+    desc_box->geom.y = top;
+    desc_bar->geom.y = top + kArrowH;
+    return ShowScrolledText(*desc_box, *desc_bar, desc_shown_, PageDesc());
 }
 
 void MenuSkill::DrawBasicPage(WCanvas* canvas) {
@@ -374,8 +406,7 @@ void MenuSkill::DrawBasicPage(WCanvas* canvas) {
             }
         }
         if (set_selected >= 0 && set_selected < kSets && sets[set_selected].name[0]) {
-            const SkillSet& s = sets[set_selected];
-            Wrapped(canvas, x + 20, y + 210, s.desc, kBlack, 190);
+            if (RefreshDesc()) DrawScrolledText(canvas, *desc_box, *desc_bar, x, y);
             for (int c = 0; c < kGroupSkills; ++c) {
                 const int n = BasicCellAction(c);
                 if (n >= 0 && actions[n].icon > 0) DrawCell(canvas, actions[n], c, kPitchX, false);
@@ -420,6 +451,7 @@ void MenuSkill::Draw(WCanvas* canvas) {
 
 int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     if (ScrollBar* bar = ShownBar(); bar && bar->OnLButtonDown(wParam, lParam)) return 1;
+    if (RefreshDesc() && desc_bar->OnLButtonDown(wParam, lParam)) return 1;
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
     if (MenuButton* b = ButtonAt(dx, dy)) return b->Press(wParam, lParam);
     if (dy > 27 && dy < 53 && dx > 21 && dx < 168) {
@@ -501,6 +533,7 @@ int MenuSkill::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 
 int MenuSkill::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (ScrollBar* bar = ShownBar(); bar && bar->OnLButtonUp(wParam, lParam)) return 1;
+    if (desc_bar->OnLButtonUp(wParam, lParam)) return 1;
     if (MenuButton* b = ButtonAt(PointX(lParam) - x, PointY(lParam) - y)) b->OnLButtonUp(wParam, lParam);
     return 1;
 }
@@ -522,6 +555,7 @@ void MenuSkill::PointPopupAtCell(int cell, bool basic) {
 
 int MenuSkill::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (ScrollBar* bar = ShownBar(); bar && bar->OnMouseMove(wParam, lParam)) return 1;
+    if (desc_bar->OnMouseMove(wParam, lParam)) return 1;
     const int dx = PointX(lParam) - x, dy = PointY(lParam) - y;
     if (MenuButton* b = ButtonAt(dx, dy)) {
         b->Hover(wParam, lParam, Popup());

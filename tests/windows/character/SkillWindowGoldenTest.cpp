@@ -70,6 +70,12 @@ protected:
         g_hudText.label = label_.get();
         g_hudText.wrapped = wrapped_.get();
         MakeGameObjects();
+        // The game screen's bar pictures, the cooldown wipe among them, as the
+        // main bar loads them when the game starts.
+        const bool main_open = WFile::OpenDataFile("menu/main.dat");
+        g_game->LoadBarPictures(g_game->SkinFolder());
+        if (main_open) WFile::CloseDataFile("menu/main.dat");
+        ASSERT_GT(g_game->freeze_anim.count, 0) << "the cooldown wipe did not load";
     }
     void TearDown() override {
         g_hudText.label = g_hudText.wrapped = nullptr;
@@ -107,6 +113,18 @@ protected:
         return golden::FromCanvas(canvas);
     }
 
+    // Mean brightness (sum of the channels) of the grid's cell `c` on the first row.
+    static double CellBrightness(const RgbaImage& img, int c) {
+        constexpr int kLeft = 14, kTop = 329, kPitch = 35, kInner = 33;
+        double sum = 0;
+        for (int y = kTop; y < kTop + kInner; ++y)
+            for (int x = kLeft + kPitch * c; x < kLeft + kPitch * c + kInner; ++x) {
+                const uint8_t* p = img.At(x, y);
+                sum += p[0] + p[1] + p[2];
+            }
+        return sum / (kInner * kInner);
+    }
+
     std::unique_ptr<FakeClockScope> clock_;
     std::unique_ptr<WFont> label_, wrapped_;
     bool pic_open_ = false;
@@ -125,7 +143,10 @@ TEST_F(SkillWindowGoldenTest, SectPage) {
     s.TickCooldowns();  // the whirl cools down from now
     std::snprintf(s.sect.groups[0].desc, sizeof s.sect.groups[0].desc, "%s", "The way of the blade.");
     s.Show(true);
-    golden::Check(Picture(s), "skill_sect", kFolder);
+    const RgbaImage picture = Picture(s);
+    // The whirl's cell lies under the cooldown wipe, darker than the idle slash's.
+    EXPECT_LT(CellBrightness(picture, 1), 0.7 * CellBrightness(picture, 0));
+    golden::Check(picture, "skill_sect", kFolder);
 }
 
 TEST_F(SkillWindowGoldenTest, LearningWindow) {
