@@ -6,13 +6,18 @@
 // the hero then does in the chat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DemoClientFixture.h"
 #include "frontend/MenuQuit.h"
 #include "scene/EmotePanel.h"
+#include "scene/GameWindowSet.h"
+#include "scene/HudCommon.h"
+#include "support/DrawnGlyphs.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -432,6 +437,62 @@ TEST_F(DemoTourHudTest, DemoTourTheServersVipLevelShowsAsTheHerosInsignia) {
     Frames(8);
     EXPECT_EQ(g_hero->icon_level, 80) << "the insignia's level went while the pointer moved";
     EXPECT_TRUE(firstIconShown()) << "no insignia beside the portrait";
+}
+
+// A banner (record 165, subtype 1) wider than the screen wraps: every row of
+// its title and of its subtitle lies inside the game area, the subtitle's
+// rows above the title's, and every letter of both is drawn once (with its
+// shadow after it).
+TEST_F(DemoTourHudTest, DemoTourALongCentreBannerWrapsWithinTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const std::string title = "The harvest fair opens at the Northgate tonight: bring your best wares!";
+    const std::string sub = "Merchants from the \x1bYeastern\x1bR villages pay double for wool, honey and river pearls";
+    ASSERT_EQ(title.size(), 71u);
+    std::vector<uint8_t> record = RecordBuilder::Short(165).U8(1).Raw(title + "|" + sub).Buffer();
+    DispatchServerMsg(record.data(), record.size());
+    const BannerLines& b = g_game->window_set->screen.banner_lines;
+    ASSERT_TRUE(FramesUntil([&] { return b.counter[0] >= 40; })) << "the banner did not come";
+    DrawnGlyphs drawn;
+    Frames(1);
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const int ox = canvas.OriginX(), oy = canvas.OriginY();
+    struct Text {
+        const char* what;
+        std::string text;
+        int cell_h;
+        int shadow;
+    } texts[] = {{"title", title, g_hudText.banner->GetHeight(), 3},
+                 {"subtitle", "Merchants from the eastern villages pay double for wool, honey and river pearls",
+                  g_hudText.banner_sub->GetHeight(), 2}};
+    int top[2] = {}, bottom[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const Text& t = texts[k];
+        SCOPED_TRACE(t.what);
+        std::string letters;
+        int rows = 0;
+        top[k] = 1 << 20, bottom[k] = -(1 << 20);
+        const DrawnGlyphs::Glyph* last = nullptr;
+        const DrawnGlyphs::Glyph* lastLetter = nullptr;
+        for (const DrawnGlyphs::Glyph& g : drawn.glyphs) {
+            if (g.h != t.cell_h) continue;  // (another text of the frame)
+            EXPECT_GE(g.x, ox) << "a letter past the screen's left edge";
+            EXPECT_LE(g.x + g.w, ox + 800) << "a letter past the screen's right edge";
+            EXPECT_GE(g.y, oy);
+            EXPECT_LE(g.y + g.h, oy + 600);
+            const bool shadow = last && last->code == g.code && last->x + t.shadow == g.x && last->y + t.shadow == g.y;
+            last = &g;
+            if (shadow || g.code == ' ') continue;
+            letters += char(g.code);
+            if (!lastLetter || g.y >= lastLetter->y + t.cell_h / 2) ++rows;
+            lastLetter = &g;
+            top[k] = std::min(top[k], g.y);
+            bottom[k] = std::max(bottom[k], g.y + g.h);
+        }
+        EXPECT_EQ(letters, DrawnGlyphs::Inked(t.text));
+        EXPECT_GT(rows, 1) << "the text was not wrapped";
+    }
+    EXPECT_LE(bottom[1], top[0] + 4) << "the subtitle's rows run into the title's";
+    Screen("68_long_banner", "tests/e2e/tour");
 }
 
 }  // namespace
