@@ -8,15 +8,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "core/MissingData.h"
 #include "frontend/MenuQuit.h"
 #include "scene/EmotePanel.h"
 #include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
+#include "scene/PictureCaches.h"
 #include "support/DrawnGlyphs.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
@@ -493,6 +497,110 @@ TEST_F(DemoTourHudTest, DemoTourALongCentreBannerWrapsWithinTheScreen) {
     }
     EXPECT_LE(bottom[1], top[0] + 4) << "the subtitle's rows run into the title's";
     Screen("68_long_banner", "tests/e2e/tour");
+}
+
+// Twenty statuses on the hero (record 129), in one row or split between the
+// two: every status shows its countdown whole (no icon covers a digit), and
+// the icons stay left of the buttons at the top right (AUTO, HUNT) and so of
+// the minimap beyond them, wrapping onto further rows.
+TEST_F(DemoTourHudTest, DemoTourTwentyStatusesShowEveryCountdownLeftOfTheTopRightButtons) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    int buttonsLeft = 800;
+    for (const auto& b : game.main_bar_small_buttons)
+        if (b) buttonsLeft = std::min(buttonsLeft, b->geom.x);
+    ASSERT_LT(buttonsLeft, 800) << "no auto-fight or auto-hunt button";
+    struct Case {
+        const char* what;
+        int top;  // statuses in the first row; the others go to the second
+    } cases[] = {{"all in the first row", 20}, {"fourteen and six", 14}, {"all in the second row", 0}};
+    std::vector<frame_checks::FrameChecks::Glyph> digits;
+    checks.on_glyphs = [&](const std::vector<frame_checks::FrameChecks::Glyph>& glyphs) {
+        digits.clear();
+        for (const auto& g : glyphs)
+            if (g.code >= '0' && g.code <= '9' && g.pixel == RgbToPixel(0x00FF00)) digits.push_back(g);
+    };
+    // The countdowns: runs of digits side by side on one line.
+    const auto numbers = [&] {
+        std::vector<std::vector<const frame_checks::FrameChecks::Glyph*>> runs;
+        for (const auto& g : digits) {
+            const auto* last = runs.empty() ? nullptr : runs.back().back();
+            if (last && last->y == g.y && g.x > last->x && g.x <= last->x + last->w + 2)
+                runs.back().push_back(&g);
+            else
+                runs.push_back({&g});
+        }
+        return runs;
+    };
+    constexpr int kFirstId = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordBuilder add = RecordBuilder::Short(129), addBottom = RecordBuilder::Short(129);
+        for (int k = 0; k < 20; ++k) (k < c.top ? add : addBottom).I16(int16_t(kFirstId + k)).I16(30);
+        for (RecordBuilder* r : {&add, &addBottom}) {
+            std::vector<uint8_t> record = r->U8(r == &add ? 1 : 0).Buffer();
+            DispatchServerMsg(record.data(), record.size());
+        }
+        digits.clear();
+        Frames(1);
+        ASSERT_TRUE(FramesUntil([&] { return g_hero->status_count == 20 && numbers().size() == 20; }))
+            << "the row shows " << numbers().size() << " countdowns of " << g_hero->status_count << " statuses";
+        const WCanvas& frame = *g_app->CurrentCanvas();
+        const int ox = frame.OriginX(), oy = frame.OriginY();
+        const int iconW = g_statusIconsBig[g_hero->statuses[0].status_slot]->w;
+        for (const auto& run : numbers()) {
+            const int x = run.front()->x - ox, y = run.front()->y - oy;
+            EXPECT_GE(x, 181 - 2) << "a status at (" << x << ", " << y << ")";
+            EXPECT_LE(x + iconW, buttonsLeft + 2) << "a status at (" << x << ", " << y << ") runs under the buttons";
+            // Each digit's full ink shows in its colour.
+            for (const auto* g : run)
+                for (int r = 0; r < g->h; ++r)
+                    for (int col = 0; col < g->w; ++col) {
+                        if (g->coverage[size_t(r * g->w + col)] < 16) continue;
+                        const uint16_t shown =
+                            frame.Pixels()[size_t(g->y + r) * size_t(frame.GetW()) + size_t(g->x + col)];
+                        ASSERT_EQ(shown, g->pixel) << "the digit " << char(g->code) << " of the status at (" << x
+                                                   << ", " << y << ") is covered";
+                    }
+        }
+        if (c.top == 14) {
+            Screen("69_twenty_statuses", "tests/e2e/tour");
+            // The pointer on an icon of a wrapped row asks for that status's
+            // description (the 13th: the second of the second row). On its way
+            // it passes others, and the client asks once a second at most: a
+            // second later, a move within the icon asks again.
+            const frame_checks::FrameChecks::Glyph* second = numbers()[12].front();
+            const int atX = second->x - ox + 10, atY = second->y - oy + 10;
+            Move(atX, atY);
+            Frames(2 * 1000 / kFrameMs);
+            const size_t mark = Mark();
+            Move(atX + 2, atY);
+            const std::string asked =
+                "<- desc loop " + std::to_string(g_hero->id) + " " + std::to_string(kFirstId + 12) + "\n";
+            EXPECT_TRUE(FramesUntil([&] { return server.Log().find(asked, mark) != std::string::npos; }))
+                << server.Log().substr(mark);
+        }
+        // They go again before the next case.
+        RecordBuilder none = RecordBuilder::Short(129);
+        for (int k = 0; k < 20; ++k) none.I16(int16_t(kFirstId + k)).I16(0);
+        std::vector<uint8_t> record = none.U8(0).Buffer();
+        DispatchServerMsg(record.data(), record.size());
+        ASSERT_EQ(g_hero->status_count, 0);
+    }
+    checks.on_glyphs = nullptr;
+    // The demo sends no statuses, so its data has no pictures of these: each
+    // status shows the stand-in icon, and the report names each missing one.
+    std::string report = MissingDataReportText();
+    for (int k = 0; k < 20; ++k)
+        for (const char* size : {"big", "small"}) {
+            char line[96];
+            std::snprintf(line, sizeof line, "menu/pic/state/%s/%04d.tcb (server record 129): not found\n", size,
+                          kFirstId + k);
+            const size_t at = report.find(line);
+            if (at != std::string::npos) report.erase(at, std::strlen(line));
+        }
+    EXPECT_EQ(report, "") << "other data files missing";
+    ClearMissingDataReport();
 }
 
 }  // namespace
