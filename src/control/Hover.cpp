@@ -14,6 +14,7 @@
 #include "scene/GameCursor.h"
 #include "scene/GameMap.h"
 #include "scene/Hover.h"
+#include "scene/HudPanels.h"
 #include "scene/Person.h"
 #include "scene/PersonScene.h"
 #include "scene/PictureCaches.h"
@@ -147,6 +148,13 @@ int WinGame::HoverGameScreen(int x, int y) {
     }
     if (TeamRowAt(x, y) != -1 || PetAt(x, y) != -1) {
         LeaveUnlessBusy(c);
+        return 1;
+    }
+    // An icon of the status row as drawn (wide icons and wrapped rows), its
+    // description under it.
+    StatusRowPlaces::Place icon;
+    if (const int i = g_hero ? StatusRowHit(*this, *g_hero, x, y, &icon) : -1; i >= 0) {
+        DescribeStatus(*this, *g_hero, i, icon.x + 10, icon.y + 42);
         return 1;
     }
     if (g_hero && x >= kStatusRowLeft && x < kStatusRowRight && y >= 2 && y < 24) {

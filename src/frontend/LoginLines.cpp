@@ -1,6 +1,7 @@
 #include "frontend/LoginLines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -144,18 +145,20 @@ bool ScanLauncherToken(const char* token, char* account, char* ticket) {
             ++i;
             continue;
         }
-        // One word as "%s" reads it: leading blanks skipped, up to the next blank.
+        // One word as "%s" reads it: leading white space skipped, up to the next.
         size_t start = i + 3;
-        while (start < len && (token[start] == ' ' || token[start] == '\t')) ++start;
+        while (start < len && std::isspace(uint8_t(token[start]))) ++start;
         size_t end = start;
-        while (end < len && token[end] != ' ' && token[end] != '\t') ++end;
+        while (end < len && !std::isspace(uint8_t(token[end]))) ++end;
         if (part == 'N') {
             std::memset(account, 0, kLoginAccountSize);
             if (!TakeWord(account, kLoginAccountSize, token + start, end - start)) return false;
         } else if (!TakeWord(ticket, kLaunchTicketSize, token + start, end - start)) {
             return false;
         }
-        i = end;
+        // The scan goes on the word's length past the part's ':', as the
+        // launcher's own reader counts it (skipped blanks not included).
+        i += 3 + (end - start);
     }
     return true;
 }

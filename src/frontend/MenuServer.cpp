@@ -23,6 +23,7 @@
 #include "frontend/MenuSelPerson.h"
 #include "net/NetLink.h"
 #include "net/TrafficRecorder.h"
+#include "platform/HttpDownload.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
@@ -218,7 +219,12 @@ void MenuServer::Show(bool flag) {
     if (flag && !status_) {
         char url[256] = {};
         GetPrivateProfileStringA("LOGIN", "StatusUrl", "", url, sizeof url, g_iniFileName.c_str());
-        if (url[0]) {
+        if (url[0] && !DownloadProtocolAllowed(url, DownloadLimits{}.protocols)) {
+            // Plain addresses are not fetched: their text could be changed on the way.
+            const std::string line = std::string("vdclient: the server status file ") + url +
+                                     " was not downloaded: only https addresses are fetched ([LOGIN] StatusUrl)";
+            WriteLogAlways(line.c_str());
+        } else if (url[0]) {
             status_ = std::make_unique<StatusDownload>(url);
             status_->Start();
         }

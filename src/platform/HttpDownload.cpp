@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -39,6 +41,20 @@ struct MultiDeleter {
 };
 
 }  // namespace
+
+bool DownloadProtocolAllowed(const std::string& url, const std::string& protocols) {
+    const size_t end = url.find("://");
+    if (end == std::string::npos || end == 0) return false;
+    std::string scheme = url.substr(0, end);
+    for (char& c : scheme) c = char(std::tolower(uint8_t(c)));
+    for (size_t at = 0; at <= protocols.size();) {
+        size_t comma = protocols.find(',', at);
+        if (comma == std::string::npos) comma = protocols.size();
+        if (protocols.compare(at, comma - at, scheme) == 0) return true;
+        at = comma + 1;
+    }
+    return false;
+}
 
 DownloadResult DownloadToMemory(const std::string& url, const DownloadLimits& limits, const std::atomic<bool>& cancel,
                                 std::string* out) {

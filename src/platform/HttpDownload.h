@@ -16,6 +16,10 @@ struct DownloadLimits {
 
 enum class DownloadResult { Ok, Failed, TooLarge, TimedOut, Cancelled };
 
+// Whether the address's scheme (before "://", any case) is one of `protocols`
+// (the comma-separated names of DownloadLimits): the download would not refuse it.
+bool DownloadProtocolAllowed(const std::string& url, const std::string& protocols);
+
 // Fetches `url` into `out` (cleared first; left empty unless Ok). Returns when
 // the transfer ends, fails, passes a limit or `cancel` becomes true (looked at
 // every few milliseconds). A status of 400 or more counts as a failure.

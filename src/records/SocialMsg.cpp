@@ -136,7 +136,9 @@ void IncomingMessage(GameWindows& w, MenuFriend& friends, RecordView rec) {
     const int32_t sender = rec.I32(3);
     s.mail_waiting = 0;
     if (Refused(friends, g_game->windows->setting.get(), sender)) return;
-    if (g_recordHooks.play_sound) g_recordHooks.play_sound(friends.IsFriend(sender) ? 1100 : 1101);
+    // A player already in the list (friend or stranger) has the known sender's sound.
+    const bool known = friends.IsFriend(sender) || friends.IsStranger(sender);
+    if (g_recordHooks.play_sound) g_recordHooks.play_sound(known ? 1100 : 1101);
     // A friend's message makes the friend button jump until the window opens.
     if (friends.IsFriend(sender) && !friends.IsShown()) s.friend_notice = 1;
 

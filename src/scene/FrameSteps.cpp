@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "core/Utf8.h"
 #include "engine/WCanvas.h"
+#include "engine/WFont.h"
 #include "engine/WPixel.h"
 #include "scene/GameWindowSet.h"
 #include "scene/HudCommon.h"
@@ -17,6 +20,7 @@
 #include "ui/PictureButton.h"
 #include "ui/TextDraw.h"
 #include "ui/ViewOrigin.h"
+#include "ui/WordWrap.h"
 
 namespace {
 
@@ -28,16 +32,51 @@ int BannerAlpha(int m) {
     return std::max(0, (48960 - 255 * m) / 32);
 }
 
-// One line of the banner centred on x 431: each character in its colour with
+// The banner's rows stay this far inside the game area's edges.
+constexpr int kBannerMargin = 8;
+constexpr int kScreenW = 800, kScreenH = 600;
+
+// One piece of a banner text for the wrapper: an ESC and its letter take no
+// room where `escapes` is set; a character takes its glyph's pen step and the
+// 5-pixel gap after it.
+size_t MeasureBannerPiece(WFont& font, std::string_view text, size_t at, bool escapes, int* width) {
+    *width = 0;
+    if (escapes && uint8_t(text[at]) == 27 && at + 1 < text.size()) return 2;
+    int pos = int(at);
+    const uint32_t code = DecodeUtf8Char(text.data(), &pos) & 0xFFFF;
+    const size_t taken = std::clamp<size_t>(size_t(pos) - at, 1, text.size() - at);
+    if (code == '\n') return taken;
+    if (const WGlyph* g = font.GetChar(code)) *width = g->advance + 5;
+    return taken;
+}
+
+// The rows of a banner text within the game area's width (the shadow included).
+std::vector<WrapLine> WrapBanner(WFont* font, const std::string& text, int shadow, bool escapes) {
+    if (!font || text.empty()) return {};
+    return WrapWords(text, kScreenW - 2 * kBannerMargin - shadow + 5, [&](std::string_view t, size_t at, int* width) {
+        return MeasureBannerPiece(*font, t, at, escapes, width);
+    });
+}
+
+// The rows of a banner text, `size` pixels apart from `top`, each centred on x
+// 431 but kept inside the game area: each character in its colour with
 // `alpha`, then its shadow in black `shadow` pixels right and down. ESC and a
-// letter change the colour where `escapes` is set (R red, Y yellow).
-void DrawBannerLine(WCanvas& canvas, const ViewOrigin& origin, const std::string& text, WFont* font, WFont* work,
-                    int size, int y, int alpha, int shadow, bool escapes) {
-    if (!font || !work || text.empty()) return;
-    const int len = int(std::min<size_t>(text.size(), 1024));
-    int pen = 431 - ((len * size) >> 2);
+// letter change the colour where `escapes` is set (R red, Y yellow). Rows
+// below the game area are left out.
+void DrawBannerRows(WCanvas& canvas, const ViewOrigin& origin, const std::string& text,
+                    const std::vector<WrapLine>& rows, WFont* font, WFont* work, int size, int top, int alpha,
+                    int shadow, bool escapes) {
+    if (!font || !work || rows.empty()) return;
     uint32_t colour = 0xFFFFFF;
     const char* s = text.c_str();
+    const int len = int(text.size());
+    size_t row = 0;
+    int pen = 0;
+    const auto rowStart = [&](size_t r) {
+        const int w = std::max(rows[r].width - 5, 0);
+        return std::clamp(431 - w / 2, kBannerMargin, std::max(kBannerMargin, kScreenW - kBannerMargin - shadow - w));
+    };
+    pen = rowStart(0);
     for (int pos = 0; pos < len;) {
         if (escapes && uint8_t(s[pos]) == 27 && pos + 1 < len) {
             if (s[pos + 1] == 'R') colour = 0xFF0000;
@@ -47,7 +86,11 @@ void DrawBannerLine(WCanvas& canvas, const ViewOrigin& origin, const std::string
         }
         const int before = pos;
         const uint32_t code = DecodeUtf8Char(s, &pos) & 0xFFFF;
-        if (pos <= before) pos = before + 1;
+        pos = std::clamp(pos, before + 1, len);
+        while (row + 1 < rows.size() && size_t(before) >= rows[row + 1].start) pen = rowStart(++row);
+        if (size_t(before) >= rows[row].end) continue;  // the blanks at a break, a line feed
+        const int y = top + int(row) * size;
+        if (y + size > kScreenH) break;
         int width = 0;
         canvas.SetPos(origin.x + pen, origin.y + y);
         DrawFadedGlyph(&canvas, font, work, code, RgbToPixel(colour), alpha, &width);
@@ -76,10 +119,16 @@ void WinGame::DrawCentreBanner(WCanvas* canvas) {
     canvas->Change();
     const int alpha = BannerAlpha(timer);
     const ViewOrigin origin = CurrentViewOrigin();
-    DrawBannerLine(*canvas, origin, b.line[0], g_hudText.banner, g_hudText.banner_work, kBannerTitleSize, 84, alpha, 3,
-                   false);
-    DrawBannerLine(*canvas, origin, b.line[1], g_hudText.banner_sub, g_hudText.banner_sub_work, kBannerSubSize,
-                   84 - kBannerSubSize, alpha, 2, true);
+    // A text wider than the screen wraps; the subtitle's rows sit above the
+    // title's, whose first row moves down by the subtitle's extra rows.
+    const std::vector<WrapLine> title = WrapBanner(g_hudText.banner, b.line[0], 3, false);
+    const std::vector<WrapLine> sub = WrapBanner(g_hudText.banner_sub, b.line[1], 2, true);
+    const int subTop = 84 - kBannerSubSize;
+    const int titleTop = subTop + std::max<int>(int(sub.size()), 1) * kBannerSubSize;
+    DrawBannerRows(*canvas, origin, b.line[0], title, g_hudText.banner, g_hudText.banner_work, kBannerTitleSize,
+                   titleTop, alpha, 3, false);
+    DrawBannerRows(*canvas, origin, b.line[1], sub, g_hudText.banner_sub, g_hudText.banner_sub_work, kBannerSubSize,
+                   subTop, alpha, 2, true);
     if (++timer > 191) {
         timer = 0;
         for (auto& l : b.line) l.clear();

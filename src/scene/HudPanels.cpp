@@ -20,6 +20,7 @@
 #include "scene/TeamModel.h"
 #include "scene/WinGame.h"
 #include "ui/DrawScope.h"
+#include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "ui/ViewOrigin.h"
 
@@ -168,36 +169,123 @@ void DrawHudClock(WCanvas& canvas, std::time_t now) {
     DrawHudText(canvas, HudFont::kLabel, 350, 0, text, kWhite, true);
 }
 
-void DrawStatusRow(WinGame& /*game*/, HudPanelState& s, WCanvas& canvas, uint32_t now) {
+namespace {
+
+// The status row starts right of the role panel; its icons stand 24 pixels
+// apart and its rows 25, or wider where a picture is wider.
+constexpr int kStatusLeft = 181, kStatusTop = 2, kStatusStep = 24, kStatusRowStep = 25;
+// Where the row ends without the top-right buttons (the auto-fight button's place).
+constexpr int kStatusRightWithoutButtons = 542;
+
+// A countdown over its icon, rimmed all round in black so that it reads on any
+// picture (a shadow alone lets a light icon show through beside its strokes).
+void DrawRimmedHudText(WCanvas& canvas, HudFont font, int x, int y, const char* text, uint32_t rgb) {
+    DrawHudText(canvas, font, x, y, text, rgb, false);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) DrawHudText(canvas, font, x + dx, y + dy, text, 0x000000, false);
+}
+
+const TcbImage* StatusIcon(const PersonStatus& st) {
+    const int slot = st.status_slot;
+    const TcbImage* icon = slot >= 0 && slot < kStatusIconCount ? g_statusIconsBig[slot].get() : nullptr;
+    return HasPicture(icon) ? icon : nullptr;
+}
+
+// Starts the statuses that have not started and drops those that ended (and a
+// held one without a duration) from the hero's list.
+void DropEndedStatuses(Person& hero, RoleAttr& role, uint32_t now) {
+    int i = 0;
+    while (i < std::clamp(hero.status_count, int32_t(0), int32_t(Person::kStatusSlots))) {
+        PersonStatus& st = hero.statuses[i];
+        const bool held = st.status_slot == role.held_status;
+        if (!held && st.end_time == 0) st.end_time = now + uint32_t(st.duration) * 1000u;
+        // Times wrap: a status has ended when its end lies before now.
+        const bool ended = !held && int32_t(st.end_time - now) < 0;
+        if (ended || (held && st.duration == 0)) {
+            if (!ended) role.held_status = -1;
+            st.in_minutes = 0;
+            hero.RemoveStatus(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+// The row ends left of the buttons at the top right (auto-fight, auto-hunt),
+// and so left of the minimap beyond them.
+int StatusRowRight(const WinGame& game) {
+    int right = kStatusRightWithoutButtons;
+    for (const auto& b : game.main_bar_small_buttons)
+        if (b) right = std::min(right, b->geom.x);
+    return std::max(right, kStatusLeft + kStatusStep);
+}
+
+}  // namespace
+
+static_assert(StatusRowPlaces::kPlaces == Person::kStatusSlots);
+
+StatusRowPlaces PlaceStatusRow(const Person& hero, int right) {
+    StatusRowPlaces out;
+    const int n = std::clamp(hero.status_count, int32_t(0), int32_t(Person::kStatusSlots));
+    int rowStep = kStatusRowStep;
+    for (int i = 0; i < n; ++i)
+        if (const TcbImage* icon = StatusIcon(hero.statuses[i])) rowStep = std::max(rowStep, int(icon->h));
+    // The statuses of the first row go first; the others start on the row
+    // after the last the first ones took (the second row when they fit one).
+    int row = 0;
+    for (const bool top : {true, false}) {
+        int x = kStatusLeft, used = 0;
+        for (int i = 0; i < n; ++i) {
+            const PersonStatus& st = hero.statuses[i];
+            const TcbImage* icon = StatusIcon(st);
+            if (!icon || (st.top_row != 0) != top) continue;
+            // Each icon takes at least its own width: the countdown drawn at the
+            // next one's corner is never under it.
+            const int width = std::max(kStatusStep, int(icon->w));
+            if (used > 0 && x + int(icon->w) > right) {
+                ++row;
+                x = kStatusLeft;
+            }
+            out.place[i] = {x, kStatusTop + row * rowStep, true};
+            x += width;
+            ++used;
+        }
+        row = top ? std::max(row + (used > 0 ? 1 : 0), 1) : row;
+    }
+    return out;
+}
+
+int StatusRowHit(const WinGame& game, const Person& hero, int x, int y, StatusRowPlaces::Place* place) {
+    const StatusRowPlaces places = PlaceStatusRow(hero, StatusRowRight(game));
+    const int n = std::clamp(hero.status_count, int32_t(0), int32_t(Person::kStatusSlots));
+    for (int i = 0; i < n; ++i) {
+        const StatusRowPlaces::Place& at = places.place[i];
+        const TcbImage* icon = StatusIcon(hero.statuses[i]);
+        if (!at.shown || !icon) continue;
+        if (x >= at.x && x < at.x + std::max(kStatusStep, int(icon->w)) && y >= at.y && y < at.y + int(icon->h)) {
+            if (place) *place = at;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void DrawStatusRow(WinGame& game, HudPanelState& s, WCanvas& canvas, uint32_t now) {
     Person* hero = g_hero;
     RoleAttr* role = g_roleAttr;
     if (!hero || !role) return;
     RaiseChange(canvas);
-    int placed[2] = {0, 0};  // icons placed in the top and the bottom row
-    int i = 0;
-    while (i < std::clamp(hero->status_count, int32_t(0), int32_t(Person::kStatusSlots))) {
-        PersonStatus& st = hero->statuses[i];
+    DropEndedStatuses(*hero, *role, now);
+    const StatusRowPlaces places = PlaceStatusRow(*hero, StatusRowRight(game));
+    const int n = std::clamp(hero->status_count, int32_t(0), int32_t(Person::kStatusSlots));
+    for (int i = 0; i < n; ++i) {
+        const StatusRowPlaces::Place& at = places.place[i];
+        const TcbImage* icon = StatusIcon(hero->statuses[i]);
+        if (!at.shown || !icon) continue;
+        const PersonStatus& st = hero->statuses[i];
         const bool held = st.status_slot == role->held_status;
-        if (!held && st.end_time == 0) st.end_time = now + uint32_t(st.duration) * 1000u;
-        // Times wrap: a status has ended when its end lies before now.
-        if (!held && int32_t(st.end_time - now) < 0) {
-            st.in_minutes = 0;
-            hero->RemoveStatus(i);
-            continue;
-        }
-        if (held && st.duration == 0) {
-            role->held_status = -1;
-            st.in_minutes = 0;
-            hero->RemoveStatus(i);
-            continue;
-        }
-        ++i;
-        const int slot = st.status_slot;
-        const TcbImage* icon = slot >= 0 && slot < kStatusIconCount ? g_statusIconsBig[slot].get() : nullptr;
-        if (!HasPicture(icon)) continue;
-        const int row = st.top_row ? 0 : 1;
-        const int x = 181 + 24 * placed[row]++;
-        const int y = row == 0 ? 2 : 27;
+        const int x = at.x, y = at.y;
         char text[16];
         if (role->vip_flag != 0 && role->held_status_count > 0 && held) {
             std::snprintf(text, sizeof text, "%d", int(role->held_status_count));
@@ -206,7 +294,7 @@ void DrawStatusRow(WinGame& /*game*/, HudPanelState& s, WCanvas& canvas, uint32_
         const StatusTime t = StatusTimeOf(st, held, now);
         if (t.number) {
             std::snprintf(text, sizeof text, "%u", t.value);
-            DrawHudText(canvas, HudFont::kWrapped, x, y, text, t.colour, true);
+            DrawRimmedHudText(canvas, HudFont::kWrapped, x, y, text, t.colour);
         }
         if (!t.blinks || s.status_blink_tick <= 11) DrawPicture(canvas, icon, x, y);
         s.status_blink_tick = s.status_blink_tick >= 23 ? 0 : s.status_blink_tick + 1;

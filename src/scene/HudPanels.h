@@ -12,6 +12,7 @@
 class WCanvas;
 class WinGame;
 class WAlphaBitmap;
+class Person;
 struct PersonStatus;
 
 // Counters the panels keep from one frame to the next.
@@ -62,6 +63,22 @@ int BarWidth(int w, int64_t cur, int64_t max);
 // The panels; `game` gives the pictures, the caches and the flags.
 void DrawHudClock(WCanvas& canvas, std::time_t now);
 void DrawStatusRow(WinGame& game, HudPanelState& s, WCanvas& canvas, uint32_t now);
+// Where the status row puts the hero's icons: from x 181, the statuses of the
+// first row first, wrapping before an icon that would pass `right`; the others
+// on the rows after theirs. Each icon takes at least its own width, so that
+// the countdown drawn at an icon's corner is never under the icon before it.
+struct StatusRowPlaces {
+    struct Place {
+        int x = 0, y = 0;
+        bool shown = false;  // a status without a picture takes no place
+    };
+    static constexpr int kPlaces = 20;  // as many as a person has statuses
+    Place place[kPlaces];
+};
+StatusRowPlaces PlaceStatusRow(const Person& hero, int right);
+// The hero's status whose icon the row draws under (x, y), -1 for none; its
+// place goes to `place` (may be null).
+int StatusRowHit(const WinGame& game, const Person& hero, int x, int y, StatusRowPlaces::Place* place);
 void DrawTargetPanel(WinGame& game, HudPanelState& s, WCanvas& canvas);
 void DrawTeamPanel(WinGame& game, WCanvas& canvas);
 void DrawRolePanel(WinGame& game, HudPanelState& s, WCanvas& canvas);

@@ -120,10 +120,10 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     hero.y = 30;
     hero.cloth = 10001;
     hero.face = 1;  // the face chosen at creation, which the server sends at entry
-    hero.icon_level = 23;
     RoleAttr& role = *g_roleAttr;
     std::strcpy(role.name, "Wanderer");
     role.level = 23;
+    role.vip_level = 23;  // the insignia row: the HUD copies it into the hero each frame
     role.max_hp = 100;
     role.hp = 30;
     role.max_mp = 100;
@@ -182,6 +182,22 @@ TEST_F(HudGoldenTest, PanelsOverTheDemoTown) {
     // The level under the portrait is blue and readable on the dark panel.
     EXPECT_GE(BlueTextContrast(shown, 18, 82, 24, 16), 4.5);
     golden::Check(shown, "hud_panels", "tests/control/golden");
+    // The insignia row beside the portrait (23 = 9 + 9 + 3 + 1 + 1) starts with
+    // the icon worth 9: too few pixels for the golden's tolerance to miss.
+    std::vector<uint16_t> icon;
+    std::vector<uint8_t> alpha;
+    const WSprite& nine = game.level_icons[2].sprite;
+    ASSERT_TRUE(nine.Decode(icon, alpha)) << "the demo has no insignia picture";
+    int opaque = 0, shownOpaque = 0;
+    for (int r = 0; r < nine.GetH(); ++r)
+        for (int c = 0; c < nine.GetW(); ++c) {
+            const size_t i = size_t(r * nine.GetW() + c);
+            if (alpha[i] != 255) continue;
+            ++opaque;
+            shownOpaque += back.Pixels()[size_t(47 + r) * size_t(back.GetW()) + size_t(108 + c)] == icon[i];
+        }
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(shownOpaque, opaque) << "no insignia beside the portrait";
 }
 
 // The role panel's bar labels (life, energy, vigour: the demo's "H", "M" and

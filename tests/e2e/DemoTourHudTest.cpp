@@ -6,14 +6,23 @@
 // the hero then does in the chat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "DemoClientFixture.h"
+#include "core/MissingData.h"
 #include "frontend/MenuQuit.h"
 #include "scene/EmotePanel.h"
+#include "scene/GameWindowSet.h"
+#include "scene/HudCommon.h"
+#include "scene/PictureCaches.h"
+#include "support/DrawnGlyphs.h"
 #include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
 #include "ui/ChatInput.h"
@@ -433,6 +442,166 @@ TEST_F(DemoTourHudTest, DemoTourTheServersVipLevelShowsAsTheHerosInsignia) {
     Frames(8);
     EXPECT_EQ(g_hero->icon_level, 80) << "the insignia's level went while the pointer moved";
     EXPECT_TRUE(firstIconShown()) << "no insignia beside the portrait";
+}
+
+// A banner (record 165, subtype 1) wider than the screen wraps: every row of
+// its title and of its subtitle lies inside the game area, the subtitle's
+// rows above the title's, and every letter of both is drawn once (with its
+// shadow after it).
+TEST_F(DemoTourHudTest, DemoTourALongCentreBannerWrapsWithinTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const std::string title = "The harvest fair opens at the Northgate tonight: bring your best wares!";
+    const std::string sub = "Merchants from the \x1bYeastern\x1bR villages pay double for wool, honey and river pearls";
+    ASSERT_EQ(title.size(), 71u);
+    std::vector<uint8_t> record = RecordBuilder::Short(165).U8(1).Raw(title + "|" + sub).Buffer();
+    DispatchServerMsg(record.data(), record.size());
+    const BannerLines& b = g_game->window_set->screen.banner_lines;
+    ASSERT_TRUE(FramesUntil([&] { return b.counter[0] >= 40; })) << "the banner did not come";
+    DrawnGlyphs drawn;
+    Frames(1);
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const int ox = canvas.OriginX(), oy = canvas.OriginY();
+    struct Text {
+        const char* what;
+        std::string text;
+        int cell_h;
+        int shadow;
+    } texts[] = {{"title", title, g_hudText.banner->GetHeight(), 3},
+                 {"subtitle", "Merchants from the eastern villages pay double for wool, honey and river pearls",
+                  g_hudText.banner_sub->GetHeight(), 2}};
+    int top[2] = {}, bottom[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const Text& t = texts[k];
+        SCOPED_TRACE(t.what);
+        std::string letters;
+        int rows = 0;
+        top[k] = 1 << 20, bottom[k] = -(1 << 20);
+        const DrawnGlyphs::Glyph* last = nullptr;
+        const DrawnGlyphs::Glyph* lastLetter = nullptr;
+        for (const DrawnGlyphs::Glyph& g : drawn.glyphs) {
+            if (g.h != t.cell_h) continue;  // (another text of the frame)
+            EXPECT_GE(g.x, ox) << "a letter past the screen's left edge";
+            EXPECT_LE(g.x + g.w, ox + 800) << "a letter past the screen's right edge";
+            EXPECT_GE(g.y, oy);
+            EXPECT_LE(g.y + g.h, oy + 600);
+            const bool shadow = last && last->code == g.code && last->x + t.shadow == g.x && last->y + t.shadow == g.y;
+            last = &g;
+            if (shadow || g.code == ' ') continue;
+            letters += char(g.code);
+            if (!lastLetter || g.y >= lastLetter->y + t.cell_h / 2) ++rows;
+            lastLetter = &g;
+            top[k] = std::min(top[k], g.y);
+            bottom[k] = std::max(bottom[k], g.y + g.h);
+        }
+        EXPECT_EQ(letters, DrawnGlyphs::Inked(t.text));
+        EXPECT_GT(rows, 1) << "the text was not wrapped";
+    }
+    EXPECT_LE(bottom[1], top[0] + 4) << "the subtitle's rows run into the title's";
+    Screen("68_long_banner", "tests/e2e/tour");
+}
+
+// Twenty statuses on the hero (record 129), in one row or split between the
+// two: every status shows its countdown whole (no icon covers a digit), and
+// the icons stay left of the buttons at the top right (AUTO, HUNT) and so of
+// the minimap beyond them, wrapping onto further rows.
+TEST_F(DemoTourHudTest, DemoTourTwentyStatusesShowEveryCountdownLeftOfTheTopRightButtons) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    WinGame& game = *g_game;
+    int buttonsLeft = 800;
+    for (const auto& b : game.main_bar_small_buttons)
+        if (b) buttonsLeft = std::min(buttonsLeft, b->geom.x);
+    ASSERT_LT(buttonsLeft, 800) << "no auto-fight or auto-hunt button";
+    struct Case {
+        const char* what;
+        int top;  // statuses in the first row; the others go to the second
+    } cases[] = {{"all in the first row", 20}, {"fourteen and six", 14}, {"all in the second row", 0}};
+    std::vector<frame_checks::FrameChecks::Glyph> digits;
+    checks.on_glyphs = [&](const std::vector<frame_checks::FrameChecks::Glyph>& glyphs) {
+        digits.clear();
+        for (const auto& g : glyphs)
+            if (g.code >= '0' && g.code <= '9' && g.pixel == RgbToPixel(0x00FF00)) digits.push_back(g);
+    };
+    // The countdowns: runs of digits side by side on one line.
+    const auto numbers = [&] {
+        std::vector<std::vector<const frame_checks::FrameChecks::Glyph*>> runs;
+        for (const auto& g : digits) {
+            const auto* last = runs.empty() ? nullptr : runs.back().back();
+            if (last && last->y == g.y && g.x > last->x && g.x <= last->x + last->w + 2)
+                runs.back().push_back(&g);
+            else
+                runs.push_back({&g});
+        }
+        return runs;
+    };
+    constexpr int kFirstId = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordBuilder add = RecordBuilder::Short(129), addBottom = RecordBuilder::Short(129);
+        for (int k = 0; k < 20; ++k) (k < c.top ? add : addBottom).I16(int16_t(kFirstId + k)).I16(30);
+        for (RecordBuilder* r : {&add, &addBottom}) {
+            std::vector<uint8_t> record = r->U8(r == &add ? 1 : 0).Buffer();
+            DispatchServerMsg(record.data(), record.size());
+        }
+        digits.clear();
+        Frames(1);
+        ASSERT_TRUE(FramesUntil([&] { return g_hero->status_count == 20 && numbers().size() == 20; }))
+            << "the row shows " << numbers().size() << " countdowns of " << g_hero->status_count << " statuses";
+        const WCanvas& frame = *g_app->CurrentCanvas();
+        const int ox = frame.OriginX(), oy = frame.OriginY();
+        const int iconW = g_statusIconsBig[g_hero->statuses[0].status_slot]->w;
+        for (const auto& run : numbers()) {
+            const int x = run.front()->x - ox, y = run.front()->y - oy;
+            EXPECT_GE(x, 181 - 2) << "a status at (" << x << ", " << y << ")";
+            EXPECT_LE(x + iconW, buttonsLeft + 2) << "a status at (" << x << ", " << y << ") runs under the buttons";
+            // Each digit's full ink shows in its colour.
+            for (const auto* g : run)
+                for (int r = 0; r < g->h; ++r)
+                    for (int col = 0; col < g->w; ++col) {
+                        if (g->coverage[size_t(r * g->w + col)] < 16) continue;
+                        const uint16_t shown =
+                            frame.Pixels()[size_t(g->y + r) * size_t(frame.GetW()) + size_t(g->x + col)];
+                        ASSERT_EQ(shown, g->pixel) << "the digit " << char(g->code) << " of the status at (" << x
+                                                   << ", " << y << ") is covered";
+                    }
+        }
+        if (c.top == 14) {
+            Screen("69_twenty_statuses", "tests/e2e/tour");
+            // The pointer on an icon of a wrapped row asks for that status's
+            // description (the 13th: the second of the second row). On its way
+            // it passes others, and the client asks once a second at most: a
+            // second later, a move within the icon asks again.
+            const frame_checks::FrameChecks::Glyph* second = numbers()[12].front();
+            const int atX = second->x - ox + 10, atY = second->y - oy + 10;
+            Move(atX, atY);
+            Frames(2 * 1000 / kFrameMs);
+            const size_t mark = Mark();
+            Move(atX + 2, atY);
+            const std::string asked =
+                "<- desc loop " + std::to_string(g_hero->id) + " " + std::to_string(kFirstId + 12) + "\n";
+            EXPECT_TRUE(FramesUntil([&] { return server.Log().find(asked, mark) != std::string::npos; }))
+                << server.Log().substr(mark);
+        }
+        // They go again before the next case.
+        RecordBuilder none = RecordBuilder::Short(129);
+        for (int k = 0; k < 20; ++k) none.I16(int16_t(kFirstId + k)).I16(0);
+        std::vector<uint8_t> record = none.U8(0).Buffer();
+        DispatchServerMsg(record.data(), record.size());
+        ASSERT_EQ(g_hero->status_count, 0);
+    }
+    checks.on_glyphs = nullptr;
+    // The demo sends no statuses, so its data has no pictures of these: each
+    // status shows the stand-in icon, and the report names each missing one.
+    std::string report = MissingDataReportText();
+    for (int k = 0; k < 20; ++k)
+        for (const char* size : {"big", "small"}) {
+            char line[96];
+            std::snprintf(line, sizeof line, "menu/pic/state/%s/%04d.tcb (server record 129): not found\n", size,
+                          kFirstId + k);
+            const size_t at = report.find(line);
+            if (at != std::string::npos) report.erase(at, std::strlen(line));
+        }
+    EXPECT_EQ(report, "") << "other data files missing";
+    ClearMissingDataReport();
 }
 
 }  // namespace

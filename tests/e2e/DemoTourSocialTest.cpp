@@ -20,6 +20,7 @@
 #include "core/TextTable.h"
 #include "frontend/MenuQuit.h"
 #include "frontend/MenuServer.h"
+#include "records/HandleServerMsg.h"
 #include "scene/GameCursor.h"
 #include "scene/ItemBag.h"
 #include "scene/PersonPaint.h"
@@ -28,6 +29,7 @@
 #include "scene/TargetState.h"
 #include "scene/TeamModel.h"
 #include "support/DrawnGlyphs.h"
+#include "support/RecordBuilder.h"
 #include "ui/ChatBox.h"
 #include "ui/DescPopup.h"
 #include "ui/EditBox.h"
@@ -344,6 +346,44 @@ TEST_F(DemoTourSocialTest, EscapeEndsTheTradeWithOneLine) {
          at = press.find("<- exchange - 2001\n", at + 1))
         ++cancels;
     EXPECT_EQ(cancels, 1) << press;
+}
+
+// A private message plays the known sender's sound for anyone in the friend
+// window's lists: a player whose stored mail made him a stranger there sounds
+// as a friend does; only a sender met for the first time has the other sound.
+TEST_F(DemoTourSocialTest, APrivateMessageFromAStrangerInTheListSoundsAsAContacts) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    std::vector<int> sounds;
+    const auto played = g_recordHooks.play_sound;
+    struct Restore {
+        decltype(g_recordHooks.play_sound) hook;
+        ~Restore() { g_recordHooks.play_sound = hook; }
+    } restore{played};
+    g_recordHooks.play_sound = [&](int n) {
+        sounds.push_back(n);
+        if (played) played(n);
+    };
+    const auto message = [](int32_t from) {
+        std::vector<uint8_t> r = RecordBuilder::Short(77).U8(255).I32(from).Raw("are you at the well?").Buffer();
+        DispatchServerMsg(r.data(), r.size());
+    };
+    constexpr int32_t kPasser = 4711;
+    message(kPasser);
+    EXPECT_EQ(sounds, std::vector<int>{1101}) << "a sender met for the first time";
+    // The server's stored copy puts him in the list as a stranger.
+    std::vector<uint8_t> stored = RecordBuilder::Short(77)
+                                      .U8(0)
+                                      .I32(kPasser)
+                                      .Text("2026-12-18 09:00:00", 19)
+                                      .Text("Passer", 12)
+                                      .Raw("are you at the well?")
+                                      .Buffer();
+    DispatchServerMsg(stored.data(), stored.size());
+    Frames(1);
+    ASSERT_TRUE(W().friends && W().friends->IsStranger(kPasser)) << "his mail did not list him";
+    sounds.clear();
+    message(kPasser);
+    EXPECT_EQ(sounds, std::vector<int>{1100}) << "a stranger in the list";
 }
 
 // The townsfolk's chatter (the script's timed lines, sent on the server's own

@@ -71,6 +71,9 @@ TEST(LauncherTokenTest, Parts) {
         {"/N", true, "keep", ""},                                       // no ':' - not a part
         {"/N:abcdefghijklmnopqrst", true, "abcdefghijklmnopqrst", ""},  // 20 bytes fit
         {"/N:abcdefghijklmnopqrstu", false, "", ""},                    // 21 do not
+        {"/N:p\r\n/V:t\f", true, "p", "t"},                             // any white space ends a word
+        {"/N:\v\npl\x0b/V:t", true, "pl", "t"},                         // and is skipped before one
+        {"/N:    a/V:x", true, "a/V:x", "x"},  // the scan goes on the word's length past the ':'
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);

@@ -343,6 +343,28 @@ TEST_F(MenuServerTest, ServerGroupSetting) {
     }
 }
 
+// A status address the download would refuse (anything but https) is not
+// fetched, and the log says so, naming the address; an https one is fetched.
+TEST_F(MenuServerTest, AStatusAddressThatIsNotHttpsIsRefusedAndLogged) {
+    struct Case {
+        const char* url;
+        bool refused;
+    } cases[] = {{"http://status.example/status.txt", true}, {"HTTP://status.example/status.txt", true},
+                 {"ftp://status.example/status.txt", true},  {"status.example/status.txt", true},
+                 {"https://127.0.0.1:1/status.txt", false},  {"HTTPS://127.0.0.1:1/status.txt", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        WriteFile("log.txt", "");
+        Make(List(), std::string("[LOGIN]\nFirstLogin=0\nStatusUrl=") + c.url + "\n");
+        const std::string log = ReadFile("log.txt");
+        const bool named =
+            log.find(std::string("status file ") + c.url + " was not downloaded: only https") != std::string::npos;
+        EXPECT_EQ(named, c.refused) << log;
+        Objects().menu_server.Reset();
+        pack_.reset();
+    }
+}
+
 TEST_F(MenuServerTest, WithoutTheListTheFileIsNamedAndOnlyExitWorks) {
     std::vector<std::string> boxes;
     SetMessageBoxHeadless(false);
