@@ -49,6 +49,14 @@ struct EmotePanel {
         return b.last_row < 0 ? TextBlock{} : b;
     }
 
+    // The text panel's backing: squares of kBackingSquare pixels from the view
+    // point (x, y), `cols` by `rows`, a corner picture in each of its corners.
+    static constexpr int kBackingSquare = 16;
+    struct Backing {
+        int x = 0, y = 0, cols = 0, rows = 0;
+    };
+    Backing TextBacking() const;
+
     // The panel the game screen shows: 0 none, 1 the icon emotes, 2 the text emotes.
     int panel_mode = 0;
     PanelText panel_texts[kTextRows][kTextColumns];

@@ -37,6 +37,7 @@
 #include "ui/TcaAnimation.h"
 #include "ui/TextBox.h"
 #include "ui/TextDraw.h"
+#include "ui/TextRenderer.h"
 #include "ui/ViewOrigin.h"
 
 namespace {
@@ -52,6 +53,9 @@ constexpr uint32_t kGridRimColour = 0xD8C890;
 // at a quarter of white's luminance, and the speaker's gold name read 2.5:1).
 constexpr int kChatFillAlpha = 160;
 constexpr int kSquare = 16;
+// The text emotes' places: the first at (kEmoteX, kEmoteY), one a pitch apart;
+// a gap before the next column, a margin of fill round the letters.
+constexpr int kEmoteX = 30, kEmoteY = 50, kEmotePitchX = 70, kEmotePitchY = 20, kEmoteGap = 6, kEmoteMargin = 4;
 constexpr int kScreenH = 600;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
@@ -259,6 +263,35 @@ void WinGame::PlaceChatToolbar() {
     if (others->home_y == MenuWindow::kHomeUnset) others->home_y = others_base_y;
 }
 
+namespace {
+
+// A text emote as its column shows it: cut short, ending in "...", before
+// the next column. Returns its width.
+int FitEmote(const char* text, char (&out)[EmotePanel::kTextSize + 4]) {
+    return TextRenderer::FitWithEllipsis(g_hudText.label, text, kEmotePitchX - kEmoteGap, out, sizeof out);
+}
+
+}  // namespace
+
+// The backing holds the listed emotes, not the whole grid. Its corner pictures
+// are fainter than its fill: they stand wholly beyond the first letters and
+// the widest last ones, the fill under every letter.
+EmotePanel::Backing EmotePanel::TextBacking() const {
+    static_assert(kBackingSquare == kSquare);
+    const TextBlock b = ListedTextBlock();
+    const int left = kEmoteX + kEmotePitchX * b.first_column - kEmoteMargin - kSquare;
+    int right = kEmoteX + kEmotePitchX * b.first_column;
+    for (int r = b.first_row; r <= b.last_row; ++r)
+        for (int c = b.first_column; c <= b.last_column; ++c) {
+            if (!panel_texts[r][c].shown) continue;
+            char fitted[kTextSize + 4];
+            right = std::max(right, kEmoteX + kEmotePitchX * c + FitEmote(panel_texts[r][c].text, fitted));
+        }
+    right += kEmoteMargin + kSquare;
+    const int h = kEmotePitchY * (b.last_row - b.first_row + 1) + 16;
+    return {left, 42 + kEmotePitchY * b.first_row, (right - left + kSquare - 1) / kSquare, (h + kSquare - 1) / kSquare};
+}
+
 void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
     const EmotePanel* others = g_gameHooks.emote_panel ? g_gameHooks.emote_panel() : nullptr;
     if (!canvas || !others || others->panel_mode == 0) return;
@@ -288,9 +321,10 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
             for (int col = 0; col < EmotePanel::kTextColumns; ++col) {
                 const EmotePanel::PanelText& t = others->panel_texts[row][col];
                 if (!t.shown) continue;
-                char text[EmotePanel::kTextSize + 1];
-                std::snprintf(text, sizeof text, "%s", t.text);
-                ::DrawText(canvas, g_hudText.label, v.x + 30 + 70 * col, v.y + 50 + 20 * row, text, kWhite, 0);
+                char text[EmotePanel::kTextSize + 4];
+                FitEmote(t.text, text);
+                ::DrawText(canvas, g_hudText.label, v.x + kEmoteX + kEmotePitchX * col,
+                           v.y + kEmoteY + kEmotePitchY * row, text, kWhite, 0);
             }
         }
         if (g_roleAttr && g_roleAttr->vip_flag) {
@@ -303,13 +337,8 @@ void WinGame::DrawChatToolbarPanel(WCanvas* canvas) {
             // The colour row stands low on the grid: the backing covers it all.
             DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20, v.y + 42, 44, 23, 3, kPanelFillAlpha);
         } else {
-            // The backing holds the listed emotes (a margin of 10 and 8 pixels
-            // round their cells), not the whole grid.
-            const EmotePanel::TextBlock b = others->ListedTextBlock();
-            const int w = 70 * (b.last_column - b.first_column + 1) + 4;
-            const int h = 20 * (b.last_row - b.first_row + 1) + 16;
-            DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + 20 + 70 * b.first_column,
-                        v.y + 42 + 20 * b.first_row, (w + kSquare - 1) / kSquare, (h + kSquare - 1) / kSquare, 3,
+            const EmotePanel::Backing b = others->TextBacking();
+            DrawBacking(canvas, minimap_corners, hud_bitmaps[1], v.x + b.x, v.y + b.y, b.cols, b.rows, 3,
                         kPanelFillAlpha);
         }
     }

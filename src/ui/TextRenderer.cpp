@@ -31,6 +31,33 @@ int TextRenderer::MeasureText(WFont* f, const char* text) {
     return total;
 }
 
+int TextRenderer::FitWithEllipsis(WFont* f, const char* text, int width, char* out, size_t cap) {
+    if (!out || cap == 0) return 0;
+    out[0] = 0;
+    if (!f || !text) return 0;
+    static constexpr char kEllipsis[] = "...";
+    const int whole = MeasureText(f, text), dots = MeasureText(f, kEllipsis);
+    const size_t length = std::strlen(text);
+    if (whole <= width && length < cap) {
+        std::memcpy(out, text, length + 1);
+        return whole;
+    }
+    // The head: whole characters while they and the dots fit, in width and in bytes.
+    size_t head = 0;
+    int used = 0;
+    GlyphWalker walk(*f, text, 0);
+    while (walk.Next()) {
+        if (used + walk.Width() + dots > width || size_t(walk.Pos()) + sizeof kEllipsis > cap) break;
+        used += walk.Width();
+        head = size_t(walk.Pos());
+    }
+    while (head > 0 && text[head - 1] == ' ') used -= MeasureText(f, " "), --head;
+    if (dots > width || head + sizeof kEllipsis > cap) return 0;
+    std::memcpy(out, text, head);
+    std::memcpy(out + head, kEllipsis, sizeof kEllipsis);
+    return used + dots;
+}
+
 int TextRenderer::DrawGlyph(WCanvas* canvas, WChar* glyph, int x, int y, int alpha, WFont*, uint32_t, uint32_t) {
     if (!canvas || !glyph) return 3;
     glyph->SetUserData(alpha);

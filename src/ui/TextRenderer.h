@@ -12,6 +12,7 @@
 // Results: 0 done (an empty text draws nothing), 3 for a null text, canvas or
 // font, or a start byte outside the text.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/TextColor.h"
@@ -68,6 +69,11 @@ public:
 
     // Sum of the glyph widths of the text in the font (0 for a null text or font).
     static int MeasureText(WFont* f, const char* text);
+    // Copies into `out` (`cap` bytes, always terminated) the text as it fits
+    // into `width` pixels of the font: whole when it fits, else its longest
+    // head of whole characters (trailing blanks dropped) followed by "...".
+    // Returns the width of what was copied.
+    static int FitWithEllipsis(WFont* f, const char* text, int width, char* out, size_t cap);
 
     WFont* font = nullptr;
 

@@ -98,6 +98,38 @@ TEST_F(TextRendererTest, FittingNeverDrawsTheCharacterThatWouldOverflow) {
     EXPECT_EQ(r.DrawFitting(&canvas, font.get(), text, 5, 0, 50, 1, 100, -2, 0), 3);
 }
 
+TEST_F(TextRendererTest, FitWithEllipsisCutsWholeCharactersAndEndsInDots) {
+    // a..j 10, 中 20, '.' 2 (the dots 6), ' ' 4.
+    Pin(*font, ".", 2);
+    Pin(*font, " ", 4);
+    const struct {
+        const char* text;
+        int width;
+        size_t cap;
+        const char* want;
+        int used;
+    } cases[] = {
+        {"abc", 30, 20, "abc", 30},      // fits exactly: whole
+        {"abcd", 30, 20, "ab...", 26},   // a third letter and the dots would not fit
+        {"a中b", 36, 20, "a中...", 36},  // 中 stays whole
+        {"a中b", 35, 20, "a...", 16},    // or goes whole
+        {"a中b", 36, 4, "...", 6},       // no room in bytes for a and the dots
+        {"ab cd", 36, 20, "ab...", 26},  // the blank before the cut goes
+        {"abcd", 5, 20, "", 0},          // not even the dots
+        {"abcd", 100, 4, "...", 6},      // fits in width, not in bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        char out[20];
+        EXPECT_EQ(TextRenderer::FitWithEllipsis(font.get(), c.text, c.width, out, c.cap), c.used);
+        EXPECT_STREQ(out, c.want);
+        EXPECT_LE(TextRenderer::MeasureText(font.get(), out), c.width);
+    }
+    char out[4] = "x";
+    EXPECT_EQ(TextRenderer::FitWithEllipsis(nullptr, "a", 50, out, sizeof out), 0);
+    EXPECT_STREQ(out, "");
+}
+
 TEST_F(TextRendererTest, RightFittingShowsTheTailEndingAtX) {
     const struct {
         const char* text;

@@ -15,6 +15,7 @@
 #include "scene/HudCommon.h"
 #include "scene/WinGame.h"
 #include "ui/DescPopup.h"
+#include "ui/FontCache.h"
 #include "ui/MenuButton.h"
 #include "ui/TcbImage.h"
 #include "ui/TextDraw.h"
@@ -87,10 +88,28 @@ void DrawLabel(WCanvas* canvas, int x, int y, const char* text, uint32_t rgb, in
     DrawWrappedText(canvas, g_hudText.wrapped, g_hudText.wrapped, x, y, text, rgb, wrapWidth, 0);
 }
 
-void DrawLabelCentred(WCanvas* canvas, int x, int width, int y, const char* text, uint32_t rgb) {
+void DrawLabelFitted(WCanvas* canvas, int x, int y, int width, const char* text, uint32_t rgb) {
     if (!canvas || !text || !*text) return;
-    const int w = g_hudText.wrapped ? TextRenderer::MeasureText(g_hudText.wrapped, text) : 0;
-    DrawLabel(canvas, x + std::max(0, (width - w) / 2), y, text, rgb);
+    char fitted[256];
+    TextRenderer::FitWithEllipsis(g_hudText.wrapped, text, width, fitted, sizeof fitted);
+    DrawLabel(canvas, x, y, fitted, rgb);
+}
+
+void DrawLabelCentred(WCanvas* canvas, int x, int width, int y, const char* text, uint32_t rgb) {
+    if (!canvas || !text || !*text || !g_hudText.wrapped) return;
+    // A caption a little too wide takes a smaller font before it is cut.
+    const int room = width - 2 * kLabelInset;
+    WFont* font = g_hudText.wrapped;
+    int height = kLabelHeight;
+    while (TextRenderer::MeasureText(font, text) > room && height > kSmallestLabelHeight) {
+        WFont* smaller = MenuTextFont(--height);
+        if (!smaller) break;
+        font = smaller;
+    }
+    char fitted[256];
+    const int w = TextRenderer::FitWithEllipsis(font, text, room, fitted, sizeof fitted);
+    DrawWrappedText(canvas, font, font, x + std::max(0, (width - w) / 2), y + (kLabelHeight - height) / 2, fitted, rgb,
+                    0, 0);
 }
 
 void CopyText(std::string_view text, char* dst, size_t cap) {

@@ -68,8 +68,13 @@ void LeaveCursorUnlessBusy();
 void DrawPicture(WCanvas* canvas, TcbImage& picture, int x, int y, int alpha = 255);
 // A 13-pixel text (wrapped at `wrapWidth`, 0 none) at the canvas point.
 void DrawLabel(WCanvas* canvas, int x, int y, const char* text, uint32_t rgb, int wrapWidth = 0);
-// The same text centred on the span of `width` pixels from x (a tab's caption);
-// a text wider than the span starts at x.
+// The same text on one line within `width` pixels from x (a table's column):
+// a text too wide is cut and ends in "...".
+void DrawLabelFitted(WCanvas* canvas, int x, int y, int width, const char* text, uint32_t rgb);
+// The same text centred on the span of `width` pixels from x (a tab's caption),
+// kept kLabelInset pixels off both ends: a text too wide is drawn smaller, down
+// to kSmallestLabelHeight pixels, and cut as above when still too wide.
+constexpr int kLabelInset = 3, kLabelHeight = 13, kSmallestLabelHeight = 11;
 void DrawLabelCentred(WCanvas* canvas, int x, int width, int y, const char* text, uint32_t rgb);
 
 // Copies at most cap - 1 bytes of `text` into dst, never cutting a character,

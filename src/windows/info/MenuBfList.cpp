@@ -29,7 +29,7 @@ namespace {
 constexpr int kCountdownLine = 2331;
 constexpr size_t kResultTextMax = 799, kRowTextMax = 199;
 constexpr const char* kBarPicture = "menu/bflist/tiao.tga";
-constexpr int kColumnX[MenuBfList::kFields] = {18, 32, 135, 205, 310, 368};
+constexpr int kColumnGap = 4;               // clear space before the next column
 constexpr int kRankGap = 3, kRankMinX = 4;  // between a rank and its name; the frame's inner edge
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kOwnGreen = 0x009600;
 
@@ -239,7 +239,11 @@ void MenuBfList::Draw(WCanvas* canvas) {
         const int rankW = g_hudText.wrapped ? TextRenderer::MeasureText(g_hudText.wrapped, rows[r][0]) : 0;
         const int rankX = std::max(kRankMinX, std::min(kColumnX[0], kColumnX[1] - kRankGap - rankW));
         DrawLabel(canvas, ox + rankX, oy + ry, rows[r][0], colour);
-        for (int c = 1; c < kFields; ++c) DrawLabel(canvas, ox + kColumnX[c], oy + ry, rows[r][c], colour);
+        // Each field within its column: a long name is cut before the next one.
+        for (int c = 1; c < kFields; ++c) {
+            const int right = c + 1 < kFields ? kColumnX[c + 1] : kTableRight;
+            DrawLabelFitted(canvas, ox + kColumnX[c], oy + ry, right - kColumnX[c] - kColumnGap, rows[r][c], colour);
+        }
     }
     if (bar1.GetW() > 0) {
         canvas->SetPos(ox + 14, oy + 173);

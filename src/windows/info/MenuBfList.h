@@ -23,6 +23,9 @@ public:
     static constexpr int kRankRows = 10;
     static constexpr int kRows = kRankRows + 1;  // the last row is the player's entry
     static constexpr int kFields = 6;            // rank, name, text 2, text 3, value A, value B
+    // The ranking's columns (rank, name, ...) and the right edge of its table.
+    static constexpr int kColumnX[kFields] = {18, 32, 135, 205, 310, 368};
+    static constexpr int kTableRight = 408;
     static constexpr uint32_t kShownMs = 60000;
     static constexpr int32_t kStartN2 = 99999;
     // The result text's box: the well above the numbers, three rows.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kCentreH = 550;
 constexpr int kTitleLine = 473, kHelpTip = 1484, kCloseTip = 42;
-constexpr int kStripLeft = 20, kStripRight = 389, kStripTop = 30, kStripBottom = 43, kTabW = 37;
+constexpr int kStripRight = 389, kStripBottom = 43;
 // The free area outside which a press drags the window.
 constexpr int kInnerLeft = 7, kInnerRight = 420, kInnerTop = 24, kInnerBottom = 324;
 
@@ -99,6 +99,12 @@ void MenuSysMsn::SyncBar(int tab) {
     bars[tab]->SetLine(boxes[tab]->GetViewLine());
 }
 
+const char* MenuSysMsn::TabLabel(int tab) {
+    if (tab < 0 || tab >= kTabs) return "";
+    const Tab& t = kTabTable[tab];
+    return t.label ? t.label : GetTextLine(t.label_line);
+}
+
 void MenuSysMsn::SelectTab(int tab) {
     if (tab < 0 || tab >= kTabs) return;
     current_tab = tab;
@@ -170,11 +176,9 @@ void MenuSysMsn::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
     DrawLabel(canvas, ox + 117, oy + 10, GetTextLine(kTitleLine), 0xFFFFFF);
-    for (int t = 0; t < kTabs; ++t) {
-        const Tab& tab = kTabTable[t];
-        DrawLabel(canvas, ox + 26 + kTabW * t, oy + kStripTop, tab.label ? tab.label : GetTextLine(tab.label_line),
-                  0x000000);
-    }
+    // Each label centred in its tab, clear of the dividers.
+    for (int t = 0; t < kTabs; ++t)
+        DrawLabelCentred(canvas, ox + kStripLeft + kTabW * t, kTabW, oy + kStripTop, TabLabel(t), 0x000000);
     boxes[current_tab]->Draw(canvas, ox, oy, 0x000000);
     bars[current_tab]->Draw(canvas);
     DrawButtons(canvas, buttons, 2, ox, oy);

@@ -20,6 +20,8 @@ public:
     static constexpr int kLines = 200, kLineLength = 100;
     static constexpr size_t kMaxSystemText = 1600;  // longer system texts are dropped
     static constexpr int kSystemTab = 0, kGmTab = 1, kTradeTab = 3;
+    // The tab strip: ten tabs side by side from kStripLeft, their labels at kStripTop.
+    static constexpr int kStripLeft = 20, kStripTop = 30, kTabW = 37;
 
     MenuSysMsn(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuSysMsn() override;
@@ -39,6 +41,8 @@ public:
     static int TabOfChannel(int channel);
     // Makes `tab` (0..9) the current tab.
     void SelectTab(int tab);
+    // The label its tab shows (empty for no tab).
+    static const char* TabLabel(int tab);
 
     std::unique_ptr<MenuButton> help_button, close_button;
     MenuButton* buttons[2] = {};
