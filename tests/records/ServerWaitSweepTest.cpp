@@ -518,6 +518,8 @@ const std::map<std::string, std::string> kNoWait = {
     {"windows/trade/MenuExchange.cpp:MenuExchange::CellHover", kAskedDescription},
     {"control/Hover.cpp:WinGame::HoverGameScreen", kAskedDescription},
     {"control/ShortcutBar.cpp:ShowDescription", kAskedDescription},
+    {"windows/trade/MenuExchange.h:escape_sent",
+     "a flag: the Escape key sent the cancel line, so the character that follows it sends none; no wait"},
 };
 
 // What each reason above claims of the code, checked against its syntax tree
@@ -647,6 +649,7 @@ const std::map<std::string, sweep::Claim> kWaitClaims = {
     {"scene/WinGame.h:chat_typing", sweep::ComputedOnlyIn("^InstallClientHooks$")},
     {"ui/EditBox.h:focused", sweep::ComputedOnlyIn("^(MenuExchange::OnLButtonDown|UiTextField::SetFocus)$")},
     {"windows/trade/MenuExchange.h:own_locked", sweep::ComputedOnlyIn("^MenuExchange::(Open|ResetOffers)$")},
+    {"windows/trade/MenuExchange.h:escape_sent", sweep::ComputedOnlyIn(kInputHandlers)},
 };
 
 std::set<std::string> RowKeys(const std::vector<WaitRow>& rows) {
