@@ -95,6 +95,38 @@ protected:
     }
     // A line the client sent after `mark`, and the answer's records taken.
     void Sent(size_t mark, const std::string& line, int records) { ASSERT_TRUE(Answered(mark, "<- " + line, records)); }
+    // A click on a cell of the stall's grid.
+    void StallCell(int cell) {
+        const MenuSell& stall = *W().sell;
+        Click(stall.x + 13 + 34 * (cell % 6) + 17, stall.y + 54 + 34 * (cell / 6) + 17);
+    }
+    // The Stall action (a right click on it on the skill window's third page)
+    // opens the stall; the cap's cell picked in it (`cell`), priced at 100 and
+    // put on sale.
+    void PutTheCapOnSale(int* cell) {
+        GameWindows& w = W();
+        ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
+        MenuSkill& skill = *w.skill;
+        // The first action is the follow action, the stall's the second.
+        ASSERT_EQ(skill.actions[1].id, kStallAction);
+        size_t mark = Mark();
+        RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
+        ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
+        MenuSell& stall = *w.sell;
+        // The cap's cell (bag cell 4), then the price box and the price.
+        const ItemBag& bag = *g_game->item_bag;
+        *cell = 0;
+        while (*cell < 24 && !(bag.HasItem(*cell) && bag.GetName(*cell) == std::string("Leather Cap"))) ++*cell;
+        ASSERT_LT(*cell, 24);
+        StallCell(*cell);
+        ASSERT_EQ(stall.selected, *cell);
+        Click(stall.x + 110, stall.y + 255);
+        Type("100");
+        mark = Mark();
+        ClickButton(stall, *stall.put_on_sale_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
+    }
 };
 
 // The skill window's second page lists Herbalism; a click on it opens the
@@ -326,30 +358,12 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
 // the stall's takings grow by 100.
 TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    GameWindows& w = W();
     const int money = Money();
     ASSERT_EQ(InBag("Leather Cap"), 1);
-    ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
-    MenuSkill& skill = *w.skill;
-    // The first action is the follow action, the stall's the second.
-    ASSERT_EQ(skill.actions[1].id, kStallAction);
-    size_t mark = Mark();
-    RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
-    ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
-    MenuSell& stall = *w.sell;
-    // The cap's cell (bag cell 4), then the price box and the price.
-    const ItemBag& bag = *g_game->item_bag;
     int cell = 0;
-    while (cell < 24 && !(bag.HasItem(cell) && bag.GetName(cell) == std::string("Leather Cap"))) ++cell;
-    ASSERT_LT(cell, 24);
-    Click(stall.x + 13 + 34 * (cell % 6) + 17, stall.y + 54 + 34 * (cell / 6) + 17);
-    ASSERT_EQ(stall.selected, cell);
-    Click(stall.x + 110, stall.y + 255);
-    Type("100");
-    mark = Mark();
-    ClickButton(stall, *stall.put_on_sale_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
+    ASSERT_NO_FATAL_FAILURE(PutTheCapOnSale(&cell));
+    const MenuSell& stall = *W().sell;
+    const ItemBag& bag = *g_game->item_bag;
     // Lina's purchase, some seconds later.
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && stall.income == 100; })) << server.Log();
     EXPECT_EQ(Money(), money + 100);
@@ -371,26 +385,10 @@ protected:
 TEST_F(DemoStallCellTest, DemoTourACapThatLandsInASoldCellIsNotOnSale) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     GameWindows& w = W();
-    ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
-    MenuSkill& skill = *w.skill;
-    ASSERT_EQ(skill.actions[1].id, kStallAction);
-    size_t mark = Mark();
-    RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
-    ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
+    int cell = 0;
+    ASSERT_NO_FATAL_FAILURE(PutTheCapOnSale(&cell));
     MenuSell& stall = *w.sell;
     const ItemBag& bag = *g_game->item_bag;
-    int cell = 0;
-    while (cell < 24 && !(bag.HasItem(cell) && bag.GetName(cell) == std::string("Leather Cap"))) ++cell;
-    ASSERT_LT(cell, 24);
-    const auto cellX = [&] { return stall.x + 13 + 34 * (cell % 6) + 17; };
-    const auto cellY = [&] { return stall.y + 54 + 34 * (cell / 6) + 17; };
-    Click(cellX(), cellY());
-    Click(stall.x + 110, stall.y + 255);
-    Type("100");
-    mark = Mark();
-    ClickButton(stall, *stall.put_on_sale_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && stall.income == 100; })) << server.Log();
     Frames(2);
     EXPECT_NE(stall.selected, cell) << "the sold cap's cell is still chosen";
@@ -404,7 +402,7 @@ TEST_F(DemoStallCellTest, DemoTourACapThatLandsInASoldCellIsNotOnSale) {
     Click(bagWnd.x + bagWnd.w / 2, bagWnd.y + 8);
     Key(kVkReturn, '\r');
     Type("/gift");
-    mark = Mark();
+    size_t mark = Mark();
     Key(kVkReturn, '\r');
     ASSERT_TRUE(Answered(mark, "<- gift\n", 1)) << server.Log();
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 1; })) << server.Log();
@@ -412,7 +410,7 @@ TEST_F(DemoStallCellTest, DemoTourACapThatLandsInASoldCellIsNotOnSale) {
     const int32_t cap = bag.GetId(cell);
     Frames(2);
     EXPECT_EQ(stall.entries[cell].on_sale, 0) << "the new cap is drawn as on sale";
-    Click(cellX(), cellY());
+    StallCell(cell);
     ASSERT_EQ(stall.selected, cell);
     ASSERT_EQ(stall.put_on_sale_button->state, StateButton::kNormal) << "the new cap cannot be put on sale";
     Click(stall.x + 110, stall.y + 255);
