@@ -573,9 +573,14 @@ void WinGame::Draw(WCanvas* canvas) {
     ClampOfferedCounts();
     // Front to back: the topmost window is drawn first and stays on top. Windows
     // keep game-area positions; they are drawn where the game area lies on the
-    // back canvas.
-    for (int i = 0; i < window_count && i < kWindowStackSize; ++i) {
-        MenuWindow* w = window_stack[i];
+    // back canvas. A window may leave the stack while it draws (the dice window
+    // closes itself when its time is up): the windows behind it are drawn from
+    // the stack as the frame found it.
+    MenuWindow* drawn[kWindowStackSize];
+    const int drawn_count = std::clamp(window_count, 0, int(kWindowStackSize));
+    std::copy(window_stack, window_stack + drawn_count, drawn);
+    for (int i = 0; i < drawn_count; ++i) {
+        MenuWindow* w = drawn[i];
         if (!w || !w->IsShown()) continue;
         if (force_redraw || redraw == 1) w->redraw = 1;
         w->DrawKept(canvas, origin.x, origin.y);

@@ -6,6 +6,7 @@
 // Each step waits for the client's state, never for time.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/WScreenshot.h"
 #include "frontend/MenuQuit.h"
 #include "scene/RoleAttr.h"
+#include "ui/MenuButton.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuDecompoundWnd.h"
@@ -93,6 +95,38 @@ protected:
     }
     // A line the client sent after `mark`, and the answer's records taken.
     void Sent(size_t mark, const std::string& line, int records) { ASSERT_TRUE(Answered(mark, "<- " + line, records)); }
+    // A click on a cell of the stall's grid.
+    void StallCell(int cell) {
+        const MenuSell& stall = *W().sell;
+        Click(stall.x + 13 + 34 * (cell % 6) + 17, stall.y + 54 + 34 * (cell / 6) + 17);
+    }
+    // The Stall action (a right click on it on the skill window's third page)
+    // opens the stall; the cap's cell picked in it (`cell`), priced at 100 and
+    // put on sale.
+    void PutTheCapOnSale(int* cell) {
+        GameWindows& w = W();
+        ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
+        MenuSkill& skill = *w.skill;
+        // The first action is the follow action, the stall's the second.
+        ASSERT_EQ(skill.actions[1].id, kStallAction);
+        size_t mark = Mark();
+        RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
+        ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
+        MenuSell& stall = *w.sell;
+        // The cap's cell (bag cell 4), then the price box and the price.
+        const ItemBag& bag = *g_game->item_bag;
+        *cell = 0;
+        while (*cell < 24 && !(bag.HasItem(*cell) && bag.GetName(*cell) == std::string("Leather Cap"))) ++*cell;
+        ASSERT_LT(*cell, 24);
+        StallCell(*cell);
+        ASSERT_EQ(stall.selected, *cell);
+        Click(stall.x + 110, stall.y + 255);
+        Type("100");
+        mark = Mark();
+        ClickButton(stall, *stall.put_on_sale_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
+    }
 };
 
 // The skill window's second page lists Herbalism; a click on it opens the
@@ -324,34 +358,68 @@ TEST_F(DemoTourMakeTest, TwoCapsRivetedInTheFiveSlotWindow) {
 // the stall's takings grow by 100.
 TEST_F(DemoTourMakeTest, LinaBuysTheCapFromTheStall) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    GameWindows& w = W();
     const int money = Money();
     ASSERT_EQ(InBag("Leather Cap"), 1);
-    ASSERT_NO_FATAL_FAILURE(SkillPage(140, MenuSkill::kBasicPage));
-    MenuSkill& skill = *w.skill;
-    // The first action is the follow action, the stall's the second.
-    ASSERT_EQ(skill.actions[1].id, kStallAction);
-    size_t mark = Mark();
-    RightClick(skill.x + 16 + 34 + 17, skill.y + 346);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf2 12\n", 3));
-    ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown() && g_roleAttr->stall_open; }));
-    MenuSell& stall = *w.sell;
-    // The cap's cell (bag cell 4), then the price box and the price.
-    const ItemBag& bag = *g_game->item_bag;
     int cell = 0;
-    while (cell < 24 && !(bag.HasItem(cell) && bag.GetName(cell) == std::string("Leather Cap"))) ++cell;
-    ASSERT_LT(cell, 24);
-    Click(stall.x + 13 + 34 * (cell % 6) + 17, stall.y + 54 + 34 * (cell / 6) + 17);
-    ASSERT_EQ(stall.selected, cell);
-    Click(stall.x + 110, stall.y + 255);
-    Type("100");
-    mark = Mark();
-    ClickButton(stall, *stall.put_on_sale_button);
-    ASSERT_NO_FATAL_FAILURE(Sent(mark, "store + 1f8# 100", 1));
+    ASSERT_NO_FATAL_FAILURE(PutTheCapOnSale(&cell));
+    const MenuSell& stall = *W().sell;
+    const ItemBag& bag = *g_game->item_bag;
     // Lina's purchase, some seconds later.
     ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && stall.income == 100; })) << server.Log();
     EXPECT_EQ(Money(), money + 100);
     EXPECT_FALSE(bag.HasItem(cell)) << "the stall's cell still holds the cap";
+}
+
+// The demo's server, which also gives a leather cap for the player's line "gift".
+class DemoStallCellTest : public DemoTourMakeTest {
+protected:
+    std::string ServerScript() override {
+        return DemoTourMakeTest::ServerScript() + "\non line \"gift\"\n  game give 4\n";
+    }
+};
+
+// The stall stays open after Lina bought the cap: its cell is no longer the
+// chosen one (Take off would name an item that is gone), and a new cap that
+// lands in the emptied cell is a new item, not on sale: it is drawn whole and
+// goes on sale with Put on sale.
+TEST_F(DemoStallCellTest, DemoTourACapThatLandsInASoldCellIsNotOnSale) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    int cell = 0;
+    ASSERT_NO_FATAL_FAILURE(PutTheCapOnSale(&cell));
+    MenuSell& stall = *w.sell;
+    const ItemBag& bag = *g_game->item_bag;
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 0 && stall.income == 100; })) << server.Log();
+    Frames(2);
+    EXPECT_NE(stall.selected, cell) << "the sold cap's cell is still chosen";
+    EXPECT_EQ(stall.take_off_button->state, StateButton::kDisabled) << "Take off is offered for a cap that is gone";
+
+    // A new cap, into the first free cell: the one the sold cap left. The
+    // line is typed with the bag window in front (the stall in front keeps
+    // the characters typed).
+    MenuItemWnd& bagWnd = *w.item_wnd;
+    ASSERT_TRUE(bagWnd.IsShown());
+    Click(bagWnd.x + bagWnd.w / 2, bagWnd.y + 8);
+    Key(kVkReturn, '\r');
+    Type("/gift");
+    size_t mark = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(Answered(mark, "<- gift\n", 1)) << server.Log();
+    ASSERT_TRUE(FramesUntil([&] { return InBag("Leather Cap") == 1; })) << server.Log();
+    ASSERT_TRUE(bag.HasItem(cell)) << "the new cap went elsewhere";
+    const int32_t cap = bag.GetId(cell);
+    Frames(2);
+    EXPECT_EQ(stall.entries[cell].on_sale, 0) << "the new cap is drawn as on sale";
+    StallCell(cell);
+    ASSERT_EQ(stall.selected, cell);
+    ASSERT_EQ(stall.put_on_sale_button->state, StateButton::kNormal) << "the new cap cannot be put on sale";
+    Click(stall.x + 110, stall.y + 255);
+    Type("150");
+    mark = Mark();
+    ClickButton(stall, *stall.put_on_sale_button);
+    char line[40];
+    std::snprintf(line, sizeof line, "store + %x# 150", unsigned(cap));
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, line, 1));
 }
 
 // Two whetstone oils bought in the item mall's fourth tab; the skill window's

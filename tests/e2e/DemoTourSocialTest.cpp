@@ -848,6 +848,39 @@ TEST_F(DemoTourSocialTest, TheTeamsDiceForAGoblinsHerb) {
     EXPECT_TRUE(InChat("Ayla wins the Healing Herb."));
 }
 
+// The dice window closes itself when its time is up, in the middle of the
+// frame's drawing of the windows: the bag window behind it, over which it
+// stood, is drawn in that frame as in the next (not left out for a frame, the
+// ground showing where the two met).
+TEST_F(DemoTourSocialTest, TheBagBehindTheDiceWindowIsDrawnInTheFrameTheDiceClose) {
+    server.Game().SetClock([this] { return fight.load(); });
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(TobinJoins());
+    ASSERT_NO_FATAL_FAILURE(ChooseLootMode(5, "team gain mode 1"));
+    ASSERT_TRUE(FramesUntil([] { return std::string(g_game->loot_mode_text) == "Roll dice"; }));
+    ASSERT_NO_FATAL_FAILURE(FellTheGoblin());
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.throw_sice); })) << "no dice window; server log:\n" << server.Log();
+    MenuThrowSice& dice = *w.throw_sice;
+    // The bag window, then the dice window brought in front of it by a press
+    // on its free area.
+    BarButton("item");
+    ASSERT_TRUE(FramesUntil([&] { return Shown(w.item_wnd); }));
+    MenuItemWnd& bag = *w.item_wnd;
+    Click(dice.x + 70, dice.y + dice.h - 4);
+    ASSERT_EQ(g_game->window_stack[0], &dice);
+    ASSERT_EQ(g_game->window_stack[1], &bag);
+    const int left = std::max(dice.x, bag.x), right = std::min(dice.x + dice.w, bag.x + bag.w);
+    const int top = std::max(dice.y, bag.y), bottom = std::min(dice.y + dice.h, bag.y + bag.h);
+    ASSERT_TRUE(left < right && top < bottom) << "the dice window does not stand over the bag window";
+    Move(20, 300);
+    ASSERT_TRUE(FramesUntil([&] { return !dice.IsShown(); })) << "the dice window did not close when its time was up";
+    const std::vector<uint16_t> closing = Area(left, top, right - left, bottom - top);
+    Frames(2);
+    EXPECT_EQ(closing, Area(left, top, right - left, bottom - top))
+        << "the frame in which the dice window closed left out the bag window behind it";
+}
+
 // The leader hands a goblin's herb out: under "Leader hands out" its drop
 // opens the hand-out window listing the player and Tobin; the player's row
 // and Give put it into his bag.

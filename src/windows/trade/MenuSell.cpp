@@ -170,7 +170,20 @@ void MenuSell::RefreshEntries() {
     ItemBag* bag = Bag();
     if (!bag) return;
     for (int i = 0; i < kEntries; ++i) {
-        if (!bag->HasItem(i)) continue;
+        // An entry belongs to the item it was made for: when that item leaves
+        // the cell (a buyer took it) or another comes in, the entry starts
+        // afresh, neither on sale nor chosen.
+        const int32_t id = bag->HasItem(i) ? bag->GetId(i) : 0;
+        if (entries[i].id != 0 && entries[i].id != id) {
+            entries[i] = Entry{};
+            if (selected == i) {
+                selected = -1;
+                EnableButton(put_on_sale_button.get(), false);
+                EnableButton(take_off_button.get(), false);
+                if (page == 0) price_box->SetText("");
+            }
+        }
+        if (id == 0) continue;
         Entry& e = entries[i];
         e.id = bag->GetId(i);
         const int count = bag->GetCount(i);
@@ -485,6 +498,7 @@ int MenuSell::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
     // itself among them) keeps the price being typed.
     if (page == 0) {
         if (const int cell = CellAt(px, py); cell >= 0) {
+            RefreshEntries();
             ItemBag* bag = Bag();
             if (!bag || !bag->HasItem(cell)) return 0;
             selected = cell;
@@ -603,6 +617,8 @@ void MenuSell::Draw(WCanvas* canvas) {
     label(12, 222, 33);
     label(12, 246, 34);
     label(12, 266, 35);
+    // The cells show the bag as it is now (items come and go while the stall is open).
+    RefreshEntries();
     ItemBag* bag = Bag();
     const bool alt = g_keyMods && g_keyMods->alt;
     for (int cell = 0; bag && cell < kEntries; ++cell) {

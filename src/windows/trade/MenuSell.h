@@ -63,6 +63,8 @@ public:
     int OnChar(int ch, LPARAM lParam);
     void FillPetRows();
     void ResetStall();
+    // The entries of bag cells 0..23 as the bag holds them now; an entry whose
+    // item left its cell starts afresh (not on sale, not chosen).
     void RefreshEntries();
     void SelectPageButtons();
     // The bag cell under a window point, or -1.
