@@ -33,7 +33,8 @@ constexpr int kMenuItems[MenuFindFriend::kMenuCount] = {3, 8, 8};
 constexpr int kChoiceY[MenuFindFriend::kMenuCount] = {32, 51, 71};
 constexpr int kMenuOpenY[MenuFindFriend::kMenuCount] = {45, 64, 102};
 constexpr int kChoiceTextY[MenuFindFriend::kMenuCount] = {34, 53, 72};
-constexpr int kCharWidth = 7;
+// The span a choice is shown in: from the end of the labels to the arrow buttons.
+constexpr int kChoiceLeft = 56, kChoiceRight = 115;
 
 }  // namespace
 
@@ -199,11 +200,11 @@ void MenuFindFriend::Draw(WCanvas* canvas) {
         std::snprintf(text, sizeof text, "%s:", GetTextLine(labels[k]));
         DrawLabel(canvas, ox + 10, oy + labelY[k], text, 0x000000);
     }
-    for (int m = 0; m < kMenuCount; ++m) {
-        const char* item = GbkToDisplay(ItemText(m, choice[m]));
-        const int width = VisibleTextLength(item) * kCharWidth;
-        DrawLabel(canvas, ox + 92 - width / 2, oy + kChoiceTextY[m], item, 0x000000);
-    }
+    // Each choice centred between its label and its arrow button (a long
+    // one drawn smaller or cut), never under the button.
+    for (int m = 0; m < kMenuCount; ++m)
+        DrawLabelCentred(canvas, ox + kChoiceLeft, kChoiceRight - kChoiceLeft, oy + kChoiceTextY[m],
+                         GbkToDisplay(ItemText(m, choice[m])), 0x000000);
     DrawPicture(canvas, back, ox, oy);
     dirty = 0;
     redraw = 0;
