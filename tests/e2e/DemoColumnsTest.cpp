@@ -4,7 +4,9 @@
 // guild skill page's menus, whose items say what they do and are longer than
 // the menu guessed from their letter count; the character sheet's list of
 // titles, over the sheet's light title bar and its picture; the message log's
-// tab labels; the text emotes on their backing.
+// tab labels; the text emotes on their backing; the guild table of the land,
+// one of whose guilds has a long name, a long seat and more than two years;
+// the own guild's state with a long rank; the friend search's choices.
 // (Every frame is also judged by the frame checks: a text of too little
 // contrast with its ground fails there.)
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "DemoClientFixture.h"
+#include "core/TextTable.h"
 #include "engine/WCanvas.h"
 #include "support/DrawnGlyphs.h"
 #include "ui/MenuMessageWnd.h"
@@ -22,7 +25,11 @@
 #include "windows/character/MenuPerson.h"
 #include "windows/character/OrgPages.h"
 #include "windows/info/MenuBfList.h"
+#include "windows/social/MenuCheckOrgState.h"
+#include "windows/social/MenuFindFriend.h"
+#include "windows/social/MenuFriend.h"
 #include "windows/social/MenuOrg.h"
+#include "windows/social/MenuOrgState.h"
 #include "windows/social/MenuOthers.h"
 #include "windows/social/MenuSysMsn.h"
 
@@ -53,8 +60,23 @@ protected:
         if (hero != std::string::npos)
             script.insert(hero + enter.size(), std::string("  send 162 u8:1 text4:\"T001\" textz:\"") + kTitles[0] +
                                                    "\"\n  send 162 u8:1 text4:\"T002\" textz:\"" + kTitles[1] + "\"\n");
+        // Every guild of the land: one more after the demo's three, whose
+        // fields are as long as the record holds them, or nearly.
+        const std::string millers = "text24:\"Millers\" text12:\"Wenna\"\n";
+        const size_t guilds = script.find(millers);
+        EXPECT_NE(guilds, std::string::npos) << "the demo's guild table has no Millers";
+        if (guilds != std::string::npos)
+            script.insert(guilds + millers.size(),
+                          "  send 149 u8:97 u32:0xa04 u32:123456 u16:140 s32:62899200 text15:\"The Far Reaches\" "
+                          "text24:\"Keepers of the Lantern\" text12:\"Bartholomew\"\n");
+        // The own guild's rank takes the 39 letters its field holds.
+        const std::string rank = "text39:\"Leader\"";
+        const size_t state = script.find(rank);
+        EXPECT_NE(state, std::string::npos) << "the demo's guild state has no rank";
+        if (state != std::string::npos) script.replace(state, rank.size(), std::string("text39:\"") + kLongRank + "\"");
         return script;
     }
+    static constexpr const char* kLongRank = "Keeper of the western roads and the wel";
     static constexpr const char* kTitles[2] = {"Keeper of the Lantern", "Friend of the Mill"};
     // A name of 19 bytes, the most a ranking field holds.
     static constexpr const char* kLongName = "Bartholomew Oakhart";
@@ -81,6 +103,18 @@ protected:
         ASSERT_TRUE(FramesUntil([&] {
             return W().bf_list && W().bf_list->IsShown() && W().bf_list->rows_filled == MenuBfList::kRankRows;
         })) << "the ranking of ten never showed";
+        Frames(2);
+    }
+    // Edda's guild ledgers ("Join a guild"), its `option` then: what `drawn`
+    // holds from before is dropped.
+    void OpenTheGuildLedger(DrawnGlyphs& drawn, int option, const char* line, int records) {
+        ASSERT_NO_FATAL_FAILURE(EnterWorld());
+        ASSERT_NO_FATAL_FAILURE(WalkTo(59, 36, "past the smithy"));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(62, 33, "down the south-east street"));
+        ASSERT_NO_FATAL_FAILURE(Talk(kEdda, "look bbb#", 5, "talk bbb# joining", 1));
+        drawn.Clear();
+        ASSERT_NO_FATAL_FAILURE(Choose(5, option, line, records));
+        Move(700, 580);
         Frames(2);
     }
 };
@@ -338,6 +372,91 @@ TEST_F(DemoColumnsTest, TheTextEmotesStandOnTheirBacking) {
             }
         }
     EXPECT_GE(listed, 10) << "the text emote panel is (nearly) empty";
+}
+
+// Every field of the guild table stands in its column: a guild's long name
+// is cut short, ending in "...", before its leader's, and its age of two
+// years reads whole before the table's scroll bar.
+TEST_F(DemoColumnsTest, AGuildTableFieldEndsBeforeTheNextColumn) {
+    DrawnGlyphs drawn;
+    ASSERT_NO_FATAL_FAILURE(OpenTheGuildLedger(drawn, 0, "talk bbb# join", 4));
+    ASSERT_TRUE(FramesUntil([&] { return W().check_org_state && W().check_org_state->IsShown(); })) << "no guild table";
+    const MenuCheckOrgState& table = *W().check_org_state;
+    ASSERT_EQ(table.count, 4);
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const int left = canvas.OriginX() + table.x;
+    // The columns as the table lays them out, and the table's scroll bar.
+    constexpr int kColumnX[] = {40, 110, 230, 280, 380, 430}, kBarX = 482;
+    bool cut = false;
+    for (int r = 0; r < table.count; ++r) {
+        const OrgStateEntry& e = table.entries[size_t(r)];
+        const std::string fields[] = {e.name,
+                                      e.second,
+                                      std::to_string(e.value_c),
+                                      e.country,
+                                      std::to_string(e.value_b),
+                                      std::to_string(e.weeks) + " " + GetTextLine(1374)};
+        const int top = canvas.OriginY() + table.y + 60 + 18 * r;
+        for (size_t c = 0; c < std::size(fields); ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(c) + ": " + fields[c]);
+            const int x = left + kColumnX[c];
+            const int end = left + (c + 1 < std::size(kColumnX) ? kColumnX[c + 1] : kBarX);
+            const auto run = FindFitted(drawn, fields[c], x - 2, x + 3, top - 2, top + 20);
+            ASSERT_FALSE(run.empty()) << "the field was not drawn in its column";
+            EXPECT_LT(run.back().x + run.back().w, end) << "it runs into the next column";
+            if (run.size() < DrawnGlyphs::Inked(fields[c]).size()) {
+                cut = true;
+                EXPECT_GE(run.size(), 8u) << "cut to a stub";
+                EXPECT_NE(c, std::size(fields) - 1) << "the age was cut";
+            }
+        }
+    }
+    EXPECT_TRUE(cut) << "no name was long enough to be cut";
+}
+
+// The own guild's state: a rank as long as its field holds ends inside the
+// window, cut short with "..." where it does not fit.
+TEST_F(DemoColumnsTest, TheGuildStatesRankEndsInsideTheWindow) {
+    DrawnGlyphs drawn;
+    ASSERT_NO_FATAL_FAILURE(OpenTheGuildLedger(drawn, 2, "talk bbb# state", 3));
+    ASSERT_TRUE(FramesUntil([&] { return W().org_state && W().org_state->IsShown(); })) << "no guild state";
+    const MenuOrgState& state = *W().org_state;
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const int left = canvas.OriginX() + state.x, top = canvas.OriginY() + state.y + 60;
+    const auto run = FindFitted(drawn, kLongRank, left + 88, left + 93, top - 2, top + 20);
+    ASSERT_FALSE(run.empty()) << "the rank was not drawn in its place";
+    EXPECT_LE(run.back().x + run.back().w, left + state.w - 4) << "the rank runs past the window's edge";
+}
+
+// The friend search's choices read between their labels and the arrow
+// buttons that open their menus: a seat chosen whose name is long is not
+// hidden under its button.
+TEST_F(DemoColumnsTest, TheFriendSearchsChoiceStandsClearOfItsButton) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    MainBarButton("friend");
+    ASSERT_TRUE(FramesUntil([&] { return W().friends && W().friends->IsShown(); })) << "no friend window";
+    MenuFriend& friends = *W().friends;
+    ClickButton(friends, *friends.search_button);
+    ASSERT_TRUE(FramesUntil([&] { return W().find_friend && W().find_friend->IsShown(); })) << "no friend search";
+    MenuFindFriend& search = *W().find_friend;
+    // The seat's menu, then its seventh item.
+    ClickButton(search, *search.choice_buttons[1]);
+    PopupMenu& menu = *search.menus[1];
+    ASSERT_TRUE(FramesUntil([&] { return menu.IsOpen(); })) << "the seat's menu did not open";
+    constexpr int kItem = 6;
+    const std::string seat = search.ItemText(1, kItem);
+    ASSERT_GT(seat.size(), 10u) << "the demo's seventh seat is short: " << seat;
+    DrawnGlyphs drawn;
+    Across(menu.x + 20, menu.y + menu.row_height * kItem + menu.row_height / 2);
+    ASSERT_EQ(search.choice[1], kItem);
+    Move(700, 580);
+    Frames(2);
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const int left = canvas.OriginX() + search.x, top = canvas.OriginY() + search.y + 53;
+    const int button = left + search.choice_buttons[1]->geom.x;
+    const auto run = FindFitted(drawn, seat, left + 40, button, top - 2, top + 18);
+    ASSERT_FALSE(run.empty()) << "the seat chosen is not drawn on its row";
+    EXPECT_LT(run.back().x + run.back().w, button) << "the seat runs under its button";
 }
 
 }  // namespace

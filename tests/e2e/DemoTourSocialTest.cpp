@@ -48,6 +48,7 @@
 #include "windows/character/OrgPages.h"
 #include "windows/info/MenuNotice.h"
 #include "windows/social/MenuChatWnd.h"
+#include "windows/social/MenuFind.h"
 #include "windows/social/MenuFriend.h"
 #include "windows/social/MenuGroupMenu.h"
 #include "windows/social/MenuOrg.h"
@@ -987,6 +988,53 @@ TEST_F(DemoTourSocialTest, LinaRemovedFromTheFriendsAndAddedAgain) {
     ASSERT_TRUE(FramesUntil([&] { return row("Lina") >= 0; })) << "Lina is not on the friend list";
     EXPECT_EQ(friends.friends[size_t(row("Lina"))]->online, 1);
     EXPECT_EQ(friends.friend_list->GetRowCount(), 2);
+}
+
+constexpr int kVkBack = 0x08, kVkEnd = 0x23;
+
+// The find window (PALS, Add): a townsperson looked up by name, then by id
+// (typing into one box empties the other); the result fills both boxes and
+// lets Add ask for the friend it names; the window closes on it.
+TEST_F(DemoTourSocialTest, TheFindWindowFindsATownspersonByNameOrIdAndAddsThem) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    size_t mark = Mark();
+    BarButton("friend");
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend refresh", 6));
+    MenuFriend& friends = *W().friends;
+    ClickButton(friends, *friends.find_button);
+    ASSERT_TRUE(FramesUntil([&] { return Shown(W().find); })) << "Add opened no find window";
+    MenuFind& find = *W().find;
+    EXPECT_EQ(find.action_button->state, StateButton::kDisabled) << "Add before a result";
+    const auto box = [&](const EditBox& b) { Click(find.x + b.geometry.x + 10, find.y + b.geometry.y + 9); };
+    struct Case {
+        const EditBox& typed_in;
+        const char* typed;
+        const char* line;
+        const char* name;
+        const char* id;
+    };
+    for (const Case& c : {Case{*find.name_box, "lina", "friend ? lina", "Lina", "2002"},
+                          Case{*find.id_box, "2001", "friend ? 2001", "Tobin", "2001"}}) {
+        SCOPED_TRACE(c.typed);
+        box(c.typed_in);
+        EXPECT_STREQ((&c.typed_in == find.name_box.get() ? find.id_box : find.name_box)->text, "")
+            << "the other box kept its text";
+        // The box keeps what it showed: the player clears it first.
+        Key(kVkEnd, 0);
+        for (int k = 0; k < 20 && c.typed_in.Length() > 0; ++k) Key(kVkBack, 0);
+        Type(c.typed);
+        mark = Mark();
+        ClickButton(find, *find.search_button);
+        ASSERT_NO_FATAL_FAILURE(Sent(mark, c.line, 1));
+        ASSERT_TRUE(FramesUntil([&] { return find.action_button->state != StateButton::kDisabled; }))
+            << "no result came";
+        EXPECT_STREQ(find.name_box->text, c.name);
+        EXPECT_STREQ(find.id_box->text, c.id);
+    }
+    mark = Mark();
+    ClickButton(find, *find.action_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "friend + 2001", 1));
+    EXPECT_FALSE(find.IsShown());
 }
 
 // The guild page of the sheet (MORE, GUILD): Lina sent away from the guild

@@ -469,6 +469,8 @@ private:
     const DemoTownsperson* Townsperson(int32_t id) const;
     // Friends and guild members (DemoSocial.cpp).
     bool FriendLine(Character& c, const std::vector<std::string>& w, Bytes* out);
+    // "friend ? NAME" or "friend ? ID" (the find window): the townsperson found, or a line saying none is.
+    void FindLine(const std::string& who, Bytes* out) const;
     bool BlackLine(Character& c, const Variables& vars, const std::vector<std::string>& w, const std::string& line,
                    Bytes* out);
     bool Blacklisted(Character& c, int32_t id) const;

@@ -1,6 +1,7 @@
 // The social side of the demo's game rules (see DemoSocial.h): trade and
 // gifts with the townsfolk, the team, private messages and mail, friends,
 // and the guild's members, savings and notes.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -17,7 +18,7 @@ using Offer = DemoSocialState::Offer;
 
 constexpr uint8_t kTradeRecord = 38, kMailRecord = 77, kTeamRecord = 84, kOrgRecord = 149;
 constexpr uint8_t kFriendRecord = 70, kBlacklistRecord = 32;
-constexpr int kFriendGone = 0, kFriendEntry = 1, kFriendOnline = 9;
+constexpr int kFriendGone = 0, kFriendEntry = 1, kFindResult = 2, kFriendOnline = 9;
 constexpr int kOrgMembers = 10, kOrgMember = 11, kOrgMemberGone = 13;
 constexpr int kRoleGuild = 49;
 constexpr int kSheetDetail = '\\', kLedgerDetail = 12;
@@ -768,9 +769,25 @@ void DemoGame::SendFriend(const DemoSocialState& s, int32_t id, Bytes* out) cons
         .To(kFriendRecord, out);
 }
 
+void DemoGame::FindLine(const std::string& who, Bytes* out) const {
+    long v = 0;
+    const bool byId = Number(who, 1, 0x7FFFFFFF, &v);
+    for (const auto& [id, p] : social_.people)
+        if (byId ? id == v : strcasecmp(p.name.c_str(), who.c_str()) == 0) {
+            // The name in the result's 12 bytes.
+            Payload().U8(kFindResult).U32(id).TextN(p.name, 12).To(kFriendRecord, out);
+            return;
+        }
+    SystemLine("No one called " + who + " lives in the town.", out);
+}
+
 bool DemoGame::FriendLine(Character& c, const Words& w, Bytes* out) {
     DemoSocialState& s = c.social;
     StartFriends(s, social_);
+    if (w.size() == 3 && w[1] == "?") {
+        FindLine(w[2], out);
+        return true;
+    }
     long v = 0;
     const std::string how = w.size() == 3 ? w[1] : std::string();
     if ((how != "+" && how != "-" && how != "!" && how != "/") || !Number(w[2], 1, 0x7FFFFFFF, &v)) return false;

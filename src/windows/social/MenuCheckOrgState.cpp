@@ -16,6 +16,8 @@ using namespace orgwin;
 namespace {
 
 constexpr int kSecondsPerWeek = 604800;
+// The room left between a column's text and the next column.
+constexpr int kColumnGap = 3;
 
 // Descending by the first key, then by the second.
 bool Before(int64_t a1, int64_t a2, int64_t b1, int64_t b2) { return a1 > b1 || (a1 == b1 && a2 > b2); }
@@ -77,6 +79,9 @@ void MenuCheckOrgState::ApplyRecord(RecordView r) {
     ReadRaw(r, 15, 15, e.country);
     ReadRaw(r, 30, 24, e.name);
     ReadRaw(r, 54, 12, e.second);
+    // An id of 0 marks an empty row: no organisation to list or join, and
+    // the drawing stops at such a row.
+    if (e.id == 0) return;
     for (int i = 0; i < count; ++i)
         if (entries[size_t(i)].id == e.id) {
             entries[size_t(i)] = e;
@@ -133,14 +138,21 @@ void MenuCheckOrgState::Draw(WCanvas* canvas) {
         if (i < 0 || i >= count || entries[size_t(i)].id == 0) break;
         const OrgStateEntry& e = entries[size_t(i)];
         const int ry = y + 60 + 18 * k;
+        // Each field within its column: a text too wide is cut short.
+        const auto cell = [&](int c, const char* text) {
+            const int end = c + 1 < kColumns ? kColumnX[c + 1] : kTableRight;
+            DrawLabelFitted(canvas, x + kColumnX[c], ry, end - kColumnX[c] - kColumnGap, text, 0x000000);
+        };
         char buf[64];
-        Text(canvas, x + 40, ry, GbkToDisplay(e.name), 0x000000);
-        Text(canvas, x + 110, ry, GbkToDisplay(e.second), 0x000000);
-        Number(canvas, x + 230, ry, e.value_c, 0x000000);
-        Text(canvas, x + 280, ry, GbkToDisplay(e.country), 0x000000);
-        Number(canvas, x + 380, ry, e.value_b, 0x000000);
+        cell(0, GbkToDisplay(e.name));
+        cell(1, GbkToDisplay(e.second));
+        std::snprintf(buf, sizeof buf, "%d", int(e.value_c));
+        cell(2, buf);
+        cell(3, GbkToDisplay(e.country));
+        std::snprintf(buf, sizeof buf, "%d", int(e.value_b));
+        cell(4, buf);
         std::snprintf(buf, sizeof buf, "%d %s", e.weeks, GetTextLine(1374));
-        Text(canvas, x + 430, ry, buf, 0x000000);
+        cell(5, buf);
         if (i == selected) Bar(canvas, x + 18, ry, 361, 16, 0xEC48);
     }
     DrawPicture(canvas, back, x, y);

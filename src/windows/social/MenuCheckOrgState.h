@@ -29,6 +29,11 @@ class MenuCheckOrgState : public GameWindow {
 public:
     static constexpr int kMaxEntries = 1024;
     static constexpr int kShownRows = 12;
+    // The table's columns (name, second text, C, country, B, age), from the
+    // window's left, and where the last ends: at the scroll bar.
+    static constexpr int kColumns = 6;
+    static constexpr int kColumnX[kColumns] = {40, 110, 230, 280, 380, 430};
+    static constexpr int kTableRight = 482;
 
     MenuCheckOrgState(HINSTANCE instance, int x, int y, int w, int h);
     ~MenuCheckOrgState() override;

@@ -18,6 +18,7 @@
 #include "ui/MenuButton.h"
 #include "ui/PopupMenu.h"
 #include "ui/ScrollBar.h"
+#include "ui/TextRenderer.h"
 #include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
 #include "windows/character/WindowParts.h"
@@ -33,7 +34,8 @@ constexpr int kMenuItems[MenuFindFriend::kMenuCount] = {3, 8, 8};
 constexpr int kChoiceY[MenuFindFriend::kMenuCount] = {32, 51, 71};
 constexpr int kMenuOpenY[MenuFindFriend::kMenuCount] = {45, 64, 102};
 constexpr int kChoiceTextY[MenuFindFriend::kMenuCount] = {34, 53, 72};
-constexpr int kCharWidth = 7;
+// The span a choice is shown in: from the end of the labels to the arrow buttons.
+constexpr int kChoiceLeft = 56, kChoiceRight = 115;
 
 }  // namespace
 
@@ -183,6 +185,18 @@ int MenuFindFriend::OnRButtonDown(WPARAM wParam, LPARAM lParam) {
 
 // ---- drawing (front to back) ----
 
+void MenuFindFriend::DrawChoice(WCanvas* canvas, int menu, int labelEnd) {
+    // Centred between the labels and the arrow buttons; a choice too wide
+    // for that takes the room from its own label's end, then is drawn
+    // smaller or cut, never under its button.
+    const char* item = GbkToDisplay(ItemText(menu, choice[menu]));
+    const int room = kChoiceRight - kChoiceLeft - 2 * kLabelInset;
+    const int left = TextRenderer::MeasureText(g_hudText.wrapped, item) > room
+                         ? std::min(kChoiceLeft, labelEnd + kLabelInset)
+                         : kChoiceLeft;
+    DrawLabelCentred(canvas, x + left, kChoiceRight - left, y + kChoiceTextY[menu], item, 0x000000);
+}
+
 void MenuFindFriend::Draw(WCanvas* canvas) {
     if (!canvas) return;
     const int ox = x, oy = y;  // the game screen draws the window at its place (DrawOffset)
@@ -198,11 +212,7 @@ void MenuFindFriend::Draw(WCanvas* canvas) {
     for (int k = 0; k < 4; ++k) {
         std::snprintf(text, sizeof text, "%s:", GetTextLine(labels[k]));
         DrawLabel(canvas, ox + 10, oy + labelY[k], text, 0x000000);
-    }
-    for (int m = 0; m < kMenuCount; ++m) {
-        const char* item = GbkToDisplay(ItemText(m, choice[m]));
-        const int width = VisibleTextLength(item) * kCharWidth;
-        DrawLabel(canvas, ox + 92 - width / 2, oy + kChoiceTextY[m], item, 0x000000);
+        if (k < kMenuCount) DrawChoice(canvas, k, 10 + TextRenderer::MeasureText(g_hudText.wrapped, text));
     }
     DrawPicture(canvas, back, ox, oy);
     dirty = 0;

@@ -38,6 +38,8 @@ public:
 
     void OnSearch();
     void Reset();
+    // The text of menu `menu`'s choice on its row; its label ends at `labelEnd`.
+    void DrawChoice(WCanvas* canvas, int menu, int labelEnd);
     // The item text of `choice` of menu `menu` (0..2); item 0 means any.
     const char* ItemText(int menu, int choice) const;
 

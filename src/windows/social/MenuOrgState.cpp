@@ -19,6 +19,9 @@ constexpr int kHomeX = 500;
 // The height of the game area above the shortcut and main bars: the window
 // stands whole inside it, clear of the bars.
 constexpr int kAreaH = 550;
+// Where the name and the second text start, and the room kept at the right
+// edge (the frame of their field).
+constexpr int kValueX = 90, kValueMargin = 10;
 
 }  // namespace
 
@@ -87,13 +90,14 @@ void MenuOrgState::Draw(WCanvas* canvas) {
     };
     label(45, 7, 292, false);
     label(16, 40, 293, true);
-    Text(canvas, x + 90, y + 40, name, 0x000000);
+    DrawLabelFitted(canvas, x + kValueX, y + 40, w - kValueX - kValueMargin, name, 0x000000);
     label(16, 60, 294, true);
-    Text(canvas, x + 90, y + 60, second, 0x000000);
+    // The second text may take 39 letters: more than the window is wide.
+    DrawLabelFitted(canvas, x + kValueX, y + 60, w - kValueX - kValueMargin, second, 0x000000);
     label(16, 80, 2157, true);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d / %d", count, limit);
-    Text(canvas, x + 90, y + 80, buf, 0x000000);
+    Text(canvas, x + kValueX, y + 80, buf, 0x000000);
     static constexpr int kLeftLines[] = {296, 297, 298, 299}, kRightLines[] = {300, 301, 302, 303};
     static constexpr int kLeftFigure[] = {4, 5, 2, 7}, kRightFigure[] = {1, 6, 3, 8};
     for (int k = 0; k < 4; ++k) {
