@@ -110,9 +110,12 @@ void ShowBubble(int32_t sender, const char* text) {
 
 void PrintLine(int channel, int32_t sender, const char* text) {
     char line[kTextSize + 8];
-    if (channel == kChatChannelWhisper) {
+    // The chat box reads an icon code of two digits at most: a channel whose
+    // code would be longer (unmoved local speech, 104) would show icon 10 and
+    // a stray digit, so its line goes without an icon, as a whisper's does.
+    if (channel == kChatChannelWhisper || channel + kFirstIcon > kLastIcon) {
         std::snprintf(line, sizeof line, "%s", text);
-        if (g_roleAttr) g_roleAttr->whisper_id = sender;
+        if (channel == kChatChannelWhisper && g_roleAttr) g_roleAttr->whisper_id = sender;
     } else {
         std::snprintf(line, sizeof line, "#%d%s", channel + kFirstIcon, text);
     }
@@ -142,7 +145,7 @@ void ShowChatRecord(RecordView payload) {
         ShowBubble(sender, text);
         if (channel == kChatChannelLocalAlways) channel = kChatChannelLocal;
     }
-    // Unmoved local speech keeps its own icon code (104) and has no tab.
+    // Unmoved local speech keeps its channel (16): no tab, and no icon (PrintLine).
     PrintLine(channel, sender, text);
 
     char logged[400];

@@ -164,8 +164,10 @@ TEST_F(ChatRecordTest, UnmovedLocalSpeechKeepsItsOwnIconAndNoTab) {
     Feed(Chat(16, 77, "moved"));
     EXPECT_EQ(LastChat(), "#94moved");
     EXPECT_EQ(TabLines(Log(), MenuSysMsn::TabOfChannel(6)), std::vector<std::string>{"moved"});
+    // Its own icon code (104) is longer than the chat box reads (it showed
+    // icon 10 and a stray "4"): the line goes without an icon.
     Feed(Chat(16, 0, "stays"));
-    EXPECT_EQ(LastChat(), "#104stays");
+    EXPECT_EQ(LastChat(), "stays");
     EXPECT_EQ(TabLines(Log(), MenuSysMsn::TabOfChannel(6)).size(), 1u);
 }
 
