@@ -651,7 +651,7 @@ TEST(CanvasDefer, WhatAnOpaquePictureInFrontHidesIsNotComposed) {
             {40, 30, 45, 35, true},       // in the notch
             {40, 30, 100, 60, true},      // out of it
             {40, 30, 120, 70, !k.hides},  // under the box again
-            {140, 30, 120, 70, true},     // the window moved off
+            {136, 30, 120, 70, true},     // the window moved off
         };
         for (size_t f = 0; f < std::size(steps); ++f) {
             SCOPED_TRACE("step " + std::to_string(f));
@@ -659,7 +659,9 @@ TEST(CanvasDefer, WhatAnOpaquePictureInFrontHidesIsNotComposed) {
             for (WCanvas* c : {&ours, &whole}) {
                 c->SetPos(st.wx, st.wy);
                 c->Draw(window, k.mode);
-                EXPECT_EQ(c->HeldWhole(st.wx + 20, st.wy, 140, 120), c == &ours ? k.hides : k.covers)
+                // (within the box, on whole groups of 8: the shares of a
+                // group are known covered when all of it is)
+                EXPECT_EQ(c->HeldWhole(st.wx + 24, st.wy + 8, 128, 104), c == &ours ? k.hides : k.covers)
                     << "the opaque box";
                 EXPECT_FALSE(c->HeldWhole(st.wx + 5, st.wy + 5, 20, 20)) << "over the notch";
                 c->SetPos(st.px, st.py);
