@@ -488,12 +488,14 @@ private:
 // The band each actor count's changed share (`redrawn_%` of the frames
 // composed from the changed tiles) keeps when the case holds its scene: a
 // repetition outside it timed another scene (actors standing, a view
-// scrolled), and fails.
+// scrolled), and fails. (The actors walking wholly under the sheet's and the
+// bag's opaque backgrounds change no tile: 100 actors recompose about 28% of
+// the tiles, 200 about 49%, the full pool about 53%.)
 struct Band {
     int actors;
     double low, high;
 };
-constexpr Band kBands[] = {{0, 0.0, 1.0}, {100, 30.0, 42.0}, {200, 52.0, 68.0}, {kPersonPoolSize, 52.0, 70.0}};
+constexpr Band kBands[] = {{0, 0.0, 1.0}, {100, 23.0, 35.0}, {200, 44.0, 60.0}, {kPersonPoolSize, 48.0, 66.0}};
 
 void CheckBand(benchmark::State& state, const FrameCount& count) {
     for (const Band& b : kBands) {

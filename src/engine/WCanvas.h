@@ -89,6 +89,13 @@ public:
     // Declares the w x h rectangle at the current position covered: nothing drawn
     // later in this frame shows there.
     void SetOvlRect(int w, int h);
+    // Whether nothing drawn from now on in this frame would show anywhere in
+    // the w x h rectangle at (x, y) (clipped to the canvas): it is held whole
+    // by what was drawn so far. While deferring, by what the draws recorded
+    // hide (a cover, an opaque canvas, the opaque box of a large picture drawn
+    // with its own shares: see WSprite::OpaqueBox), each alone; otherwise by
+    // the pixels' shares. A caller may leave out there what moves by itself.
+    bool HeldWhole(int x, int y, int w, int h) const;
 
     // Declares every group of 8 pixels that lies wholly outside the w x h
     // rectangle at (x, y) covered, drawing nothing: nothing drawn later in this
@@ -431,6 +438,10 @@ private:
     void Touch() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
     // The recording side of each drawing call (WCanvasDefer.cpp).
     DeferOp& Record(int kind, int x0, int y0, int x1, int y1);
+    // The draw hides the box x0..x1 - 1, y0..y1 - 1 (clipped to the canvas).
+    void SetHides(DeferOp& op, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
+    // The pictures smaller than this many pixels are not taken for what they hide.
+    static constexpr int64_t kCoverMinPixels = 64 * 64;
     // A draw of the w x h block at (x, y) in colour c times alpha a.
     DeferOp& RecordBlock(int kind, int x, int y, int w, int h, uint16_t c, unsigned a);
     void DeferObject(const WObject& obj, int mode);

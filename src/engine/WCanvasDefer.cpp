@@ -68,6 +68,34 @@ void ComposeSpanOn(WCanvas& canvas, int x, int y, int n, const uint16_t* colours
         canvas.ComposeRun(x, y, n, c, a);
 }
 
+// The largest boxes the draws signed so far hide (see DeferOp::Hides).
+class HiddenBoxes {
+public:
+    bool Hide(const WCanvas::Box& b) const {
+        for (int k = 0; k < n_; ++k)
+            if (b.x0 >= box_[k].x0 && b.y0 >= box_[k].y0 && b.x1 <= box_[k].x1 && b.y1 <= box_[k].y1) return true;
+        return false;
+    }
+    void Add(const WCanvas::Box& b) {
+        const int64_t area = int64_t(b.x1 - b.x0) * (b.y1 - b.y0);
+        int at = n_;
+        if (n_ == kMost) {
+            at = int(std::min_element(area_, area_ + kMost) - area_);
+            if (area_[at] >= area) return;
+        } else {
+            ++n_;
+        }
+        box_[at] = b;
+        area_[at] = area;
+    }
+
+private:
+    static constexpr int kMost = 8;
+    WCanvas::Box box_[kMost];
+    int64_t area_[kMost] = {};
+    int n_ = 0;
+};
+
 // The tiles a box x0..x1 - 1, y0..y1 - 1 (not empty) lies on: columns c0..c1
 // and rows r0..r1 of tiles, inclusive.
 struct TileSpan {
@@ -78,7 +106,91 @@ TileSpan TilesOf(int x0, int y0, int x1, int y1) {
     return {x0 / k, (x1 - 1) / k, y0 / k, (y1 - 1) / k};
 }
 
+// Each tile's signature: the draws over it, in their order. A draw over
+// every tile is signed once, apart, into `every`, and one over a whole row of
+// tiles into that row's value; each other draw is signed with how many of
+// those came before it, which keeps the order. Draws one after another over
+// the same tiles (a text's glyphs, a window's pieces) are signed as one run,
+// mixed into each of its tiles once: the same draws over a tile sign alike
+// frame after frame as long as the draws elsewhere that cut their runs stay
+// (a change elsewhere may mark a tile changed that did not, never the other
+// way). A draw that lies wholly in the box an earlier one hides shows nothing:
+// it is neither signed nor replayed (the largest such boxes are looked at).
+template <class Deferral>
+void SignTiles(Deferral& d, int planted) {
+    const int tx = d.tiles_x, ty = d.tiles_y;
+    std::fill(d.hash.begin(), d.hash.end(), 0x7E11ull);
+    d.row_sig.assign(size_t(ty), 0x20E5ull);
+    d.row_count.assign(size_t(ty), 0);
+    uint64_t every = 0xE7E1ull, every_count = 0;
+    TileSpan run{0, -1, 0, -1};  // the run under way (none: empty)
+    uint64_t run_sig = 0;
+    const auto flush = [&] {
+        for (int r = run.r0; r <= run.r1; ++r) {
+            const uint64_t n = d.row_count[size_t(r)];
+            const uint64_t v = n ? Mix(run_sig, n) : run_sig;
+            uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
+            for (int c = run.c0; c <= run.c1; ++c) H[c] = Mix(H[c], v);
+        }
+        run = {0, -1, 0, -1};
+    };
+    HiddenBoxes hiding;
+    for (size_t i = 0; i < d.ops.size(); ++i) {
+        auto& op = d.ops[i];
+        op.hidden = op.kind != kDeferCover && hiding.Hide(WCanvas::Box{op.bx0, op.by0, op.bx1, op.by1});
+        if (op.Hides()) hiding.Add(WCanvas::Box{op.hx0, op.hy0, op.hx1, op.hy1});
+        if (op.hidden) continue;
+        if (int(i) == planted || (planted == WCanvas::kPlantSprites && op.kind == kDeferSprite)) continue;
+        if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+        // (a kept canvas draw is signed by the source's pixels of this frame)
+        const uint64_t sig = op.kind == kDeferCanvas ? Mix(op.sig, op.canvas->Version()) : op.sig;
+        const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
+        const bool row = t.c0 == 0 && t.c1 == tx - 1;
+        if (row && t.r0 == 0 && t.r1 == ty - 1) {
+            flush();
+            every = Mix(every, sig);
+            ++every_count;
+            continue;
+        }
+        const uint64_t placed = every_count ? Mix(sig, every_count) : sig;
+        if (row) {
+            flush();
+            for (int r = t.r0; r <= t.r1; ++r) {
+                d.row_sig[size_t(r)] = Mix(d.row_sig[size_t(r)], placed);
+                ++d.row_count[size_t(r)];
+            }
+            continue;
+        }
+        if (t.c0 != run.c0 || t.c1 != run.c1 || t.r0 != run.r0 || t.r1 != run.r1) {
+            flush();
+            run = t;
+            run_sig = 0x4B1Dull;
+        }
+        run_sig = Mix(run_sig, placed);
+    }
+    flush();
+    every = Mix(every, every_count);
+    for (int r = 0; r < ty; ++r) {
+        const uint64_t v = Mix(Mix(d.row_sig[size_t(r)], d.row_count[size_t(r)]), every);
+        uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
+        for (int c = 0; c < tx; ++c) H[c] = Mix(H[c], v);
+    }
+}
+
 }  // namespace
+
+uint64_t WCanvas::Deferral::PaletteSign(const uint16_t* p) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+    const size_t slot = ((a >> 4) ^ (a >> 11)) & (kPaletteSlots - 1);
+    uint16_t* colours = palette_colours.data() + slot * 256;
+    constexpr size_t kBytes = 256 * sizeof(uint16_t);
+    if (palette_at[slot] != p || std::memcmp(colours, p, kBytes) != 0) {
+        palette_at[slot] = p;
+        std::memcpy(colours, p, kBytes);
+        palette_sig[slot] = HashBytes(p, kBytes, 0x5A1E77E);
+    }
+    return palette_sig[slot];
+}
 
 void WCanvas::SetWholeCheckEvery(int n) { g_checkEvery.store(std::max(n, 0)); }
 void WCanvas::SetWholeCheckCopyEvery(int n) { g_copyEvery.store(std::max(n, 0)); }
@@ -118,6 +230,29 @@ WCanvas::DeferOp& WCanvas::Record(int kind, int x0, int y0, int x1, int y1) {
     op.bx1 = std::clamp(x1, op.bx0, w_);
     op.by1 = std::clamp(y1, op.by0, h_);
     return op;
+}
+
+void WCanvas::SetHides(DeferOp& op, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+    op.hx0 = int(std::clamp<int64_t>(x0, 0, w_));
+    op.hy0 = int(std::clamp<int64_t>(y0, 0, h_));
+    op.hx1 = int(std::clamp<int64_t>(x1, op.hx0, w_));
+    op.hy1 = int(std::clamp<int64_t>(y1, op.hy0, h_));
+    if (op.Hides()) deferral_->hiding.push_back(size_t(&op - deferral_->ops.data()));
+}
+
+bool WCanvas::HeldWhole(int x, int y, int w, int h) const {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = int(std::min<int64_t>(int64_t(x) + std::max(w, 0), w_));
+    const int y1 = int(std::min<int64_t>(int64_t(y) + std::max(h, 0), h_));
+    if (x0 >= x1 || y0 >= y1) return true;  // nothing of it lies on the canvas
+    if (!Deferring()) return RectCovered(x0, y0, x1 - x0, y1 - y0);
+    // While deferring nothing is covered yet: the draws recorded say what they hide.
+    const Deferral& d = *deferral_;
+    for (const size_t i : d.hiding) {
+        const DeferOp& op = d.ops[i];
+        if (x0 >= op.hx0 && y0 >= op.hy0 && x1 <= op.hx1 && y1 <= op.hy1) return true;
+    }
+    return false;
 }
 
 WCanvas* WCanvas::MirrorForFrame(bool starts) {
@@ -233,15 +368,7 @@ void WCanvas::DeferObject(const WObject& obj, int mode) {
     const int64_t right = left + s->GetW(), bottom = top + s->GetH();
     if (right <= 0 || bottom <= 0 || left >= w_ || top >= h_) return;
     Deferral& d = *deferral_;
-    const auto palette = [&d](const uint16_t* p) -> uint64_t {
-        if (!p) return 0;
-        const size_t slot = (reinterpret_cast<uintptr_t>(p) >> 4) & (d.palette_at.size() - 1);
-        if (d.palette_at[slot] != p) {
-            d.palette_at[slot] = p;
-            d.palette_sig[slot] = HashBytes(p, 256 * sizeof(uint16_t), 0x5A1E77E);
-        }
-        return d.palette_sig[slot];
-    };
+    const auto palette = [&d](const uint16_t* p) -> uint64_t { return p ? d.PaletteSign(p) : 0; };
     DeferOp& op = Record(kDeferSprite, int(std::max<int64_t>(left, 0)), int(std::max<int64_t>(top, 0)),
                          int(std::min<int64_t>(right, w_)), int(std::min<int64_t>(bottom, h_)));
     op.x = pos_x_;
@@ -265,6 +392,14 @@ void WCanvas::DeferObject(const WObject& obj, int mode) {
     h = Mix(h, Pair(mode, mode == 3 ? s->GetUserData() : 0));
     if (mode == 5) h = Mix(Mix(h, s->GetUserPalette()), palette(s->GetUserPalette()));
     op.sig = h;
+    // A large picture drawn with its own shares hides what lies under its
+    // opaque box (a window's background: the scene and HUD behind it). The
+    // colour key (mode 4) leaves pixels of any colour out: no box.
+    const bool own_shares = mode == 0 || mode == 1 || mode == 5 || (mode == 3 && s->GetUserData() >= 255);
+    if (own_shares && int64_t(s->GetW()) * s->GetH() >= kCoverMinPixels) {
+        const WSprite::Rect o = s->OpaqueBox();
+        if (!o.Empty()) SetHides(op, left + o.x0, top + o.y0, left + o.x1, top + o.y1);
+    }
     if (WCanvas* m = MirrorForFrame()) {
         m->SetPos(pos_x_, pos_y_);
         m->Draw(obj, mode);
@@ -287,6 +422,7 @@ void WCanvas::DeferCanvas(const WCanvas& src, int mode, int src_alpha) {
     h = Mix(h, Pair(src.w_, src.h_));
     h = Mix(h, Pair(pos_x_, pos_y_));
     op.sig = Mix(h, Pair(mode, mode == 3 ? src_alpha : 255));
+    if (mode == 0) SetHides(op, pos_x_, pos_y_, right, bottom);
     if (WCanvas* m = MirrorForFrame()) {
         m->SetPos(pos_x_, pos_y_);
         m->Draw(src, mode, src_alpha);
@@ -301,6 +437,7 @@ void WCanvas::DeferRect(int kind, int x0, int y0, int x1, int y1) {
     op.w = x1;
     op.h = y1;
     op.sig = Mix(Mix(kind, Pair(x0, y0)), Pair(x1, y1));
+    if (kind == kDeferOvl) SetHides(op, x0, y0, x1, y1);
     if (WCanvas* m = MirrorForFrame()) {
         if (kind == kDeferCover) {
             m->CoverOutside(x0, y0, x1 - x0, y1 - y0);
@@ -555,41 +692,18 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
         d.dirty.assign(tiles, 1);
         whole = true;
     }
-    // Each tile's signature: the draws over it, in their order. The draws
-    // over every tile are signed once, apart; each other draw is signed with
-    // how many of them came before it, which keeps the order.
-    std::fill(d.hash.begin(), d.hash.end(), 0x7E11ull);
-    uint64_t every = 0xE7E1ull, every_count = 0;
+    // Each tile's signature: the draws over it, in their order (see SignTiles).
     const int planted = g_plantedSkip.load(std::memory_order_relaxed);
-    for (size_t i = 0; i < d.ops.size(); ++i) {
-        const DeferOp& op = d.ops[i];
-        if (int(i) == planted || (planted == kPlantSprites && op.kind == kDeferSprite)) continue;
-        if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
-        // (a kept canvas draw is signed by the source's pixels of this frame)
-        const uint64_t sig = op.kind == kDeferCanvas ? Mix(op.sig, op.canvas->Version()) : op.sig;
-        const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
-        if (t.c0 == 0 && t.r0 == 0 && t.c1 == tx - 1 && t.r1 == ty - 1) {
-            every = Mix(every, sig);
-            ++every_count;
-            continue;
-        }
-        const uint64_t placed = every_count ? Mix(sig, every_count) : sig;
-        for (int r = t.r0; r <= t.r1; ++r) {
-            uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
-            for (int c = t.c0; c <= t.c1; ++c) H[c] = Mix(H[c], placed);
-        }
-    }
-    every = Mix(every, every_count);
+    SignTiles(d, planted);
     // each row of tiles' first and last changed column (none: tx and -1)
     d.first_dirty.assign(size_t(ty), tx);
     d.last_dirty.assign(size_t(ty), -1);
     bool any = false;
     for (int r = 0; r < ty; ++r) {
-        uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
+        const uint64_t* H = d.hash.data() + size_t(r) * size_t(tx);
         const uint64_t* L = d.last_hash.data() + size_t(r) * size_t(tx);
         uint8_t* D = d.dirty.data() + size_t(r) * size_t(tx);
         for (int c = 0; c < tx; ++c) {
-            H[c] = Mix(H[c], every);
             const bool dirty = whole || H[c] != L[c];
             D[c] = dirty;
             if (!dirty) continue;
@@ -671,7 +785,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
                 continue;
             }
             if (whole) {
-                ReplayOp(op, all);
+                if (!op.hidden) ReplayOp(op, all);
                 continue;
             }
             // a part kept whole with no changed tile under its box has nothing to replay
@@ -689,7 +803,7 @@ void WCanvas::ComposeRecorded(uint16_t pixel) {
                     continue;
                 }
             }
-            if (op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
+            if (op.hidden || op.bx0 >= op.bx1 || op.by0 >= op.by1) continue;
             // Only the changed tiles are open: a draw is cut to the changed
             // tiles of each row of tiles it touches, or replayed whole once.
             const TileSpan t = TilesOf(op.bx0, op.by0, op.bx1, op.by1);
@@ -839,6 +953,7 @@ WCanvas::Part::~Part() {
         // A compared frame: what the caller drew went to the whole
         // composition; this frame composes the kept draws in their place.
         d.ops.resize(op0_);
+        while (!d.hiding.empty() && d.hiding.back() >= op0_) d.hiding.pop_back();
         for (size_t i = sprite0_; i < d.sprite_count; ++i) d.sprites[i] = WSprite();
         d.sprite_count = sprite0_;
         d.arena_used = arena0_;
@@ -879,6 +994,7 @@ void WCanvas::KeepPart(const void* part) {
     const auto moved = [shift](size_t at) { return at == kNone ? kNone : at + shift; };
     for (size_t i = p.op0; i < p.op1; ++i) {
         DeferOp& op = d.ops.emplace_back(last.ops[i]);
+        if (op.Hides()) d.hiding.push_back(d.ops.size() - 1);
         switch (op.kind) {
             case kDeferSprite:
                 op.index = d.sprite_count++;

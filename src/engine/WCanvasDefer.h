@@ -28,13 +28,18 @@ struct WCanvas::DeferOp {
     uint8_t kind = 0;
     uint8_t mode = 0;
     bool key = false;
+    bool hidden = false;  // lies wholly in the box an earlier draw hides (set as the frame is composed)
     uint16_t c = 0;
     int x = 0, y = 0, w = 0, h = 0, stride = 0;
     unsigned a = 0;
     const WCanvas* canvas = nullptr;
     size_t index = 0, data = 0, data2 = 0;
     int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the box it can change, clipped to the canvas
+    // The box it hides whole, clipped to the canvas (empty: none): nothing
+    // drawn after it shows there (an opaque picture's opaque box, a cover).
+    int hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;
     uint64_t sig = 0;
+    bool Hides() const { return hx0 < hx1 && hy0 < hy1; }
 };
 
 // While a recorded sprite is replayed cut to a box of tiles: the canvas and
@@ -64,7 +69,8 @@ struct WCanvasRecord {
         int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the box its draws can change (empty: none)
         bool kept = false;                       // taken whole from the last frame this frame
     };
-    std::vector<Part> parts;  // in the order they ended (an inner part before its outer one)
+    std::vector<Part> parts;     // in the order they ended (an inner part before its outer one)
+    std::vector<size_t> hiding;  // the ops that hide a box (DeferOp::Hides), in their order
 
     // Drops what the frame recorded (the sprites' hold on their lines too).
     void Drop() {
@@ -73,6 +79,7 @@ struct WCanvasRecord {
         sprite_count = 0;
         arena_used = 0;
         parts.clear();
+        hiding.clear();
     }
     // Room for `bytes` bytes (8-aligned) in the arena; returns its offset.
     size_t Take(size_t bytes) {
@@ -90,14 +97,19 @@ struct WCanvas::Deferral : WCanvasRecord {
     // tiles: this frame's and the last frame's signature of the draws over each
     int tiles_x = 0, tiles_y = 0;
     std::vector<uint64_t> hash, last_hash;
+    std::vector<uint64_t> row_sig, row_count;  // while signing: the draws over a whole row of tiles
     std::vector<uint8_t> dirty;
     std::vector<int> first_dirty, last_dirty;  // a row of tiles' first and last changed column
     uint16_t last_pixel = 0;
     bool changes_known = false;
     uint64_t clears = 0;
-    // the palettes signed this frame, by address
-    std::array<const uint16_t*, 64> palette_at{};
-    std::array<uint64_t, 64> palette_sig{};
+    // The palettes signed, by address, with the colours they held then: a
+    // palette whose colours are still those is not signed again.
+    static constexpr size_t kPaletteSlots = 128;
+    std::array<const uint16_t*, kPaletteSlots> palette_at{};
+    std::array<uint64_t, kPaletteSlots> palette_sig{};
+    std::vector<uint16_t> palette_colours = std::vector<uint16_t>(kPaletteSlots * 256);
+    uint64_t PaletteSign(const uint16_t* p);
     std::vector<uint64_t> kept;        // a row's kept groups, while composing
     size_t part_hint = 0;              // where the search for the next kept part starts
     std::vector<size_t> kept_parts;    // the parts kept whole, in the order of their draws, while composing
@@ -125,13 +137,11 @@ struct WCanvas::Deferral : WCanvasRecord {
     void Done() {
         std::swap(static_cast<WCanvasRecord&>(*this), last);
         Drop();
-        palette_at.fill(nullptr);
     }
     // Drops this frame's record and the last one's.
     void DropBoth() {
         Drop();
         last.Drop();
-        palette_at.fill(nullptr);
     }
     // The pixels are no longer the last recorded frame's.
     void Forget() {

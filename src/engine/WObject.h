@@ -103,6 +103,17 @@ public:
     // duplicates and copies: frames stored apart that hold the same picture
     // sign alike. 0 for an invalid sprite.
     uint64_t DataSign() const;
+    // The largest rectangle of the picture whose pixels are all opaque, in its
+    // own columns and rows (x0..x1 - 1, y0..y1 - 1; empty when there is none,
+    // and for a picture of more than kMaxCoverPixels pixels): drawn with its
+    // own shares (modes 0, 1 and 5, or 3 at a full 255) it hides whatever lies
+    // under that rectangle. Made once and shared by duplicates and copies.
+    struct Rect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    static constexpr size_t kMaxCoverPixels = size_t(4) << 20;
+    Rect OpaqueBox() const;
     const uint16_t* Palette() const { return palette_; }
 
     // Decodes the sprite into w*h RGB565 pixels and an alpha byte each (0..255,

@@ -187,6 +187,9 @@ struct WSpriteLineStore {
     size_t bytes = 0;                  // of the sets owned, counted in g_lineBytes
     std::atomic<bool> refused{false};  // too large to keep a set of
     std::atomic<uint64_t> sign{0};     // of the sprite's bytes (DataSign); 0: not made yet
+    // The opaque box (OpaqueBox): its four sides 16 bits each, x1 with
+    // kOpaqueMade set; 0: not made yet.
+    std::atomic<uint64_t> opaque{0};
     ~WSpriteLineStore() {
         std::lock_guard<std::mutex> lock(LinesLock());
         g_lineBytes -= bytes;
@@ -245,6 +248,63 @@ uint64_t WSprite::DataSign() const {
         store_->sign.store(s, std::memory_order_relaxed);
     }
     return s;
+}
+
+namespace {
+constexpr uint64_t kOpaqueMade = 0x8000;
+// Marks the columns a line draws wholly opaque.
+struct OpaqueSink {
+    uint8_t* solid;
+    void Run(int x, int n, uint8_t, unsigned a) {
+        if (a >= 255) std::memset(solid + x, 1, size_t(n));
+    }
+    void Literal(int x, int n, const uint8_t*) { std::memset(solid + x, 1, size_t(n)); }
+};
+}  // namespace
+
+WSprite::Rect WSprite::OpaqueBox() const {
+    if (!store_) return {};
+    uint64_t v = store_->opaque.load(std::memory_order_relaxed);
+    if (v == 0) {
+        // Two threads may both make it: the same value. The largest rectangle
+        // under the columns' heights of opaque pixels, row after row (a stack
+        // of rising heights: each height popped spans from the one under it to
+        // the column that popped it).
+        Rect best;
+        if (w_ > 0 && h_ > 0 && size_t(w_) * size_t(h_) <= kMaxCoverPixels) {
+            std::vector<uint8_t> solid(static_cast<size_t>(w_));
+            std::vector<int> height(size_t(w_) + 1, 0), stack;
+            stack.reserve(size_t(w_) + 1);
+            int64_t best_area = 0;
+            const uint8_t* end = data_ + size_;
+            for (int y = 0; y < h_; ++y) {
+                std::fill(solid.begin(), solid.end(), 0);
+                if (const uint8_t* p = LineStart(y)) {
+                    OpaqueSink sink{solid.data()};
+                    DecodeSpriteLine(p, end, 0, w_, sink);
+                }
+                for (int x = 0; x < w_; ++x) height[size_t(x)] = solid[size_t(x)] ? height[size_t(x)] + 1 : 0;
+                stack.clear();
+                for (int x = 0; x <= w_; ++x) {  // height[w_] stays 0: it pops them all
+                    while (!stack.empty() && height[size_t(stack.back())] >= height[size_t(x)]) {
+                        const int hgt = height[size_t(stack.back())];
+                        stack.pop_back();
+                        const int from = stack.empty() ? 0 : stack.back() + 1;
+                        const int64_t area = int64_t(hgt) * (x - from);
+                        if (area > best_area) {
+                            best_area = area;
+                            best = {from, y + 1 - hgt, x, y + 1};
+                        }
+                    }
+                    stack.push_back(x);
+                }
+            }
+        }
+        v = uint64_t(best.x0) | uint64_t(best.y0) << 16 | (uint64_t(best.x1) | kOpaqueMade) << 32 |
+            uint64_t(best.y1) << 48;
+        store_->opaque.store(v, std::memory_order_relaxed);
+    }
+    return {int(v & 0xFFFF), int(v >> 16 & 0xFFFF), int(v >> 32 & 0x7FFF), int(v >> 48 & 0xFFFF)};
 }
 
 bool WSprite::Duplicate(WSprite& out) const {

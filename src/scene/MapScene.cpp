@@ -165,6 +165,15 @@ void MapScene::Draw(WCanvas& canvas) {
     base = KeptDraw::Mix(base, uint64_t(g_debugConsole.show_anim_area) << 32 | g_debugConsole.draw_colour);
     const int used_stamp = stamp > 0 ? stamp : 1;
     static_assert(MapSceneRows::kRows == kFirstRow - kLastRow + 1);
+    // The kept rows' pictures take the stamp together (the cache's lock taken
+    // once), before a row drawn anew may ask the cache for a slot.
+    static thread_local std::vector<SceneryCache::InUse> kept_pictures;
+    kept_pictures.clear();
+    const auto restamp_kept = [&] {
+        if (kept_pictures.empty()) return;
+        scenery.Restamp(kept_pictures.data(), kept_pictures.size(), used_stamp);
+        kept_pictures.clear();
+    };
     for (int r = kFirstRow; r >= kLastRow; --r) {
         const int q = r / 2;  // toward zero
         const int m = r - 2 * q;
@@ -175,7 +184,7 @@ void MapScene::Draw(WCanvas& canvas) {
         if (key != 0) {
             part.emplace(&canvas, uint64_t(reinterpret_cast<uintptr_t>(row)), key);
             if (part->Skip()) {
-                scenery.Restamp(row->pictures.data(), row->pictures.size(), used_stamp);
+                kept_pictures.insert(kept_pictures.end(), row->pictures.begin(), row->pictures.end());
                 continue;
             }
             row->pictures.clear();
@@ -183,6 +192,7 @@ void MapScene::Draw(WCanvas& canvas) {
         } else {
             row = nullptr;
         }
+        restamp_kept();
         for (int c = kFirstCol; c >= kLastCol; --c) {
             const int ti = map.view_tx + c + q + m, tj = map.view_ty + c - q;
             const int x = map.origin_px + 64 * c + 32 * m + 48;
@@ -205,6 +215,7 @@ void MapScene::Draw(WCanvas& canvas) {
             if (InTiles(map, ti, tj)) DrawScenery(canvas, ti, tj, x, y, row);
         }
     }
+    restamp_kept();
     scenery.AdvanceFrameClock();
 }
 

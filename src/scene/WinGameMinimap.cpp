@@ -334,9 +334,13 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
         const int circle_w = map_circle.HasPicture() ? PictureWidth(map_circle) : mask_round.GetW() + 12;
         const bool window = mask_round.IsValid() && (minimap_tcb.HasPicture() || minimap_picture.IsValid());
         // The round window is painted anew only when what it shows moved or
-        // changed (its view, its marks, the pulse taken every tenth frame).
-        if (window && (PaintMinimapMarks(canvas->change != 0 || canvas->all_change) || !minimap_window_painted))
-            PaintMinimapWindow();
+        // changed (its view, its marks, the pulse taken every tenth frame). A
+        // window held whole by what lies in front of it (an open window's
+        // background) shows no pulse: it is taken again once the window shows.
+        const int window_x = ox + 806 - circle_w, window_y = oy + 34;
+        const bool pulse = (canvas->change != 0 || canvas->all_change) &&
+                           !canvas->HeldWhole(window_x, window_y, mask_round.GetW(), mask_round.GetH());
+        if (window && (PaintMinimapMarks(pulse) || !minimap_window_painted)) PaintMinimapWindow();
         // The ring and the round window, kept while neither they nor the view
         // changed: the window's paints are counted.
         key = KeptDraw::Mix(KeptDraw::Mix(0x52494E47ull, uint64_t(uint32_t(ox)) << 32 | uint32_t(oy)), circle_w);
@@ -348,7 +352,7 @@ void WinGame::DrawLocationPanel(WCanvas* canvas) {
             if (map_circle.HasPicture()) DrawAt(*canvas, map_circle.sprite, ox + 800 - circle_w, oy + 24);
             if (window) {
                 mask_round.SetUserData(panel_toggle_b == 1 ? 150 : 255);
-                DrawAt(*canvas, mask_round, ox + 806 - circle_w, oy + 34, 3);
+                DrawAt(*canvas, mask_round, window_x, window_y, 3);
             }
         }
         if (!canvas->all_change) canvas->change = 0;

@@ -21,7 +21,9 @@
 #include "scene/SceneryCache.h"
 #include "scene/WinGame.h"
 #include "ui/ChatBox.h"
+#include "ui/TcbImage.h"
 #include "ui/TcpSpriteSet.h"
+#include "ui/ViewOrigin.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuPerson.h"
 
@@ -225,6 +227,58 @@ TEST_F(DemoChangedOnlyTest, SceneRowsKeptWhileStandingAreDrawnAnewWhenTheirScene
         Frames(3);
         EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
     }
+}
+
+// The minimap's mark pulses every tenth frame while the player stands: its
+// tiles are recomposed then. Under the character sheet, whose background
+// hides the minimap whole, nothing of it shows: no tile there is recomposed
+// for it (the pulse is not taken while it is hidden, and a draw wholly under
+// an opaque picture in front is not signed). Once the sheet closes it pulses
+// again. The whole recompose agrees throughout.
+TEST_F(DemoChangedOnlyTest, TheMinimapPulsesWhereItShowsAndRecomposesNothingUnderTheSheet) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    WinGame& game = *g_game;
+    ASSERT_TRUE(game.mask_round.IsValid()) << "no minimap window";
+    // The round window's box on the canvas, as the location panel places it.
+    const ViewOrigin origin = CurrentViewOrigin();
+    const int circle_w = game.map_circle.HasPicture() ? game.map_circle.sprite.GetW() : game.mask_round.GetW() + 12;
+    const int wx0 = origin.x + 806 - circle_w, wy0 = origin.y + 34;
+    const int wx1 = wx0 + game.mask_round.GetW(), wy1 = wy0 + game.mask_round.GetH();
+    // Frames of n whose recomposed tiles reach into the window's box.
+    const auto pulsing_frames = [&](int n) {
+        int frames = 0;
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            const WCanvas::ChangedTiles t = canvas.LastChanged();
+            bool under = !t.known;
+            for (int ty = wy0 / WCanvas::kTile; t.known && ty <= (wy1 - 1) / WCanvas::kTile; ++ty)
+                for (int tx = wx0 / WCanvas::kTile; tx <= (wx1 - 1) / WCanvas::kTile; ++tx)
+                    under = under || t.dirty[size_t(ty) * size_t(t.tiles_x) + size_t(tx)] != 0;
+            frames += under;
+        }
+        return frames;
+    };
+    Frames(60);
+    EXPECT_GE(pulsing_frames(30), 2) << "the minimap does not pulse while it shows";
+
+    AltKey('W');
+    Frames(10);
+    MenuPerson* sheet = game.windows->person.get();
+    ASSERT_TRUE(sheet && sheet->IsShown());
+    ASSERT_TRUE(sheet->x + origin.x <= wx0 && sheet->y + origin.y <= wy0 && sheet->x + sheet->w + origin.x >= wx1 &&
+                sheet->y + sheet->h + origin.y >= wy1)
+        << "the sheet does not lie over the minimap";
+    const uint64_t paints = game.minimap_window_paints;
+    EXPECT_EQ(pulsing_frames(30), 0) << "tiles under the sheet are recomposed for the minimap";
+    EXPECT_EQ(game.minimap_window_paints, paints) << "the minimap under the sheet is painted anew";
+    EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
+
+    AltKey('W');
+    Frames(5);
+    ASSERT_FALSE(sheet->IsShown());
+    EXPECT_GE(pulsing_frames(30), 2) << "the minimap does not pulse again once the sheet closed";
+    EXPECT_EQ(canvas.LastWholeCheck().differing, 0u);
 }
 
 // Each window that keeps its drawing, open and standing, is kept from frame

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -543,6 +545,133 @@ TEST(CanvasDefer, APieceDrawnBeforeInsteadOfAfterADrawOverEveryTileIsComposed) {
             c->Clear(0);
         }
         ExpectSamePixels(ours, whole, f);
+    }
+}
+
+// The order of the pieces over a tile counts, however they are signed: a
+// piece drawn after a draw over a whole row of tiles (hidden by it) one frame
+// and before it the next (shown), and two pieces over the same tiles drawn in
+// one order and then the other, are composed again.
+TEST(CanvasDefer, PiecesDrawnInAnotherOrderAroundARowOrInARunAreComposed) {
+    struct Case {
+        const char* name;
+        void (*draw)(WCanvas& c, bool before);
+    };
+    const Case cases[] = {
+        {"around a draw over a whole row of tiles",
+         [](WCanvas& c, bool before) {
+             if (before) c.FillSpan(100, 40, 8, 0xF800);
+             c.FillSpan(0, 40, W, 0x07E0);
+             if (!before) c.FillSpan(100, 40, 8, 0xF800);
+         }},
+        {"in a run over the same tiles",
+         [](WCanvas& c, bool before) {
+             c.FillSpan(before ? 100 : 104, 40, 8, 0xF800);
+             c.FillSpan(before ? 104 : 100, 40, 8, 0x001F);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WCanvas ours(W, H), whole(W, H);
+        ours.SetDeferred(true);
+        for (int f = 0; f < 4; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            for (WCanvas* c : {&ours, &whole}) {
+                k.draw(*c, f % 2 == 1);
+                for (int y = 0; y < H; ++y) c->FillSpan(0, y, W, 0x0841);
+                c->Clear(0);
+            }
+            ExpectSamePixels(ours, whole, f);
+            if (f > 0) EXPECT_GT(DirtyTiles(ours), 0);
+        }
+    }
+}
+
+// A large picture in front drawn with its own shares (a window's background)
+// hides what lies wholly under its opaque box (WSprite::OpaqueBox): the canvas
+// says the box is held whole, and a piece moving there composes nothing;
+// where the piece reaches into the picture's transparent notch, or the
+// picture moves off it, its tiles are composed again. A picture drawn
+// translucent or colour keyed hides nothing. The pixels always equal a whole
+// recompose.
+TEST(CanvasDefer, WhatAnOpaquePictureInFrontHidesIsNotComposed) {
+    // 160 x 120, opaque but for a 20 x 20 notch at its top left corner
+    std::vector<std::vector<uint8_t>> lines;
+    for (int y = 0; y < 120; ++y) {
+        std::vector<uint8_t> l;
+        int left = 160;
+        if (y < 20) {
+            l.push_back(uint8_t(0xC0 | 20));
+            left -= 20;
+        }
+        for (; left > 0; left -= std::min(left, 63)) l.insert(l.end(), {uint8_t(0x80 | std::min(left, 63)), 7});
+        l.push_back(0);
+        lines.push_back(l);
+    }
+    const std::vector<uint16_t> pal = testsprite::Palette();
+    const std::vector<uint8_t> data = testsprite::Build(0, 0, 160, lines);
+    WSprite window;
+    ASSERT_TRUE(window.Create(pal.data(), data.data(), data.size()));
+    const WSprite::Rect box = window.OpaqueBox();
+    EXPECT_EQ(box.x0, 20);
+    EXPECT_EQ(box.y0, 0);
+    EXPECT_EQ(box.x1, 160);
+    EXPECT_EQ(box.y1, 120);
+
+    // `hides`: while deferring; `covers`: composing as it comes, where the
+    // pixels' shares tell (the keyed picture has no pixel of the key colour)
+    struct Case {
+        const char* name;
+        int mode, alpha;
+        bool hides, covers;
+    };
+    const Case cases[] = {
+        {"opaque", 0, 255, true, true},
+        {"with another palette", 5, 255, true, true},
+        {"blended at a full 255", 3, 255, true, true},
+        {"blended at 200", 3, 200, false, false},
+        {"colour keyed", 4, 255, false, true},
+    };
+    WBitmap piece(10, 10);
+    piece.Clear(0xF800);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        window.SetUserData(k.alpha);
+        if (k.mode == 5) window.SetUserData(pal.data());
+        WCanvas ours(W, H), whole(W, H);
+        ours.SetDeferred(true);
+        // the window's place, the piece's place; whether its tiles are composed
+        struct Step {
+            int wx, wy, px, py;
+            bool composed;
+        };
+        const Step steps[] = {
+            {40, 30, 100, 60, true},      // the first frame: whole
+            {40, 30, 130, 90, !k.hides},  // under the opaque box
+            {40, 30, 45, 35, true},       // in the notch
+            {40, 30, 100, 60, true},      // out of it
+            {40, 30, 120, 70, !k.hides},  // under the box again
+            {136, 30, 120, 70, true},     // the window moved off
+        };
+        for (size_t f = 0; f < std::size(steps); ++f) {
+            SCOPED_TRACE("step " + std::to_string(f));
+            const Step& st = steps[f];
+            for (WCanvas* c : {&ours, &whole}) {
+                c->SetPos(st.wx, st.wy);
+                c->Draw(window, k.mode);
+                // (within the box, on whole groups of 8: the shares of a
+                // group are known covered when all of it is)
+                EXPECT_EQ(c->HeldWhole(st.wx + 24, st.wy + 8, 128, 104), c == &ours ? k.hides : k.covers)
+                    << "the opaque box";
+                EXPECT_FALSE(c->HeldWhole(st.wx + 5, st.wy + 5, 20, 20)) << "over the notch";
+                c->SetPos(st.px, st.py);
+                c->Draw(piece);
+                for (int y = 0; y < H; ++y) c->FillSpan(0, y, W, 0x0841);
+                c->Clear(0);
+            }
+            ExpectSamePixels(ours, whole, int(f));
+            EXPECT_EQ(DirtyTiles(ours) > 0, st.composed) << DirtyTiles(ours) << " tiles composed";
+        }
     }
 }
 
