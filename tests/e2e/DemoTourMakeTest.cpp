@@ -11,9 +11,12 @@
 
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
+#include "engine/WCanvas.h"
 #include "engine/WScreenshot.h"
 #include "frontend/MenuQuit.h"
 #include "scene/RoleAttr.h"
+#include "support/DrawnGlyphs.h"
+#include "ui/ScrollBar.h"
 #include "ui/TreeCtrl.h"
 #include "windows/character/MenuCompoundWnd.h"
 #include "windows/character/MenuDecompoundWnd.h"
@@ -93,6 +96,26 @@ protected:
     }
     // A line the client sent after `mark`, and the answer's records taken.
     void Sent(size_t mark, const std::string& line, int records) { ASSERT_TRUE(Answered(mark, "<- " + line, records)); }
+    // The crafting window on Smithing (the skill window's second page, its
+    // second craft), its group opened and the keen sword's recipe chosen,
+    // once the bag allows `makeable` of it.
+    void ChooseTheKeenSwordRecipe(int makeable) {
+        GameWindows& w = W();
+        ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
+        MenuSkill& skill = *w.skill;
+        ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[1].id == kSmithing; }));
+        Click(skill.x + 60, skill.y + 58 + 17);
+        ASSERT_TRUE(FramesUntil([&] { return w.compound && w.compound->IsShown(); }));
+        MenuCompoundWnd& craft = *w.compound;
+        TreeCtrl& tree = *craft.tree;
+        Click(tree.GetScreenX() + tree.indent, tree.GetScreenY() + 2);
+        ASSERT_TRUE(FramesUntil([&] { return tree.total_rows == 2; })) << "the group did not open";
+        Click(tree.GetScreenX() + 60, tree.GetScreenY() + tree.row_height + 2);
+        ASSERT_TRUE(FramesUntil([&] {
+            return craft.recipe && craft.recipe->id == kKeenRecipe && craft.max == makeable;
+        })) << "the recipe was not chosen, or the bag allows "
+            << craft.max;
+    }
 };
 
 // The skill window's second page lists Herbalism; a click on it opens the
@@ -378,17 +401,8 @@ TEST_F(DemoTourMakeTest, AKeenSwordMadeWithWhetstoneOilInTheMakeWindow) {
     ClickButton(mall, *mall.close_button);
     ASSERT_TRUE(FramesUntil([&] { return !mall.IsShown(); }));
 
-    ASSERT_NO_FATAL_FAILURE(SkillPage(90, MenuSkill::kAssistantPage));
-    MenuSkill& skill = *w.skill;
-    ASSERT_TRUE(FramesUntil([&] { return skill.assistant.groups[1].id == kSmithing; }));
-    Click(skill.x + 60, skill.y + 58 + 17);
-    ASSERT_TRUE(FramesUntil([&] { return w.compound && w.compound->IsShown(); }));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheKeenSwordRecipe(1));
     MenuCompoundWnd& craft = *w.compound;
-    TreeCtrl& tree = *craft.tree;
-    Click(tree.GetScreenX() + tree.indent, tree.GetScreenY() + 2);
-    ASSERT_TRUE(FramesUntil([&] { return tree.total_rows == 2; })) << "the group did not open";
-    Click(tree.GetScreenX() + 60, tree.GetScreenY() + tree.row_height + 2);
-    ASSERT_TRUE(FramesUntil([&] { return craft.recipe && craft.recipe->id == kKeenRecipe && craft.max == 1; }));
     mark = Mark();
     ClickButton(craft, *craft.make_button);
     ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 ? 901 0# 0# 0#\n", 1));
@@ -524,6 +538,65 @@ TEST_F(DemoTourMakeTest, APointCardSoldToLinaAndTobinsBought) {
     }
     EXPECT_FALSE(market.IsShown()) << "Escape left the point-card market open";
     EXPECT_FALSE(w.quit && w.quit->IsShown());
+}
+
+// The keen sword's recipe with six materials, the most a recipe has (one of
+// each in the bag): the demo's recipe of one material, and the hero's bag
+// with the tonic and the herb bread beside the herbs, the sword, the bread
+// and the cap.
+class DemoSixMaterialsTest : public DemoTourMakeTest {
+protected:
+    std::string ServerScript() override {
+        std::string script = DemoTourMakeTest::ServerScript();
+        script = Changed(script, "901 10 \"2\"\n", std::string("901 10 \"") + kMaterials + "\"\n");
+        return Changed(script, "  set herobag \"1x5 2@62 3x3 4\"\n", "  set herobag \"1x5 2@62 3x3 4 5 6\"\n");
+    }
+    static constexpr const char* kMaterials = "2 1 3 4 5 6";
+    // Their names in the product list, in the recipe's order.
+    static constexpr const char* kNames[6] = {"Sword", "Herb", "Bread", "Cap", "Tonic", "Herb Bread"};
+    // Whether the letters drawn inside `area` spell each name, one after the
+    // other in the recipe's order (else the first name missing).
+    static std::string EveryNameIn(const DrawnGlyphs& drawn, DrawnGlyphs::Rect area) {
+        const std::string text = drawn.TextInside(area);
+        size_t at = 0;
+        for (const char* name : kNames) {
+            at = text.find(DrawnGlyphs::Inked(name), at);
+            if (at == std::string::npos) return std::string(name) + " is not drawn (drawn: " + text + ")";
+        }
+        return "";
+    }
+};
+
+// A recipe of six materials: the crafting window's six boxes draw each of
+// them (its bar has nothing to scroll), and the make window its Make opens
+// lists each of them in its six lines.
+TEST_F(DemoSixMaterialsTest, EveryMaterialOfARecipeOfSixIsDrawnInTheCraftingAndMakeWindows) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    GameWindows& w = W();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheKeenSwordRecipe(1));
+    MenuCompoundWnd& craft = *w.compound;
+    ASSERT_EQ(craft.recipe->material_count, RecipeRecord::kMaterials);
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    DrawnGlyphs drawn;
+    Frames(2);
+    // The boxes: two columns of three, above the count.
+    EXPECT_EQ(EveryNameIn(drawn, {canvas.OriginX() + craft.x + 20, canvas.OriginY() + craft.y + 185, 200, 125}), "");
+    EXPECT_LE(craft.material_bar->GetLineCount(), 1) << "the boxes scroll: some material is not drawn";
+
+    const size_t mark = Mark();
+    ClickButton(craft, *craft.make_button);
+    ASSERT_NO_FATAL_FAILURE(Sent(mark, "pf4 ? 901 0# 0# 0#\n", 1));
+    ASSERT_TRUE(FramesUntil([&] { return w.make && w.make->IsShown() && w.make->rate == 40; })) << server.Log();
+    MenuMake& make = *w.make;
+    ASSERT_EQ(make.row_count, MenuMake::kRows);
+    drawn.Clear();
+    Frames(2);
+    // The lines: from the window's top down to the end of its bar.
+    const ControlGeom& bar = make.scroll_bar->geom;
+    EXPECT_EQ(EveryNameIn(drawn, {canvas.OriginX() + make.x + 14, canvas.OriginY() + make.y + 30, bar.x - 14,
+                                  bar.y + bar.h - 30 + 4}),
+              "");
+    EXPECT_LE(make.scroll_bar->GetLineCount(), 1) << "the lines scroll: some material is not drawn";
 }
 
 }  // namespace
