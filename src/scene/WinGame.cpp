@@ -77,6 +77,12 @@ constexpr const char* kMainPack = "menu/main.dat";
 constexpr const char* kItemPack = "item/bag.dat";
 // Played when the player joins a team.
 constexpr int kTeamJoinSound = 1102;
+// The system lines above the world: the last three, each for a while, in a box
+// tall enough for each of them to take two rows (a big emote), so that every
+// line kept is drawn; and a row more, as a text box moves its view on once its
+// lines fill every row.
+constexpr int kSystemLines = 3;
+constexpr int kSystemRows = 2 * kSystemLines + 1;
 
 // Reads one integer key of vd.ini ("%d"); a value that is not a number gives 0.
 int ReadIniInt(const char* section, const char* key, const char* def) {
@@ -164,8 +170,8 @@ WinGame::WinGame(HINSTANCE instance, int x, int y, int w, int h)
     chat_box->SetCapacity(300, 300);
     chat_box->SetShownLines(7);
     chat_shown_rows = 7;
-    text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, 80, nullptr);
-    text_box->SetCapacity(4, 300);
+    text_box = std::make_unique<TextBox>(this, 24, 64, maxchar * 14, kSystemRows * TextBox::kPageRowHeight, nullptr);
+    text_box->SetCapacity(kSystemLines + 1, 300);  // (and the line being filled)
     text_box->expiry = 1;
     window_set->MakeToolbar(instance);
     BuildChannels();

@@ -129,8 +129,7 @@ void MenuMessageWnd::Grow() {
     if (!background.HasPicture()) return;
     const int step = LineStep();
     const int fit = kTextH / step;
-    const int room = std::max(kScreenH - background.h, 0) / step * step;
-    const int grown = std::min(std::max(line_count_ - fit, 0) * step, room);
+    const int grown = std::min(std::max(line_count_ - fit, 0) * step, RoomToGrow());
     if (grown == grown_) return;
     // Grown about its middle, never past the screen's edges.
     const int top = std::clamp(y - (grown - grown_) / 2, 0, std::max(kScreenH - (background.h + grown), 0));
@@ -139,6 +138,12 @@ void MenuMessageWnd::Grow() {
     ok_button->geom.y = cancel_button->geom.y = kButtonY + grown_;
     SetPos(x, top);
     redraw = 1;
+}
+
+int MenuMessageWnd::RoomToGrow() const {
+    if (!background.HasPicture()) return 0;
+    const int step = LineStep();
+    return std::max(kScreenH - background.h, 0) / step * step;
 }
 
 void MenuMessageWnd::DrawBackground(WCanvas& canvas) {
@@ -167,8 +172,17 @@ void MenuMessageWnd::Wrap() {
         if (font) *width = WChar(*font, code, 0).GetWidth();
         return size_t(pos) - at;
     };
-    const std::vector<WrapLine> lines =
-        WrapWords(text, kTextW, [&](std::string_view, size_t at, int* width) { return piece(at, width); });
+    const auto wrap = [&] {
+        return WrapWords(text, kTextW, [&](std::string_view, size_t at, int* width) { return piece(at, width); });
+    };
+    std::vector<WrapLine> lines = wrap();
+    // More lines than the box shows grown to the screen's height (a text of
+    // line feeds): its line feeds are read as blanks, so that every word of
+    // it is still shown.
+    if (int(lines.size()) > (kTextH + RoomToGrow()) / LineStep()) {
+        std::replace(text_, text_ + text.size(), '\n', ' ');
+        lines = wrap();
+    }
     colour = kTextColour;
     size_t walked = 0;  // the colour is the one in force here
     for (const WrapLine& l : lines) {

@@ -125,6 +125,8 @@ private:
     void DrawBackground(WCanvas& canvas);
     // The text's line step: its font's height and 2.
     int LineStep() const { return (font ? font->GetHeight() : 12) + 2; }
+    // How far the box may grow within the screen, in whole lines' pixels.
+    int RoomToGrow() const;
 
     char text_[kTextSize] = {};
     int line_start_[kMaxTextLines] = {};

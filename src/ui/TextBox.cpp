@@ -19,7 +19,7 @@ TextBox::TextBox(MenuWindow* owner, int x, int y, int width, int height, EmoteIc
     geom.Init(owner, x, y, width, height);
     geom.last_x = geom.last_y = 0;
     chars_per_line = width * 2 / kFontHeight;
-    page_rows = height / (kFontHeight + 4);
+    page_rows = height / kPageRowHeight;
     shade.Create(kShadeW, kShadeH);
     shade.Clear(0);
 }

@@ -28,6 +28,7 @@ class TextBox : public ChatLineFeed {
 public:
     static constexpr int kFontHeight = 13;
     static constexpr int kRowStep = 16;
+    static constexpr int kPageRowHeight = kFontHeight + 4;  // a page holds height / this rows
     static constexpr int kExpirySeconds = 8;
     static constexpr int kShadeW = 6;
     static constexpr int kShadeH = 14;

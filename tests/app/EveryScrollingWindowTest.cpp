@@ -1782,8 +1782,7 @@ TEST(ScrollingViewSweep, EveryScrollingViewIsARowOrHasAReason) {
     for (const std::string& problem :
          sweep::Contradicted(sweep::RealFacts(), scrolling_views::AllReasons(), scrolling_views::kClaims))
         ADD_FAILURE() << problem;
-    for (const std::string& problem :
-         sweep::WithoutClaim(scrolling_views::kReasons, scrolling_views::kClaims, scrolling_views::kUnclaimed))
+    for (const std::string& problem : sweep::WithoutClaim(scrolling_views::kReasons, scrolling_views::kClaims))
         ADD_FAILURE() << problem;
 }
 

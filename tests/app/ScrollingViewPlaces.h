@@ -156,12 +156,14 @@ inline const std::map<std::string, std::string> kRowOf = {
 // Places that hold no view a row could move, each with the reason.
 inline const std::map<std::string, std::string> kReasons = {
     {"windows/character/MenuCompoundWnd.h:material_bar",
-     "a recipe has six materials at most, and its six boxes show them all"},
+     "a recipe keeps six materials at most (its record's pairs past six are dropped), and its six boxes draw "
+     "them all: DemoSixMaterialsTest fills a recipe of six through the demo"},
     {"windows/character/MenuMake.h:scroll_bar",
      "the crafting window fills the make window with a recipe's materials, six lines at most in a list with "
-     "room for six, and three slots"},
+     "room for six, and three slots: DemoSixMaterialsTest opens it on a recipe of six"},
     {"windows/character/MenuPerson.h:pet_list",
-     "the character sheet's pet page lists every own pet, four at most, in eleven rows"},
+     "the character sheet's pet page lists every own pet, four at most (a fifth pet's record is dropped), in "
+     "eleven rows: DemoFourPetsTest adopts four through the demo"},
     {"windows/character/MenuLearn.h:level_bar",
      "a gauge: each offer's row draws its level through it (a bar that takes no input and moves no view)"},
     {"windows/character/MenuSkill.h:level_bar",
@@ -175,9 +177,11 @@ inline const std::map<std::string, std::string> kReasons = {
     {"windows/social/MenuFriend.cpp:bar",
      "the maker of the friend window's three list bars (friend_bar, stranger_bar, black_bar: their own places)"},
     {"windows/trade/MenuSell.h:pet_list",
-     "the own stall offers three pets at most, and its list shows eight rows (128 pixels of 15)"},
+     "the own stall's pet page lists the own pets, four at most (three of them may go on sale), and its list "
+     "shows eight rows (128 pixels of 15): DemoFourPetsTest"},
     {"scene/WinGame.h:text_box",
-     "the system lines above the world: it keeps the last four lines only, each for a while, all shown"},
+     "the system lines above the world: it keeps the last three lines only, each for a while, in a box of "
+     "seven rows, so that all three are drawn though each takes two (a big emote): DemoSystemLinesTest"},
     // The server list is a screen before the world: the table's game screen
     // cannot show it. Its own test drives its three lists by the same rules.
     {"frontend/MenuServer.h:group_bar",
@@ -211,6 +215,11 @@ inline std::set<std::string> AccountedPlaces() {
 // gauge is read only where it is made and drawn (no input reaches it), a
 // screen before the world is scrolled by its own test.
 inline const std::string kServerListScroll = "MenuServerScrollTest.EveryListEndsOnAFullPageAndPagesByTheRowsItShows";
+// The views that hold every entry they may get without a bar, each filled to
+// its most through the demo.
+inline const std::string kSixMaterials =
+    "DemoSixMaterialsTest.EveryMaterialOfARecipeOfSixIsDrawnInTheCraftingAndMakeWindows";
+inline const std::string kFourPets = "DemoFourPetsTest.TheFourPetsAPlayerKeepsAreEachDrawnOnThePetPageAndTheStall";
 inline const std::map<std::string, sweep::Claim> kClaims = {
     {"windows/character/MenuLearn.h:level_bar", sweep::ReadOnlyIn("Draw|^MenuLearn::MenuLearn$")},
     {"windows/character/MenuSkill.h:level_bar", sweep::ReadOnlyIn("Draw|^MenuSkill::BuildWindow$")},
@@ -220,21 +229,17 @@ inline const std::map<std::string, sweep::Claim> kClaims = {
     {"frontend/MenuServer.h:server_bar", sweep::CheckedBy(kServerListScroll)},
     {"frontend/MenuServer.h:recent_bar", sweep::CheckedBy(kServerListScroll)},
     {"scene/WinGame.h:chat_box", sweep::CheckedBy("ShownRowsTest.TheChatBoxPagesByTheRowsItShows")},
+    {"windows/character/MenuCompoundWnd.h:material_bar", sweep::CheckedBy(kSixMaterials)},
+    {"windows/character/MenuMake.h:scroll_bar", sweep::CheckedBy(kSixMaterials)},
+    {"windows/character/MenuPerson.h:pet_list", sweep::CheckedBy(kFourPets)},
+    {"windows/trade/MenuSell.h:pet_list", sweep::CheckedBy(kFourPets)},
+    {"scene/WinGame.h:text_box",
+     sweep::CheckedBy("DemoSystemLinesTest.EverySystemLineKeptIsDrawnThoughEachTakesTwoRows")},
     // (a maker's bar is each of the places it is handed to)
     {"windows/character/MenuSkillWindow.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
     {"windows/social/MenuOrg.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
     {"windows/social/MenuFriend.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
     {"frontend/MenuServer.cpp:bar", sweep::HandedOnTo(AccountedPlaces())},
-};
-
-// The reasons no claim states yet (how many entries a view gets, what a maker
-// hands on), each to be given a claim, a test that checks it, or a row.
-inline const std::map<std::string, std::string> kUnclaimed = {
-    {"windows/character/MenuCompoundWnd.h:material_bar", "that six boxes show every material"},
-    {"windows/character/MenuMake.h:scroll_bar", "that six lines show every material"},
-    {"windows/character/MenuPerson.h:pet_list", "that eleven rows show every pet"},
-    {"windows/trade/MenuSell.h:pet_list", "that eight rows show every pet on sale"},
-    {"scene/WinGame.h:text_box", "that four lines are kept"},
 };
 
 // Places found that have no row yet: each a view that may hold more than it

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoClientFixture.h"
 #include "core/MissingData.h"
+#include "engine/WCanvas.h"
 #include "frontend/MenuQuit.h"
 #include "scene/EmotePanel.h"
 #include "scene/GameWindowSet.h"
@@ -59,6 +61,17 @@ protected:
     // A click on the middle of a button placed on the game screen (or on the tool bar at its origin).
     void ClickAt(const MenuButton& b, int ox = 0, int oy = 0) {
         Click(ox + b.geom.x + b.geom.w / 2, oy + b.geom.y + b.geom.h / 2);
+    }
+    // `typed` in the chat line (a click on it takes the keyboard), then Enter:
+    // the server gets the line as "say `sent`".
+    void Say(const std::string& typed, const std::string& sent) {
+        const ControlGeom& line = g_game->chat_input->geom;
+        Click(line.x + line.w / 2, line.y + line.h / 2);
+        ASSERT_TRUE(g_game->chat_typing) << "the chat line did not take the keyboard";
+        Type(typed);
+        const size_t mark = Mark();
+        Key(kVkReturn, '\r');
+        ASSERT_TRUE(server.WaitForLog("<- say " + sent + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
     }
 };
 
@@ -211,17 +224,10 @@ TEST_F(DemoTourHudTest, DemoTourTheAttackButtonTheEmotePanelsAndTheChannelListAs
 // every row's place in the pane and its contrast on every frame).
 TEST_F(DemoTourHudTest, DemoTourALongChatLineWrapsInsideTheChatPane) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    WinGame& game = *g_game;
-    const ControlGeom& line = game.chat_input->geom;
-    Click(line.x + line.w / 2, line.y + line.h / 2);
-    ASSERT_TRUE(game.chat_typing) << "the chat line did not take the keyboard";
     const std::string said =
         "the meadow goblins came down past the Northgate again tonight and the smith wants every hand at the fence "
         "before the moon is up";
-    Type(said);
-    const size_t mark = Mark();
-    Key(kVkReturn, '\r');
-    ASSERT_TRUE(server.WaitForLog("<- say " + said + "\n", kAnswerTimeoutMs, 1, mark)) << server.Log().substr(mark);
+    ASSERT_NO_FATAL_FAILURE(Say(said, said));
     ASSERT_TRUE(FramesUntil([] { return InChat("moon is up"); })) << "the line's end is not in the chat";
     Move(640, 300);
     Frames(5);
@@ -232,15 +238,7 @@ TEST_F(DemoTourHudTest, DemoTourALongChatLineWrapsInsideTheChatPane) {
 // client masked every time, and the player is told.
 TEST_F(DemoTourHudTest, DemoTourEveryBannedWordOfAChatLineIsMasked) {
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
-    WinGame& game = *g_game;
-    const ControlGeom& line = game.chat_input->geom;
-    Click(line.x + line.w / 2, line.y + line.h / 2);
-    ASSERT_TRUE(game.chat_typing) << "the chat line did not take the keyboard";
-    Type("badword one badword two badword");
-    const size_t mark = Mark();
-    Key(kVkReturn, '\r');
-    ASSERT_TRUE(server.WaitForLog("<- say ******* one ******* two *******\n", kAnswerTimeoutMs, 1, mark))
-        << server.Log().substr(mark);
+    ASSERT_NO_FATAL_FAILURE(Say("badword one badword two badword", "******* one ******* two *******"));
     EXPECT_TRUE(FramesUntil([] { return InChat("not allowed"); })) << "the player was not told";
 }
 
@@ -709,6 +707,59 @@ TEST_F(DemoWorldMapMarksTest, DemoTourTheWorldMapShownAgainLightsThePlaceUnderTh
         EXPECT_EQ(map->label_y, second.label_y + 20) << "the name does not stand beside the pointer";
         AltKey('M');
         ASSERT_TRUE(FramesUntil([&] { return !map->IsShown(); })) << "Alt+M did not close the map";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace demo_client;
+
+// The demo's server, with four system lines above the world for the player's
+// line "notes", each with a big emote in it (a line of two rows).
+class DemoSystemLinesTest : public DemoClientFixture {
+protected:
+    struct Note {
+        const char* before;
+        const char* after;  // (a big emote between them)
+    };
+    static constexpr Note kNotes[] = {{"The north gate", "opens at dawn."},
+                                      {"Market day:", "bring your herbs."},
+                                      {"Rain over", "the meadow tonight."},
+                                      {"The inn", "is full."}};
+    std::string ServerScript() override {
+        std::string block = "\non line \"notes\"\n";
+        for (const Note& n : kNotes) block += std::string("  long 93 textz:\"") + n.before + " #12 " + n.after + "\"\n";
+        return DemoClientFixture::ServerScript() + block;
+    }
+};
+
+// The system lines the box above the world keeps (the newest three), each of
+// two rows: every one of them is drawn, in their order, while it lasts.
+TEST_F(DemoSystemLinesTest, EverySystemLineKeptIsDrawnThoughEachTakesTwoRows) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    Key(kVkReturn, '\r');
+    Type("/notes");
+    const size_t mark = Mark();
+    Key(kVkReturn, '\r');
+    ASSERT_TRUE(Answered(mark, "<- notes\n", int(std::size(kNotes))));
+    const TextBox& box = *g_game->text_box;
+    const int kept = box.ring.line_count - 1;  // (the ring's last line is the one being filled)
+    ASSERT_EQ(kept, 3);
+    ASSERT_TRUE(FramesUntil([&] { return box.GetLineCount() == kept; }));
+    DrawnGlyphs drawn;
+    Frames(2);
+    // Where the lines are drawn: from the box's top, two rows a line (and a
+    // few pixels left of it, where a letter's ink may begin).
+    const WCanvas& canvas = *g_app->CurrentCanvas();
+    const std::string text = drawn.TextInside({canvas.OriginX() + box.geom.x - 4, canvas.OriginY() + box.geom.y,
+                                               box.geom.w + 4, (2 * kept + 1) * TextBox::kRowStep});
+    size_t at = 0;
+    for (const Note& n : std::span(kNotes).subspan(std::size(kNotes) - size_t(kept))) {
+        at = text.find(DrawnGlyphs::Inked(std::string(n.before) + n.after), at);
+        ASSERT_NE(at, std::string::npos) << "\"" << n.before << " ... " << n.after << "\" is not drawn (drawn: " << text
+                                         << ")";
     }
 }
 

@@ -15,10 +15,12 @@
 #include "DemoClientFixture.h"
 #include "control/MainBar.h"
 #include "control/MapActions.h"
+#include "engine/WCanvas.h"
 #include "scene/HudPanels.h"
 #include "scene/PersonScene.h"
 #include "scene/RoleAttr.h"
 #include "scene/TargetState.h"
+#include "support/DrawnGlyphs.h"
 #include "ui/EditBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/MenuButton.h"
@@ -28,7 +30,9 @@
 #include "windows/character/MenuPetCmd.h"
 #include "windows/character/MenuPetCompound.h"
 #include "windows/character/MenuPetQuality.h"
+#include "windows/character/PetRecords.h"
 #include "windows/trade/MenuItemWnd.h"
+#include "windows/trade/MenuSell.h"
 
 namespace {
 
@@ -456,3 +460,55 @@ TEST_F(DemoTourPetTest, ThePetOutGrowsWithTheGoblinsTheHeroFells) {
     EXPECT_EQ(g_petGiftPoints.free_points, 10);
     EXPECT_NE(sheet.pet_plus[0]->state, 0) << "no talent point to spend";
 }
+
+namespace {
+
+// Old Mira hands out four pets, the most a player keeps: the demo's sprite and
+// imp, and a hound and an owl.
+class DemoFourPetsTest : public DemoTourPetTest {
+protected:
+    std::string ServerScript() override {
+        const std::string imp = "pet 2 \"Ember Imp\" 62 240 12 3001\n";
+        return Changed(DemoTourPetTest::ServerScript(), imp,
+                       imp + "pet 3 \"Fern Hound\" 61 280 12 3001\npet 4 \"Dusk Owl\" 62 220 12 3001\n");
+    }
+    static constexpr const char* kNames[] = {"Moss Sprite", "Ember Imp", "Fern Hound", "Dusk Owl"};
+    // The names a frame draws inside `list` (of `window`) that are not there.
+    template <class Window>
+    std::string NamesMissing(const Window& window, const ListCtrl& list) {
+        DrawnGlyphs drawn;
+        Frames(2);
+        const WCanvas& canvas = *g_app->CurrentCanvas();
+        const DrawnGlyphs::Rect area{canvas.OriginX() + window.x + list.geom.x,
+                                     canvas.OriginY() + window.y + list.geom.y, list.geom.w, list.geom.h};
+        std::string missing;
+        for (const char* name : kNames)
+            if (!drawn.Shows(name, area)) missing += std::string(name) + "; ";
+        return missing;
+    }
+};
+
+// Four pets adopted, the most a player keeps: the pet page lists and draws
+// each of them, and so does the own stall's pet page, where they may go on sale.
+TEST_F(DemoFourPetsTest, TheFourPetsAPlayerKeepsAreEachDrawnOnThePetPageAndTheStall) {
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 4));  // the sprite and its manual
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Talk(kOldMira, "look bb9#", 4, "talk bb9# pet", 3));
+    GameWindows& w = W();
+    ASSERT_TRUE(FramesUntil([&] { return w.person && w.person->own_count == kOwnPetMax; })) << server.Log();
+    BarClick("pet");
+    ASSERT_TRUE(FramesUntil([&] { return w.person->IsShown() && w.person->CurrentPage() == 1; }));
+    MenuPerson& sheet = *w.person;
+    EXPECT_EQ(NamesMissing(sheet, *sheet.pet_list), "") << "on the pet page";
+    BarClick("pet");
+    ASSERT_TRUE(FramesUntil([&] { return !sheet.IsShown(); }));
+
+    ASSERT_NO_FATAL_FAILURE(SetUpTheStall());
+    ASSERT_TRUE(FramesUntil([&] { return w.sell && w.sell->IsShown(); }));
+    MenuSell& stall = *w.sell;
+    Click(stall.x + 100, stall.y + 38);  // its pets tab
+    ASSERT_EQ(stall.page, 1);
+    EXPECT_EQ(NamesMissing(stall, *stall.pet_list), "") << "on the stall's pet page";
+}
+
+}  // namespace

@@ -279,6 +279,10 @@ TEST_F(MenuMessageWndTest, EveryTextItMayGetIsShownWholeAboveTheButtons) {
     std::string window;  // the most a window's text keeps, in short words
     while (window.size() < 490) window += "Go on ";
     window = window.substr(0, 490) + " Agree?";
+    std::string feeds;  // the most a server's text keeps, a line feed after every two letters
+    for (int i = 0; feeds.size() + 3 + 4 <= MenuMessageWnd::kServerTextMax; ++i)
+        feeds += std::string{char('a' + i % 26), 'z', '\n'};
+    feeds += "End?";
     struct Case {
         const char* what;
         std::string text;
@@ -287,6 +291,7 @@ TEST_F(MenuMessageWndTest, EveryTextItMayGetIsShownWholeAboveTheButtons) {
         {"a short question", "Sell it?", true},
         {"a server text of 165 bytes", server, true},
         {"a server text of line feeds", "One.\nTwo.\nThree.\nFour.\nFive.\nSix.\nSeven?", true},
+        {"a server text of more line feeds than the screen has rows", feeds, true},
         {"a window's text of 499 bytes", window, false},
     };
     for (const Case& c : cases) {

@@ -337,12 +337,12 @@ private:
         if (!key.empty()) Emit({"A", ctx.usr, key, file, std::to_string(line), Value(rhs)});
     }
 
-    // Each member or global an index expression names (`a[i + row]`: row).
-    void Indexes(CXCursor index, const Ctx& ctx) {
-        if (ctx.usr.empty()) return;
+    // The declarations an expression names, itself included (a lambda's own
+    // body is not part of the value: it runs later, if at all).
+    static std::vector<CXCursor> NamedDecls(CXCursor expr) {
         std::vector<CXCursor> named;
         clang_visitChildren(
-            index,
+            expr,
             [](CXCursor n, CXCursor, CXClientData data) {
                 const CXCursorKind k = clang_getCursorKind(n);
                 if (k == CXCursor_LambdaExpr) return CXChildVisit_Continue;
@@ -351,8 +351,15 @@ private:
                 return CXChildVisit_Recurse;
             },
             &named);
-        const CXCursorKind k = clang_getCursorKind(index);
-        if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr) named.push_back(clang_getCursorReferenced(index));
+        const CXCursorKind k = clang_getCursorKind(expr);
+        if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr) named.push_back(clang_getCursorReferenced(expr));
+        return named;
+    }
+
+    // Each member or global an index expression names (`a[i + row]`: row).
+    void Indexes(CXCursor index, const Ctx& ctx) {
+        if (ctx.usr.empty()) return;
+        const std::vector<CXCursor> named = NamedDecls(index);
         unsigned line = 0;
         const std::string file = FileOf(index, &line);
         for (CXCursor d : named) {
@@ -377,19 +384,7 @@ private:
     // names: a copy taken first and used later still stands for them.
     void CopiedInto(const std::string& local, CXCursor value, const Ctx& ctx, const std::string& file, unsigned line) {
         if (ctx.usr.empty() || local.empty()) return;
-        std::vector<CXCursor> named;
-        clang_visitChildren(
-            value,
-            [](CXCursor n, CXCursor, CXClientData data) {
-                const CXCursorKind k = clang_getCursorKind(n);
-                if (k == CXCursor_LambdaExpr) return CXChildVisit_Continue;
-                if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr)
-                    static_cast<std::vector<CXCursor>*>(data)->push_back(clang_getCursorReferenced(n));
-                return CXChildVisit_Recurse;
-            },
-            &named);
-        const CXCursorKind k = clang_getCursorKind(value);
-        if (k == CXCursor_DeclRefExpr || k == CXCursor_MemberRefExpr) named.push_back(clang_getCursorReferenced(value));
+        const std::vector<CXCursor> named = NamedDecls(value);
         for (CXCursor d : named)
             if (Lasting(d))
                 if (const std::string key = Key(d); !key.empty())

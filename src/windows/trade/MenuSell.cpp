@@ -204,8 +204,11 @@ void MenuSell::FillPetRows() {
         if (!p) continue;
         pet_rows[j].id = int32_t(p->id);
         CopyText(p->name, pet_rows[j].name);
-        const int row = pet_list->AddRow(pet_rows[j].name);
-        if (p->flag == 1) pet_list->SetRowColor(row, kMarkedColour);
+        // Each row in its pet's colour (black, or marked): the list's own
+        // white would not read on the stall's light page. (AddRow answers the
+        // count of rows, not the new row's place.)
+        pet_list->AddRow(pet_rows[j].name);
+        ColourPetRow(pet_list->GetRowCount() - 1);
     }
     pet_list->AlignColumn(2, 0);
 }

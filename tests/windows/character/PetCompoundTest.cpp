@@ -53,6 +53,22 @@ protected:
         return out;
     }
     LPARAM FuseButton() const { return At(11 + 5, 115 + 5); }
+    // Eve comes first, the four after her move down a row.
+    void EveComesFirst() {
+        for (int j = 4; j > 0; --j) slots[size_t(j)] = std::move(slots[size_t(j - 1)]);
+        slots[0] = PetRecord{};
+        slots[0].id = 0xe5;
+        slots[0].name = "Eve";
+        own_count = 5;
+        win->UpdatePetRow(MenuPetCompound::kRowChanged, 0);
+    }
+    // The first of the four goes, the later ones move up a row.
+    void FirstReleased() {
+        for (int j = 0; j + 1 < 4; ++j) slots[size_t(j)] = std::move(slots[size_t(j + 1)]);
+        slots[3] = PetRecord{};
+        own_count = 3;
+        win->UpdatePetRow(MenuPetCompound::kRowRemoved, 0);
+    }
 
     std::unique_ptr<MenuPetCompound> win;
 };
@@ -188,34 +204,9 @@ TEST_F(PetCompoundTest, TheGreyMarkFollowsThePetPickedThroughPetRecords) {
          0, -1, 1, "pet a1# fuse b2#\r\n"},
         {"Bob's record updated", [&] { win->UpdatePetRow(MenuPetCompound::kRowRenamed, 1); }, 0, -1, 2,
          "pet a1# fuse c3#\r\n"},
-        {"a new pet before Ann",
-         [&] {
-             for (int j = 4; j > 0; --j) slots[size_t(j)] = std::move(slots[size_t(j - 1)]);
-             slots[0] = PetRecord{};
-             slots[0].id = 0xe5;
-             slots[0].name = "Eve";
-             own_count = 5;
-             win->UpdatePetRow(MenuPetCompound::kRowChanged, 0);
-         },
-         1, -1, 0, "pet a1# fuse e5#\r\n"},
-        {"a new pet before Ann, her old row's pet picked",
-         [&] {
-             for (int j = 4; j > 0; --j) slots[size_t(j)] = std::move(slots[size_t(j - 1)]);
-             slots[0] = PetRecord{};
-             slots[0].id = 0xe5;
-             slots[0].name = "Eve";
-             own_count = 5;
-             win->UpdatePetRow(MenuPetCompound::kRowChanged, 0);
-         },
-         1, -1, 2, "pet a1# fuse b2#\r\n"},
-        {"Ann released",
-         [&] {
-             for (int j = 0; j + 1 < 4; ++j) slots[size_t(j)] = std::move(slots[size_t(j + 1)]);
-             slots[3] = PetRecord{};
-             own_count = 3;
-             win->UpdatePetRow(MenuPetCompound::kRowRemoved, 0);
-         },
-         -1, 2, 0, "pet d4# fuse b2#\r\n"},
+        {"a new pet before Ann", [&] { EveComesFirst(); }, 1, -1, 0, "pet a1# fuse e5#\r\n"},
+        {"a new pet before Ann, her old row's pet picked", [&] { EveComesFirst(); }, 1, -1, 2, "pet a1# fuse b2#\r\n"},
+        {"Ann released", [&] { FirstReleased(); }, -1, 2, 0, "pet d4# fuse b2#\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,10 +244,7 @@ TEST_F(PetCompoundTest, PetRowChanges) {
     slots[1].name = "Bobby";
     win->UpdatePetRow(MenuPetCompound::kRowRenamed, 1);
     EXPECT_EQ(Names(0), (Lines{"Ann", "Bobby", "Cid"}));
-    for (int j = 0; j + 1 < 4; ++j) slots[size_t(j)] = std::move(slots[size_t(j + 1)]);
-    slots[3] = PetRecord{};
-    own_count = 3;
-    win->UpdatePetRow(MenuPetCompound::kRowRemoved, 0);
+    FirstReleased();
     EXPECT_EQ(Names(0), (Lines{"Bobby", "Cid", "Dot"}));
     EXPECT_EQ(win->names[0].name, "Bobby");
     EXPECT_EQ(win->names[2].name, "Dot");
