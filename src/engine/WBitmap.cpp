@@ -9,9 +9,15 @@ uint64_t WBitmap::Sign() const {
 }
 
 bool WBitmap::Create(int w, int h) {
+    if (!CreateUnset(w, h)) return false;
+    std::fill(pix_.begin(), pix_.end(), uint16_t(0));
+    return true;
+}
+
+bool WBitmap::CreateUnset(int w, int h) {
     Release();  // (a change of the pixels)
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
-    pix_.assign(size_t(w) * size_t(h), 0);
+    pix_.resize(size_t(w) * size_t(h));
     w_ = w;
     h_ = h;
     return true;
