@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "BenchRatios.h"
@@ -86,25 +87,22 @@ void BM_TgaWorkCopy(benchmark::State& state) {
 BENCHMARK(BM_TgaWorkCopy)->Unit(benchmark::kMillisecond);
 
 // The file decoded from memory: with its alpha, and as a plain bitmap.
-void BM_TgaInMemory(benchmark::State& state) {
+template <class Bitmap>
+void BM_InMemory(benchmark::State& state) {
     const std::vector<uint8_t>& tga = TgaBytes();
     for (auto _ : state) {
-        WAlphaBitmap picture;
-        if (!picture.LoadTGA(tga.data(), tga.size())) return state.SkipWithError("picture not decoded");
+        Bitmap picture;
+        bool decoded;
+        if constexpr (std::is_same_v<Bitmap, WAlphaBitmap>)
+            decoded = picture.LoadTGA(tga.data(), tga.size());
+        else
+            decoded = picture.Load(tga.data(), tga.size());
+        if (!decoded) return state.SkipWithError("picture not decoded");
         benchmark::DoNotOptimize(picture.Pixels());
     }
 }
-BENCHMARK(BM_TgaInMemory)->Unit(benchmark::kMillisecond);
-
-void BM_PlainBitmapInMemory(benchmark::State& state) {
-    const std::vector<uint8_t>& tga = TgaBytes();
-    for (auto _ : state) {
-        WBitmap picture;
-        if (!picture.Load(tga.data(), tga.size())) return state.SkipWithError("picture not decoded");
-        benchmark::DoNotOptimize(picture.Pixels());
-    }
-}
-BENCHMARK(BM_PlainBitmapInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InMemory<WAlphaBitmap>)->Name("BM_TgaInMemory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InMemory<WBitmap>)->Name("BM_PlainBitmapInMemory")->Unit(benchmark::kMillisecond);
 
 // Baseline: the file's bytes copied once into a fresh buffer.
 void BM_CopyOfTheBytes(benchmark::State& state) {
