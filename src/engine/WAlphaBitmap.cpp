@@ -18,17 +18,26 @@ void WAlphaBitmap::Release() {
 
 bool WAlphaBitmap::Create(const WAlphaBitmap& src, int x0, int y0, int x1, int y1) {
     if (&src == this) return false;
-    Release();
+    alpha_.clear();  // (its room kept, as the pixels' is)
     x0 = std::clamp(x0, 0, src.w_);
     x1 = std::clamp(x1, 0, src.w_);
     y0 = std::clamp(y0, 0, src.h_);
     y1 = std::clamp(y1, 0, src.h_);
-    if (x0 >= x1 || y0 >= y1) return false;
-    if (!Create(x1 - x0, y1 - y0)) return false;
+    if (x0 >= x1 || y0 >= y1) {
+        Release();
+        return false;
+    }
+    // Every pixel (and alpha) is copied from the source: nothing is set first.
+    if (!CreateUnset(x1 - x0, y1 - y0)) return false;
+    const bool channel = src.HasChannel();
+    if (channel)
+        alpha_.resize(pix_.size());
+    else
+        alpha_.assign(pix_.size(), 255);
     for (int y = 0; y < h_; ++y) {
         const uint16_t* s = src.Row(y0 + y) + x0;
         std::copy(s, s + w_, Row(y));
-        if (src.HasChannel()) {
+        if (channel) {
             const uint8_t* a = src.ChannelLine(y0 + y) + x0;
             std::copy(a, a + w_, ChannelLine(y));
         }

@@ -9,9 +9,24 @@ uint64_t WBitmap::Sign() const {
 }
 
 bool WBitmap::Create(int w, int h) {
-    Release();  // (a change of the pixels)
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
-    pix_.assign(size_t(w) * size_t(h), 0);
+    if (!CreateUnset(w, h)) return false;
+    std::fill(pix_.begin(), pix_.end(), uint16_t(0));
+    return true;
+}
+
+bool WBitmap::CreateUnset(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        Release();
+        return false;
+    }
+    // The pixels' room is kept: a bitmap made again and again (a bar cut to
+    // its value) takes no new memory while it is no larger than it was.
+    sign_.Changed();
+    share_.Set(0);
+    org_x_ = org_y_ = 0;
+    w_ = h_ = 0;
+    pix_.clear();
+    pix_.resize(size_t(w) * size_t(h));
     w_ = w;
     h_ = h;
     return true;

@@ -403,7 +403,9 @@ enum class MemberRead { Ok, Failed, Refused };
 // the bytes it is given, or fails): the first bytes as `head` asks for them,
 // each time it asks, then the rest once it admits the member.
 template <class Read>
-MemberRead ReadInSteps(size_t len, std::vector<uint8_t>& out, const WFile::HeadCheck& head, Read&& read) {
+// The buffer is not zeroed as it grows: each step reads every byte it adds,
+// or the read fails and the caller drops the buffer.
+MemberRead ReadInSteps(size_t len, UnfilledVector<uint8_t>& out, const WFile::HeadCheck& head, Read&& read) {
     size_t have = 0;
     while (head) {
         const size_t want = head(out.data(), have, len);
@@ -423,7 +425,7 @@ MemberRead ReadInSteps(size_t len, std::vector<uint8_t>& out, const WFile::HeadC
 // directory declares, taken before anything is inflated; the zip reader
 // inflates no further than it, and no further than `head` asks for until it
 // admits the member.
-MemberRead ReadMember(const std::string& path, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
+MemberRead ReadMember(const std::string& path, UnfilledVector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
                       const WFile::HeadCheck& head) {
     PHYSFS_File* f = PHYSFS_openRead(path.c_str());
     if (!f) return MemberRead::Failed;
@@ -448,8 +450,8 @@ MemberRead ReadMember(const std::string& path, std::vector<uint8_t>& out, size_t
 // Reads a whole regular file from disk, bounded by the member size limit and
 // by the size it has when it is opened; `admit` decides on that size and
 // `head` on the first bytes, as for a pack member.
-MemberRead ReadDiskFile(const std::string& path, std::vector<uint8_t>& out, size_t cap, const WFile::SizeCheck& admit,
-                        const WFile::HeadCheck& head) {
+MemberRead ReadDiskFile(const std::string& path, UnfilledVector<uint8_t>& out, size_t cap,
+                        const WFile::SizeCheck& admit, const WFile::HeadCheck& head) {
     if (!admit && !head)
         return ReadRegularFile(path.c_str(), cap, out) == FileReadStatus::Ok ? MemberRead::Ok : MemberRead::Failed;
     uint64_t size = 0;
@@ -673,7 +675,7 @@ bool WFile::Load(const char* member, std::vector<uint8_t>& out) {
         out.clear();
         return false;
     }
-    out = std::move(f.data_);
+    out.assign(f.data_.begin(), f.data_.end());
     return true;
 }
 

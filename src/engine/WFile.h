@@ -20,8 +20,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/UnfilledVector.h"
 
 class WFile {
 public:
@@ -114,10 +117,10 @@ public:
     size_t Tell() const { return pos_; }
     size_t GetSize() const { return data_.size(); }
     // The whole member as read by Open.
-    const std::vector<uint8_t>& Bytes() const { return data_; }
+    std::span<const uint8_t> Bytes() const { return data_; }
 
 private:
     bool is_open_ = false;
     size_t pos_ = 0;
-    std::vector<uint8_t> data_;
+    UnfilledVector<uint8_t> data_;  // (read into, not zeroed first)
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/WTypes.h"
+#include "platform/UnfilledVector.h"
 
 class WCanvas;
 class WBitmap;
@@ -296,10 +297,13 @@ public:
 protected:
     int w_ = 0, h_ = 0;
     int org_x_ = 0, org_y_ = 0;
-    std::vector<uint16_t> pix_;
-    PictureShare share_;  // of a picture decoded from a file
-    PixelsSign sign_;     // told by everything that writes pix_ (or an alpha bitmap's alphas)
+    UnfilledVector<uint16_t> pix_;  // written whole whenever it grows
+    PictureShare share_;            // of a picture decoded from a file
+    PixelsSign sign_;               // told by everything that writes pix_ (or an alpha bitmap's alphas)
     virtual uint64_t Sign() const;
+    // Create without the colour: w x h pixels the caller writes every one of
+    // before the bitmap is read or drawn.
+    bool CreateUnset(int w, int h);
 };
 
 // WAlphaBitmap: RGB565 pixels with an 8-bit alpha each. Drawn with mode 0 it
@@ -335,7 +339,7 @@ public:
     void DrawFunc(WCanvas& dst, int x, int y, int mode) const override;
 
 protected:
-    std::vector<uint8_t> alpha_;
+    UnfilledVector<uint8_t> alpha_;  // written whole whenever it grows
     uint64_t Sign() const override;
 };
 

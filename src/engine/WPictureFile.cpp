@@ -22,6 +22,7 @@
 #include "engine/WFile.h"
 #include "engine/WObject.h"
 #include "engine/WPictureFileJob.h"
+#include "platform/UnfilledVector.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ bool Probe(const uint8_t* b, size_t n, Kind& kind, uint64_t& pw, uint64_t& ph) {
 // TGA: our own decoder (colour-mapped, true-colour and grey, plain or
 // run-length), checking every read against the bytes given, since a cut
 // run-length stream must fail rather than decode into stale pixels.
-bool DecodeTga(const uint8_t* b, size_t n, std::vector<uint32_t>& argb, int& w, int& h) {
+bool DecodeTga(const uint8_t* b, size_t n, UnfilledVector<uint32_t>& argb, int& w, int& h) {
     if (n < 18) return false;
     const unsigned idLen = b[0], mapType = b[1], type = b[2];
     const unsigned mapFirst = Le16(b + 3), mapLen = Le16(b + 5), mapBits = b[7];
@@ -240,7 +241,10 @@ bool DecodeTga(const uint8_t* b, size_t n, std::vector<uint32_t>& argb, int& w, 
         return true;
     };
     const size_t total = size_t(w) * size_t(h);
-    argb.assign(total, 0);
+    // Not set first: the loop below places every one of the `total` pixels
+    // exactly once (a run never passes the end), or fails.
+    argb.clear();
+    argb.resize(total);
     // Pixels in file order, placed by the origin bits.
     const bool topDown = (desc & 0x20) != 0, rightToLeft = (desc & 0x10) != 0;
     auto place = [&](size_t k, uint32_t v) {
@@ -297,7 +301,7 @@ struct SdlThreadState {
 // Decodes into w x h ARGB pixels, row 0 at the top. false on failure.
 // `share` takes the picture's share of the budget (bytesPerPixel a pixel) first.
 // (A share the picture holds already, charged from its header, is kept.)
-bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>& argb, int& w, int& h,
+bool Decode(const void* bytes, size_t size, bool tgaOnly, UnfilledVector<uint32_t>& argb, int& w, int& h,
             PictureShare& share, size_t bytesPerPixel) {
     if (!bytes || size == 0 || size > kMaxPictureFile) return false;
     const auto* b = static_cast<const uint8_t*>(bytes);
@@ -337,7 +341,7 @@ bool Decode(const void* bytes, size_t size, bool tgaOnly, std::vector<uint32_t>&
     if (ok) {
         w = c->w;
         h = c->h;
-        argb.resize(size_t(w) * size_t(h));
+        argb.resize(size_t(w) * size_t(h));  // (every row copied whole below)
         for (int y = 0; y < h; ++y)
             std::memcpy(argb.data() + size_t(y) * size_t(w),
                         static_cast<const uint8_t*>(c->pixels) + size_t(y) * size_t(c->pitch), size_t(w) * 4);
@@ -589,13 +593,13 @@ bool WBitmap::Load(const void* bytes, size_t size) {
     sign_.Changed();
     w_ = h_ = 0;
     pix_.clear();
-    std::vector<uint32_t> argb;
+    UnfilledVector<uint32_t> argb;
     int w = 0, h = 0;
     if (!Decode(bytes, size, false, argb, w, h, share_, sizeof(uint16_t))) {
         share_.Set(0);
         return false;
     }
-    pix_.resize(argb.size());
+    pix_.resize(argb.size());  // (each pixel converted below)
     for (size_t i = 0; i < argb.size(); ++i) pix_[i] = To565(argb[i]);
     w_ = w;
     h_ = h;
@@ -607,13 +611,13 @@ bool WAlphaBitmap::LoadTGA(const void* bytes, size_t size) {
     w_ = h_ = 0;
     pix_.clear();
     alpha_.clear();
-    std::vector<uint32_t> argb;
+    UnfilledVector<uint32_t> argb;
     int w = 0, h = 0;
     if (!Decode(bytes, size, true, argb, w, h, share_, sizeof(uint16_t) + 1)) {
         share_.Set(0);
         return false;
     }
-    pix_.resize(argb.size());
+    pix_.resize(argb.size());  // (each pixel and alpha converted below)
     alpha_.resize(argb.size());
     for (size_t i = 0; i < argb.size(); ++i) {
         pix_[i] = To565(argb[i]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -81,7 +82,7 @@ void MenuAgreement::LoadText(const char* name) {
         text_box->ScrollToTop();
         return;
     }
-    const std::vector<uint8_t>& bytes = file.Bytes();
+    const std::span<const uint8_t> bytes = file.Bytes();
     std::string text(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kMaxTextBytes));
     text.resize(std::strlen(text.c_str()));  // a NUL inside ends the text
     GbkToDisplayInPlace(text.data());

@@ -263,6 +263,10 @@ FileReadStatus ReadRegularFile(const char* path, size_t cap, std::vector<uint8_t
     return ReadWhole(path, cap, out);
 }
 
+FileReadStatus ReadRegularFile(const char* path, size_t cap, UnfilledVector<uint8_t>& out) {
+    return ReadWhole(path, cap, out);
+}
+
 int OpenCheckedFile(const char* path, size_t cap, uint64_t* size, FileReadStatus* status) {
     FileReadStatus dummy;
     FileReadStatus& st = status ? *status : dummy;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/UnfilledVector.h"
+
 // The path with every '\' turned into '/'.
 std::string NativePath(const char* path);
 
@@ -46,6 +48,8 @@ FILE* OpenRegularFile(const char* path, FileReadStatus* status = nullptr);
 // Reads a whole regular file of at most `cap` bytes into `out` (cleared on failure).
 FileReadStatus ReadRegularFile(const char* path, size_t cap, std::string& out);
 FileReadStatus ReadRegularFile(const char* path, size_t cap, std::vector<uint8_t>& out);
+// (its bytes not zeroed before they are read into)
+FileReadStatus ReadRegularFile(const char* path, size_t cap, UnfilledVector<uint8_t>& out);
 // Checks without reading that `path` is a regular file of at most `cap` bytes
 // (for readers that hand the path on: pack mounts, modules).
 FileReadStatus CheckRegularFile(const char* path, size_t cap);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "core/Audio.h"
@@ -57,7 +58,7 @@ bool Blank(std::string_view line) { return line.find_first_not_of(" \t\r") == st
 std::string ReadTextMember(const std::string& name) {
     WFile f;
     if (f.Open(name.c_str()) != 0) return {};
-    const std::vector<uint8_t>& b = f.Bytes();
+    const std::span<const uint8_t> b = f.Bytes();
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
@@ -286,7 +287,7 @@ void GameMap::ReleaseLists() {
 namespace {
 
 // The required members: a size inside 50..700 x 50..500 and a whole body.
-bool GroundHeaderOk(const std::vector<uint8_t>& bytes, int* w, int* h) {
+bool GroundHeaderOk(std::span<const uint8_t> bytes, int* w, int* h) {
     MapFileReader r(bytes);
     *w = r.I32();
     *h = r.I32();
@@ -295,7 +296,7 @@ bool GroundHeaderOk(const std::vector<uint8_t>& bytes, int* w, int* h) {
     return r.Has(size_t(*w) * size_t(*h) * 4);
 }
 
-bool ObjectBodyOk(const std::vector<uint8_t>& bytes, int w, int h) {
+bool ObjectBodyOk(std::span<const uint8_t> bytes, int w, int h) {
     MapFileReader r(bytes);
     r.Skip(8);
     return r.Ok() && r.Has(size_t(w) * size_t(h) * 4);
@@ -379,7 +380,7 @@ bool GameMap::Load(const char* path) {
     return true;
 }
 
-bool GameMap::ReadBody(const std::vector<uint8_t>& bytes, bool ground) {
+bool GameMap::ReadBody(std::span<const uint8_t> bytes, bool ground) {
     MapFileReader r(bytes);
     r.Skip(8);
     for (int y = 0; y < tile_h; ++y)
@@ -393,7 +394,7 @@ bool GameMap::ReadBody(const std::vector<uint8_t>& bytes, bool ground) {
     return r.Ok();
 }
 
-void GameMap::ReadBlocks(const std::vector<uint8_t>& bytes) {
+void GameMap::ReadBlocks(std::span<const uint8_t> bytes) {
     const int masks = (walk_w + 14) / 15;
     MapFileReader r(bytes);
     r.Skip(8);
@@ -410,7 +411,7 @@ void GameMap::ReadBlocks(const std::vector<uint8_t>& bytes) {
     }
 }
 
-void GameMap::ReadByteGrid(const std::vector<uint8_t>& bytes, uint8_t* grid) {
+void GameMap::ReadByteGrid(std::span<const uint8_t> bytes, uint8_t* grid) {
     MapFileReader r(bytes);
     if (!r.Has(size_t(walk_w) * size_t(walk_h))) return;
     for (int y = 0; y < walk_h; ++y)

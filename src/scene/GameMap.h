@@ -24,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -206,9 +207,9 @@ private:
     std::atomic<uint32_t> objects_version_{0};
     void ClearList(CellList& list);
 
-    bool ReadBody(const std::vector<uint8_t>& bytes, bool ground);
-    void ReadBlocks(const std::vector<uint8_t>& bytes);
-    void ReadByteGrid(const std::vector<uint8_t>& bytes, uint8_t* grid);
+    bool ReadBody(std::span<const uint8_t> bytes, bool ground);
+    void ReadBlocks(std::span<const uint8_t> bytes);
+    void ReadByteGrid(std::span<const uint8_t> bytes, uint8_t* grid);
     void ReadAreaNames(const char* member);
     void ReadSounds(const std::string& text);
     void ReadWalkers(const std::string& text);

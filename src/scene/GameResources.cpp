@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/WObject.h"
@@ -68,6 +69,7 @@ struct LatePictures::Entry {
     std::unique_ptr<WPictureFileJob> job;
     WAlphaBitmap* first = nullptr;
     WAlphaBitmap* second = nullptr;
+    Landed landed;
 };
 
 LatePictures::LatePictures() = default;
@@ -89,7 +91,7 @@ void LatePictures::Drop(const WAlphaBitmap* target) {
     });
 }
 
-bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second) {
+bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second, Landed landed) {
     if (!path || !first) return false;
     std::vector<std::string> paths{path};
     if (!WPictureFileJob::IsLarge(paths)) return false;
@@ -97,29 +99,35 @@ bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first
     if (!job->StartTga(pack, std::move(paths), second != nullptr)) return false;
     first->Release();
     if (second) second->Release();
-    entries_.push_back({std::move(job), first, second});
+    entries_.push_back({std::move(job), first, second, std::move(landed)});
     return true;
 }
 
 bool LatePictures::Poll() {
-    bool handed = false;
-    std::erase_if(entries_, [&handed](Entry& e) {
+    // (told after the list is whole again: a hook may start or drop pictures)
+    std::vector<std::pair<Landed, bool>> told;
+    std::erase_if(entries_, [&told](Entry& e) {
         if (!e.job->Ready()) return false;
         std::vector<PictureLoad> results;
-        if (e.job->Take(*e.first, &results) >= 0) {
+        const bool loaded = e.job->Take(*e.first, &results) >= 0;
+        if (loaded) {
             if (e.second) e.job->TakeWorkCopy(*e.second);
         } else {
             ReportFirstPictureMember(e.job->Paths(), results);
         }
-        handed = true;
+        told.emplace_back(std::move(e.landed), loaded);
         return true;
     });
-    return handed;
+    for (auto& [landed, loaded] : told)
+        if (landed) landed(loaded);
+    return !told.empty();
 }
 
-bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, LatePictures* late, const char* pack) {
+bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, LatePictures* late, const char* pack,
+                  LatePictures::Landed landed) {
     if (!path) return false;
-    if (late && late->Start(pack, path, first ? first : second, first ? second : nullptr)) return true;
+    if (late && late->Start(pack, path, first ? first : second, first ? second : nullptr, std::move(landed)))
+        return true;
     bool ok = true;
     for (WAlphaBitmap* b : {first, second}) {
         if (!b) continue;
@@ -131,8 +139,13 @@ bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, L
     return ok;
 }
 
-void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour) {
-    if (LoadTgaTwice(path, &picture, nullptr)) return;
-    picture.Create(w, h);
-    picture.ClearColor(colour);
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour, LatePictures* late) {
+    const auto fill = [&picture, w, h, colour] {
+        picture.Create(w, h);
+        picture.ClearColor(colour);
+    };
+    const auto landed = [fill](bool loaded) {
+        if (!loaded) fill();
+    };
+    if (!LoadTgaTwice(path, &picture, nullptr, late, nullptr, landed)) fill();
 }

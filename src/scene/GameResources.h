@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,11 @@ class WPictureFileJob;
 // bitmaps must outlive the list, or be left by it first (Drop, Clear).
 class LatePictures {
 public:
+    // Told, by Poll, once a picture was handed over (true) or failed (false,
+    // its bitmaps left empty): what was made from the empty bitmaps meanwhile
+    // is made again.
+    using Landed = std::function<void(bool loaded)>;
+
     LatePictures();
     ~LatePictures();
     LatePictures(const LatePictures&) = delete;
@@ -31,7 +37,7 @@ public:
     // Starts the job for `path` (found in `pack`, held open while it runs;
     // null when the member's pack stays open anyway) when its picture is
     // large: true then, `first` and `second` (may be null) left empty.
-    bool Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second);
+    bool Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second, Landed landed = {});
     // Hands the pictures that are ready to their bitmaps (a failure noted in
     // the missing-data report); true when one was handed over.
     bool Poll();
@@ -50,13 +56,17 @@ private:
 // Loads a TGA member into each of `first` and `second` (`second` may be null;
 // WAlphaBitmap::LoadTGAMember, a failure noted in the missing-data report).
 // False, the one that failed left empty, when it cannot be loaded. With
-// `late`, a large picture is left to it (LatePictures::Start; true).
+// `late`, a large picture is left to it (LatePictures::Start, `landed` told
+// when it comes; true).
 bool LoadTgaTwice(const char* path, WAlphaBitmap* first, WAlphaBitmap* second, LatePictures* late = nullptr,
-                  const char* pack = nullptr);
+                  const char* pack = nullptr, LatePictures::Landed landed = {});
 
 // Loads an item picture; when the member cannot be read or decoded the picture
 // becomes w x h of one colour, so the map drawing always has something to show.
-void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour);
+// With `late` a large picture comes later (empty until then; the colour when
+// it fails).
+void LoadItemPicture(WAlphaBitmap& picture, const char* path, int w, int h, uint16_t colour,
+                     LatePictures* late = nullptr);
 
 // The digit fonts of the floating numbers: seven colours of four sizes each.
 struct NumberFonts {

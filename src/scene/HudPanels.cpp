@@ -80,24 +80,26 @@ void DrawPictureAlpha(WCanvas& c, const TcbImage* image, int x, int y, int alpha
 
 bool HasPicture(const TcbImage* image) { return image && image->HasPicture(); }
 
-// Cuts the work copy from the full picture: columns [0, width), every row.
+// Cuts the work copy from the full picture: columns [0, width), every row
+// (at most kBarCutMost of each).
 void CutWidth(WAlphaBitmap& work, const WAlphaBitmap& full, int width) {
     width = std::clamp(width, 0, full.GetW());
     if (width == 0) {
         work.Release();
         return;
     }
-    work.Create(full, 0, 0, width, full.GetH());
+    work.Create(full, 0, 0, std::min(width, kBarCutMost), std::min(full.GetH(), kBarCutMost));
 }
 
-// Cuts the work copy from the full picture: rows [gap, height), every column.
+// Cuts the work copy from the full picture: rows [gap, height), every column
+// (at most kBarCutMost of each).
 void CutFromRow(WAlphaBitmap& work, const WAlphaBitmap& full, int gap) {
     gap = std::clamp(gap, 0, full.GetH());
     if (gap >= full.GetH()) {
         work.Release();
         return;
     }
-    work.Create(full, 0, gap, full.GetW(), full.GetH());
+    work.Create(full, 0, gap, std::min(full.GetW(), kBarCutMost), std::min(full.GetH() - gap, kBarCutMost) + gap);
 }
 
 // The portrait model of a person: its face (as 10000 + face) when it has one,
@@ -508,7 +510,7 @@ void CutRoleBars(WinGame& game, int code) {
     const auto fillFromBottom = [](WAlphaBitmap& work, const WAlphaBitmap& full, int64_t cur, int64_t max) {
         const int h = full.GetH();
         if (cur > max) {
-            work.Create(full, 0, 0, full.GetW(), h);
+            CutFromRow(work, full, 0);
             return;
         }
         CutFromRow(work, full, int(h - int64_t(h) * std::max<int64_t>(cur, 0) / max));
@@ -524,7 +526,7 @@ void CutRoleBars(WinGame& game, int code) {
             if (role->max_vigour > 0 && role->vigour <= role->max_vigour)
                 fillFromBottom(work, full, role->vigour, role->max_vigour);
             else
-                work.Create(full, 0, 0, full.GetW(), full.GetH());
+                CutFromRow(work, full, 0);
         } else if (fromMana && role->max_mp > 0) {
             fillFromBottom(work, full, role->mp, role->max_mp);
         }

@@ -59,6 +59,11 @@ bool SectUsesVigour(const char* sect);
 int BarGap(int h, int64_t cur, int64_t max);
 // Width of a horizontal bar of width w showing cur of max, 0..w.
 int BarWidth(int w, int64_t cur, int64_t max);
+// A bar's work copy, cut from its picture to the value it shows, holds at
+// most this many pixels of it each way: the game's canvases are smaller, so
+// the rest would never show, and a huge bar picture costs a cut no more than
+// a small one.
+inline constexpr int kBarCutMost = 1024;
 
 // The panels; `game` gives the pictures, the caches and the flags.
 void DrawHudClock(WCanvas& canvas, std::time_t now);

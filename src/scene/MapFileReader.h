@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "net/RecordView.h"
@@ -12,7 +13,7 @@
 class MapFileReader {
 public:
     MapFileReader(const uint8_t* data, size_t size) : view_(data, size) {}
-    explicit MapFileReader(const std::vector<uint8_t>& bytes) : view_(bytes.data(), bytes.size()) {}
+    explicit MapFileReader(std::span<const uint8_t> bytes) : view_(bytes.data(), bytes.size()) {}
 
     size_t Size() const { return view_.Size(); }
     size_t Pos() const { return pos_; }

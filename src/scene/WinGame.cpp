@@ -298,26 +298,36 @@ void WinGame::SelectChannelEntry(int c) {
 }
 
 void WinGame::LoadPictures() {
-    // Each bar is read once and decoded into both of its pictures.
-    LoadTgaTwice("menu/main/hero_hp.tga", &bar_images[0], &bar_work[0]);
-    LoadTgaTwice("menu/main/hero_mp.tga", &bar_images[1], &bar_work[3]);
-    LoadTgaTwice("menu/main/team_hp.tga", &bar_images[2], &bar_work[1]);
-    LoadTgaTwice("menu/main/team_mp.tga", &bar_images[3], &bar_work[4]);
-    LoadTgaTwice("menu/main/lock_person_hp.tga", &bar_images[4], &bar_work[2]);
-    LoadTgaTwice("menu/main/hero_exp.tga", &bar_images[5], &bar_work[5]);
-    LoadTgaTwice("menu/main/maskround.tga", &mask_round, nullptr);
-    LoadTgaTwice("menu/main/yuanqiback.tga", &yuanqi_back[0], &yuanqi_back[1]);
-    LoadTgaTwice("menu/main/pet_hp.TGA", &pet_bars[0], &pet_bars[2]);
-    LoadTgaTwice("menu/main/pet_mp.TGA", &pet_bars[1], &pet_bars[3]);
-    LoadTgaTwice("menu/main/pet_hp.TGA", &pet_bars[4], &pet_bars[6]);
-    LoadTgaTwice("menu/main/pet_mp.TGA", &pet_bars[5], &pet_bars[7]);
+    // Each bar is read once and decoded into both of its pictures. A large
+    // picture is decoded off the frame loop and is empty (drawn as nothing)
+    // until it comes; then the work copies are cut again from it.
+    const struct {
+        const char* path;
+        WAlphaBitmap* full;
+        WAlphaBitmap* work;
+    } kPictures[] = {
+        {"menu/main/hero_hp.tga", &bar_images[0], &bar_work[0]},
+        {"menu/main/hero_mp.tga", &bar_images[1], &bar_work[3]},
+        {"menu/main/team_hp.tga", &bar_images[2], &bar_work[1]},
+        {"menu/main/team_mp.tga", &bar_images[3], &bar_work[4]},
+        {"menu/main/lock_person_hp.tga", &bar_images[4], &bar_work[2]},
+        {"menu/main/hero_exp.tga", &bar_images[5], &bar_work[5]},
+        {"menu/main/maskround.tga", &mask_round, nullptr},
+        {"menu/main/yuanqiback.tga", &yuanqi_back[0], &yuanqi_back[1]},
+        {"menu/main/pet_hp.TGA", &pet_bars[0], &pet_bars[2]},
+        {"menu/main/pet_mp.TGA", &pet_bars[1], &pet_bars[3]},
+        {"menu/main/pet_hp.TGA", &pet_bars[4], &pet_bars[6]},
+        {"menu/main/pet_mp.TGA", &pet_bars[5], &pet_bars[7]},
+    };
+    for (const auto& p : kPictures)
+        LoadTgaTwice(p.path, p.full, p.work, &late_pictures, kMainPack, [this](bool) { HudPictureLanded(); });
 
     if (mouse_trail_anim.Load("menu/share/mousetrack.tca") != 0) mouse_trail_anim.Release();
     mouse_trail.SetFrameCount(mouse_trail_anim.count);
 
-    LoadItemPicture(block_image, "item/block.tga", 48, 32, 0x7800);
-    LoadItemPicture(block2_image, "item/block2.tga", 48, 32, 0xF800);
-    LoadItemPicture(item_image, "item/item.tga", 64, 32, 0xF800);
+    LoadItemPicture(block_image, "item/block.tga", 48, 32, 0x7800, &late_pictures);
+    LoadItemPicture(block2_image, "item/block2.tga", 48, 32, 0xF800, &late_pictures);
+    LoadItemPicture(item_image, "item/item.tga", 64, 32, 0xF800, &late_pictures);
     if (forbid_icon.Load("menu/main/forbit.tcb") != 0) forbid_icon.Release();
 
     LoadMinimapPictures();

@@ -318,6 +318,9 @@ public:
     void DrawRoleFrame(WCanvas* canvas);
     // Recuts the hero's life, energy or experience bar after role attribute `code`.
     void UpdateRoleBars(int code);
+    // A HUD picture decoded off the frame loop came (or failed): the bars'
+    // work copies and the orb's wipe, made from it, are made again.
+    void HudPictureLanded();
 
     TcbImage level_icons[4];  // worth 1, 3, 9, 27
     int insignia_dirty = 0;   // a shown level changed: the next insignia row redraws

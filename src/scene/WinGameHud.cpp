@@ -226,3 +226,13 @@ void WinGame::DrawRoleFrame(WCanvas* canvas) {
 }
 
 void WinGame::UpdateRoleBars(int code) { CutRoleBars(*this, code); }
+
+void WinGame::HudPictureLanded() {
+    // The work copies came whole: cut as the role's values are (all its bars,
+    // as its full record does, and its experience).
+    for (const int code : {163, 164}) CutRoleBars(*this, code);
+    // The orb keeps its last wipe while its value stays: made again on the
+    // picture that came.
+    if (orb_mode == 1) ClockWipeGrey(&yuanqi_back[1], &yuanqi_back[0], hud_state.orb_angle + 1, 1);
+    redraw = 1;
+}

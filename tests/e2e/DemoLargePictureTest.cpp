@@ -1,6 +1,7 @@
 // A large picture in the data (within the limits a picture may have) does not
 // freeze the frames: with a 4000 x 4000 picture in a pack (the town's minimap,
-// the grass's ground sheet, the skill window's picture) entering the world keeps every
+// the grass's ground sheet, the skill window's picture, the game screen's own
+// bars and marker) entering the world keeps every
 // frame of the loop within a bound of processor time, and the picture is
 // shown once it is ready. The picture lands while a compared frame is drawn,
 // after the check's copy of the process was made: the frame the player gets is
@@ -23,6 +24,8 @@
 #include "engine/WPictureFileJob.h"
 #include "engine/WScreenshot.h"
 #include "scene/GroundTiles.h"
+#include "scene/HudPanels.h"
+#include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FrameTimeScale.h"
 #include "support/LandingGate.h"
@@ -52,13 +55,19 @@ std::vector<std::string> MemberNames(const std::string& zip) {
 
 constexpr int kSide = 4000;
 constexpr uint32_t kColour = 0x20C040;  // the picture's one colour, 0xRRGGBB
-// The colour as the client holds it (RGB565).
-constexpr uint16_t kShown = uint16_t(((kColour >> 8) & 0xF800) | ((kColour >> 5) & 0x07E0) | ((kColour >> 3) & 0x1F));
+// A colour as the client holds it (RGB565).
+constexpr uint16_t Rgb565(uint32_t c) {
+    return uint16_t(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x1F));
+}
+constexpr uint16_t kShown = Rgb565(kColour);
+// A picture under the HUD's white texts takes a dark colour, so that they
+// stay readable on it.
+constexpr uint32_t kDarkColour = 0x183018;
 
 // Where the large picture goes and how it is seen to show.
 struct LargePictureCase {
     const char* name;
-    const char* pack;     // rebuilt with the picture
+    const char* pack;     // rebuilt with the picture (null: the member is a loose file)
     const char* member;   // the picture's member (a true-colour TGA, whatever its name says)
     const char* dropped;  // members of the pack ending so are left out (they would be read instead), or null
     char alt_key;         // pressed with Alt once in the world (0: none)
@@ -66,6 +75,7 @@ struct LargePictureCase {
     bool (*came)(const WinGame& game);
     // It shows as the player sees it.
     void (*shows)(const WinGame& game, const std::vector<uint16_t>& frame);
+    uint32_t colour = kColour;  // the picture's one colour
 };
 
 void PrintTo(const LargePictureCase& c, std::ostream* os) { *os << c.name; }
@@ -79,7 +89,9 @@ std::vector<uint16_t> LastFrame() {
 }
 
 // Presented pixels of the picture's colour.
-size_t Shown(const std::vector<uint16_t>& frame) { return size_t(std::count(frame.begin(), frame.end(), kShown)); }
+size_t Shown(const std::vector<uint16_t>& frame, uint16_t shown = kShown) {
+    return size_t(std::count(frame.begin(), frame.end(), shown));
+}
 
 const LargePictureCase kLargePictureCases[] = {
     {"Minimap", "map/001.dat", "map/001/001.bmp", ".tcb", 0,
@@ -108,6 +120,44 @@ const LargePictureCase kLargePictureCases[] = {
          EXPECT_EQ(picture.Pixels()[size_t(kSide / 2) * size_t(kSide) + size_t(kSide / 2)], kShown);
          EXPECT_EQ(picture.AlphaAt(kSide / 2, kSide / 2), 255);
      }},
+    // The game screen's own pictures, loaded as the world is entered: the
+    // hero's bars are drawn from work copies cut to the role's values, which
+    // came before the picture did (the hero enters with life and experience
+    // short of full).
+    {"HeroLifeBar", "menu/main.dat", "menu/main/hero_hp.tga", nullptr, 0,
+     [](const WinGame& game) { return game.bar_images[0].GetW() == kSide; },
+     [](const WinGame& game, const std::vector<uint16_t>&) {
+         ASSERT_NE(g_roleAttr, nullptr);
+         const RoleAttr& role = *g_roleAttr;
+         ASSERT_LT(role.hp, role.max_hp) << "the hero's life is full: the cut shows nothing";
+         // (a cut holds at most kBarCutMost of the picture each way)
+         const WAlphaBitmap& work = game.bar_work[0];
+         EXPECT_EQ(work.GetW(), std::min(kSide, kBarCutMost));
+         EXPECT_EQ(work.GetH(), std::min(int(int64_t(kSide) * role.hp / role.max_hp), kBarCutMost))
+             << "the life bar's cut";
+         ASSERT_TRUE(work.IsValid());
+         EXPECT_EQ(work.Pixels()[0], kShown);
+     }},
+    {"HeroExperienceBar", "menu/main.dat", "menu/main/hero_exp.tga", nullptr, 0,
+     [](const WinGame& game) { return game.bar_images[5].GetW() == kSide; },
+     [](const WinGame& game, const std::vector<uint16_t>& frame) {
+         ASSERT_NE(g_roleAttr, nullptr);
+         const RoleAttr& role = *g_roleAttr;
+         ASSERT_LT(role.exp, role.next_level_exp) << "the hero's experience is full: the cut shows nothing";
+         EXPECT_EQ(game.bar_work[5].GetW(), std::min(int(int64_t(kSide) * role.exp / role.next_level_exp), kBarCutMost))
+             << "the experience bar's cut";
+         // The bar is drawn on the role panel.
+         EXPECT_GT(Shown(frame, Rgb565(kDarkColour)), size_t(5000));
+     },
+     kDarkColour},
+    // The map's marker of tile labels (a loose file).
+    {"ItemMarker", nullptr, "item/item.tga", nullptr, 0,
+     [](const WinGame& game) { return game.item_image.GetW() == kSide; },
+     [](const WinGame& game, const std::vector<uint16_t>&) {
+         const WAlphaBitmap& picture = game.item_image;
+         ASSERT_EQ(picture.GetH(), kSide);
+         EXPECT_EQ(picture.Pixels()[size_t(kSide / 2) * size_t(kSide) + size_t(kSide / 2)], kShown);
+     }},
 };
 
 // The picture job's worker is held by the gate until a compared frame's copy
@@ -126,6 +176,11 @@ protected:
     // its member.
     void BeforeStart() override {
         const LargePictureCase& c = GetParam();
+        if (!c.pack) {
+            const std::vector<uint8_t> tga = LargeTga(c.colour);
+            WriteFile(c.member, std::string(tga.begin(), tga.end()));
+            return;
+        }
         const std::string pack = c.pack;
         const std::string whole = ReadFile(pack);
         ASSERT_TRUE(WFile::OpenDataFile(pack.c_str()));
@@ -139,6 +194,12 @@ protected:
             ASSERT_TRUE(zip.Add(name, bytes));
         }
         WFile::CloseDataFile(pack.c_str());
+        ASSERT_TRUE(zip.Add(c.member, LargeTga(c.colour), ZipWriter::Method::Deflate));
+        ASSERT_TRUE(zip.WriteFile(dir() + "/" + c.pack));
+    }
+
+    // A true-colour TGA of kSide x kSide in `colour`.
+    static std::vector<uint8_t> LargeTga(uint32_t colour) {
         std::vector<uint8_t> tga(18 + size_t(kSide) * kSide * 3);
         tga[2] = 2;  // true colour, plain
         tga[12] = uint8_t(kSide), tga[13] = uint8_t(kSide >> 8);
@@ -146,10 +207,9 @@ protected:
         tga[16] = 24;
         tga[17] = 0x20;
         for (size_t p = 18; p < tga.size(); p += 3) {
-            tga[p] = uint8_t(kColour), tga[p + 1] = uint8_t(kColour >> 8), tga[p + 2] = uint8_t(kColour >> 16);
+            tga[p] = uint8_t(colour), tga[p + 1] = uint8_t(colour >> 8), tga[p + 2] = uint8_t(colour >> 16);
         }
-        ASSERT_TRUE(zip.Add(c.member, tga, ZipWriter::Method::Deflate));
-        ASSERT_TRUE(zip.WriteFile(dir() + "/" + c.pack));
+        return tga;
     }
 };
 

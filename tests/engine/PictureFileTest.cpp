@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -277,6 +278,77 @@ TEST(PictureFile, CutAndCorruptedPngAreRefusedAtOnce) {
         EXPECT_FALSE(b.Load(c.bytes.data(), c.bytes.size()));
         EXPECT_FALSE(b.IsValid());
     }
+}
+
+// A bitmap keeps its buffers' room from one picture to the next, and a
+// decode leaves them unset until it writes them: a picture decoded where
+// another was shows its own pixels and alphas only, and one that fails (a
+// run-length stream cut short) shows nothing, whether read from memory or
+// from a pack member.
+TEST(PictureFile, APictureDecodedWhereAnotherWasShowsNothingOfIt) {
+    const Picture other = {{0x0F0F0F, 0x1E1E1E, 0x2D2D2D}, {0x3C3C3C, 0x4B4B4B, 0x5A5A5A}};
+    const std::vector<std::vector<uint8_t>> otherAlpha = {{7, 7, 7}, {7, 7, 7}};
+    const std::vector<std::vector<uint8_t>> alpha = {{0, 128, 255}, {1, 2, 254}};
+    const Bytes before = MakeTga(other, &otherAlpha, false, false);
+    Bytes cutRle = MakeTga(kPicture, nullptr, false, true);
+    cutRle.resize(cutRle.size() - 6);  // past the header's least size, short of its last pixels
+    SDL_Surface* s = MakeSurface(3, 2, [](int x, int y) { return kPicture[size_t(y)][size_t(x)]; });
+    ASSERT_NE(s, nullptr);
+    const Bytes png = Save(s, false);
+    SDL_FreeSurface(s);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool tga, loads;
+        const std::vector<std::vector<uint8_t>>* alpha;
+    } cases[] = {
+        {"tga", MakeTga(kPicture, nullptr, false, false), true, true, nullptr},
+        {"tga top-down with alpha", MakeTga(kPicture, &alpha, true, false), true, true, &alpha},
+        {"run-length tga", MakeTga(kPicture, nullptr, false, true), true, true, nullptr},
+        {"bmp", MakeBmp(kPicture), false, true, nullptr},
+        {"png", png, false, true, nullptr},
+        {"run-length tga cut short", cutRle, true, false, nullptr},
+    };
+    ZipWriter zip;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(zip.Add("stale/" + std::to_string(i), cases[i].bytes, ZipWriter::Method::Store));
+    const Bytes archive = zip.Finish();
+    ASSERT_TRUE(WFile::OpenDataFileFromMemory("stale.dat", archive.data(), archive.size()));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string member = "stale/" + std::to_string(i);
+        for (const bool fromPack : {false, true}) {
+            SCOPED_TRACE(fromPack ? "pack member" : "memory");
+            WBitmap plain;
+            ASSERT_TRUE(plain.Load(before.data(), before.size()));
+            const bool loaded = fromPack ? plain.LoadMember(member.c_str()) == PictureLoad::Ok
+                                         : plain.Load(c.bytes.data(), c.bytes.size());
+            EXPECT_EQ(loaded, c.loads);
+            if (c.loads)
+                ExpectPicture(plain, kPicture);
+            else
+                EXPECT_FALSE(plain.IsValid());
+        }
+        if (!c.tga) continue;
+        for (const bool fromPack : {false, true}) {
+            SCOPED_TRACE(fromPack ? "alpha, pack member" : "alpha, memory");
+            WAlphaBitmap a;
+            ASSERT_TRUE(a.LoadTGA(before.data(), before.size()));
+            const bool loaded = fromPack ? a.LoadTGAMember(member.c_str()) == PictureLoad::Ok
+                                         : a.LoadTGA(c.bytes.data(), c.bytes.size());
+            EXPECT_EQ(loaded, c.loads);
+            if (!c.loads) {
+                EXPECT_FALSE(a.IsValid());
+                continue;
+            }
+            ExpectPicture(a, kPicture);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_EQ(a.AlphaAt(x, y), c.alpha ? (*c.alpha)[size_t(y)][size_t(x)] : 255) << x << "," << y;
+        }
+    }
+    WFile::CloseDataFile("stale.dat");
 }
 
 }  // namespace

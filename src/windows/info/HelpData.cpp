@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include "core/MissingData.h"
@@ -67,7 +68,7 @@ bool LoadInverted(const char* path, size_t limit, std::string& out) {
         ReportMissingData(path);
         return false;
     }
-    const std::vector<uint8_t>& bytes = file.Bytes();
+    const std::span<const uint8_t> bytes = file.Bytes();
     const size_t n = bytes.size() < limit ? bytes.size() : limit;
     out.assign(reinterpret_cast<const char*>(bytes.data()), n);
     InvertBytes(reinterpret_cast<uint8_t*>(out.data()), out.size());
