@@ -200,9 +200,9 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
 INSTANTIATE_TEST_SUITE_P(Pictures, DemoLargePictureTest, ::testing::ValuesIn(kLargePictureCases),
                          [](const ::testing::TestParamInfo<LargePictureCase>& info) { return info.param.name; });
 
-// The picture workers begin their decodes once the world is left (held till
+// The picture workers begin their decodes once the player leaves (held till
 // then, a bounded time): the decodes run while the game goes.
-std::atomic<bool> g_worldLeft{false};
+std::atomic<bool> g_leaving{false};
 std::atomic<int> g_begun{0};  // decodes begun
 
 // Every case's pack is rebuilt with its large picture; the client's end
@@ -221,37 +221,35 @@ protected:
     }
     void TearDown() override {
         WPictureFileJob::SetBeginHook(nullptr);
-        g_worldLeft = true;  // (a worker still held goes on)
+        g_leaving = true;  // (a worker still held goes on)
         LargePictureFixture::TearDown();
         EXPECT_EQ(thread_count::Settled(), threads_before_) << "threads left running after the client's end";
     }
     int threads_before_ = 0;
 };
 
-void BeginOnceTheWorldIsLeft() {
+void BeginOnceThePlayerLeaves() {
     ++g_begun;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!g_worldLeft.load() && std::chrono::steady_clock::now() < deadline)
+    while (!g_leaving.load() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST_F(DemoLeavingLargePicturesTest, LeavingTheWorldWhileTheyDecodeKeepsEveryFrameShortAndEndsTheDecodes) {
-    g_worldLeft = false;
+    g_leaving = false;
     g_begun = 0;
-    WPictureFileJob::SetBeginHook(&BeginOnceTheWorldIsLeft);
+    WPictureFileJob::SetBeginHook(&BeginOnceThePlayerLeaves);
     ASSERT_NO_FATAL_FAILURE(EnterWorld());
     for (const LargePictureCase& c : kLargePictureCases)
         if (c.alt_key) AltKey(c.alt_key), AltKey(c.alt_key);  // the window opened (its picture asked for) and closed
     ASSERT_TRUE(FramesUntil([] { return WPictureFileJob::WorkLeft() == std::size(kLargePictureCases); }))
         << WPictureFileJob::WorkLeft() << " of the large pictures are being decoded";
     EXPECT_LE(g_begun.load(), kPictureWorkers) << "decodes run at once";
-    // The player leaves: Esc, the quit dialog's way back to the server list;
-    // the game goes at the start of the frame after the one that hid it.
+    // The player leaves (Esc, the quit dialog's way back to the server list)
+    // as the decodes begin.
     double worst = 0;
-    frame_ms = [&worst](double ms) {
-        worst = std::max(worst, ms);
-        if (!g_game || !g_game->IsShown()) g_worldLeft = true;
-    };
+    frame_ms = [&worst](double ms) { worst = std::max(worst, ms); };
+    g_leaving = true;
     ASSERT_NO_FATAL_FAILURE(LogOut());
     ASSERT_TRUE(FramesUntil([] { return g_game == nullptr; })) << "the game object was not freed after play";
     // The decodes were given up as it went: each read stops within a step of
