@@ -34,6 +34,7 @@
 #include "core/TextTable.h"
 #include "engine/WFile.h"
 #include "engine/WFont.h"
+#include "engine/WPictureFileJob.h"
 #include "engine/WScreenshot.h"
 #include "engine/WSound.h"
 #include "frontend/FrontEndScreens.h"
@@ -52,6 +53,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgramDir.h"
 #include "platform/Random.h"
+#include "platform/ThreadReaper.h"
 #include "platform/WritableDir.h"
 #include "records/HandleServerMsg.h"
 #include "scene/AmbientCreatures.h"
@@ -519,10 +521,10 @@ namespace {
 bool g_worldLeft = false;
 // The heap's trim, on a thread of its own: after play it hands thousands of
 // free pieces back to the system, each a call that waits on every processor the
-// program ran on, for longer than a frame may take. One at a time; joined
-// before the next and at the end.
+// program ran on, for longer than a frame may take. The last one started is
+// joined at the end; one before it, by the reaper.
 std::thread g_trimmer;
-std::atomic<bool> g_trimming{false};
+std::atomic<int> g_trimming{0};  // trims running
 // The trim waits for the end of the first frame after play (which frees what
 // the screens it shows decode and lay out), so that those pieces go back too.
 bool g_trimAtNextFrame = false;
@@ -550,11 +552,12 @@ void DrainThreadCache() {
 
 void TrimHeapAside() {
 #if defined(__GLIBC__)
-    if (g_trimmer.joinable()) g_trimmer.join();
-    g_trimming.store(true);
+    // A trim still running ends by itself: the frame does not wait for it.
+    ReapThread(std::move(g_trimmer));
+    g_trimming.fetch_add(1);
     g_trimmer = std::thread([] {
         malloc_trim(0);  // the world's and the game's pages go back to the system
-        g_trimming.store(false);
+        g_trimming.fetch_sub(1);
     });
 #endif
 }
@@ -667,11 +670,23 @@ void FreeGameObjectIfLeft() {
     g_trimAtNextFrame = true;
 }
 
-bool HeapTrimRunning() { return g_trimAtNextFrame || g_trimming.load(); }
+bool HeapTrimRunning() { return g_trimAtNextFrame || g_trimming.load() > 0; }
+
+namespace {
+// The picture workers and the threads handed to the reaper end with the
+// client (after the objects they worked for).
+void EndThreadsLeft() {
+    WPictureFileJob::StopWorkers();
+    JoinReapedThreads();
+}
+}  // namespace
 
 void EndClient() {
     JoinTrimmer();
-    if (!g_app) return;
+    if (!g_app) {
+        EndThreadsLeft();
+        return;
+    }
     WShowCursor(true);
     g_app->cursor_shown = 1;
     FreeGlobalObjects();
@@ -680,4 +695,5 @@ void EndClient() {
     RemoveClientHooks();
     StopProfileWriter();
     ReleaseInstanceLock();
+    EndThreadsLeft();
 }

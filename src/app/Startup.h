@@ -78,7 +78,7 @@ void ReleaseGameObjectAfterPlay();
 // was made and the game screen is hidden. The heap's freed pages then go
 // back to the system on a thread of its own (on a large heap that takes longer
 // than a frame may), started at the next frame's start (after the first frame
-// past play), joined before the next trim and by EndClient.
+// past play), joined off the frame loop (ThreadReaper.h) and by EndClient.
 void FreeGameObjectIfLeft();
 // Whether that trim is still to come or running (tests that read the resident
 // size wait for its end).

@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
+
+#include "engine/WCanvasCopySpent.h"
 
 namespace {
 
@@ -34,11 +37,19 @@ std::vector<Registered>& Registry() {
 uint64_t g_registered = 0;
 bool g_inCopy = false;
 
-int64_t NowMs() {
+int64_t NowNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+int64_t NowMs() { return NowNs() / 1000000; }
+
+// The wall time this process spent on copies (wcanvas_copy::SpentNs).
+std::atomic<uint64_t> g_spentNs{0};
+struct Spending {
+    int64_t from = NowNs();
+    ~Spending() { g_spentNs.fetch_add(uint64_t(NowNs() - from), std::memory_order_relaxed); }
+};
 
 void Describe(int status, wcanvas_copy::Ended* ended) {
     if (WIFSIGNALED(status)) ended->signal = WTERMSIG(status);
@@ -81,6 +92,7 @@ bool Supported() {
 bool InCopy() { return g_inCopy; }
 
 pid_t Fork() {
+    Spending spending;
     std::unique_lock<std::mutex> guard(RegistryMutex());
     std::vector<Registered> order = Registry();
     std::sort(order.begin(), order.end(), [](const Registered& a, const Registered& b) {
@@ -105,7 +117,10 @@ void Abandon(pid_t pid) {
 
 }  // namespace
 
+uint64_t SpentNs() { return g_spentNs.load(std::memory_order_relaxed); }
+
 Ended Wait(pid_t pid, int deadline_ms) {
+    Spending spending;
     Ended ended;
     if (pid <= 0) return ended;
     const int64_t until = NowMs() + deadline_ms;

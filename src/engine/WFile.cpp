@@ -1,5 +1,6 @@
 #include "engine/WFile.h"
 
+#include "engine/WorkCancel.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDir.h"
 
@@ -417,7 +418,16 @@ MemberRead ReadInSteps(size_t len, UnfilledVector<uint8_t>& out, const WFile::He
         have = to;
     }
     out.resize(len);
-    return len == have || read(out.data() + have, len - have) ? MemberRead::Ok : MemberRead::Failed;
+    // The rest in steps, so that a read given up (a picture nobody waits for
+    // any more) stops after a step of inflating, not after the whole member.
+    constexpr size_t kStep = size_t(1) << 20;
+    while (have < len) {
+        if (WorkCancelled()) return MemberRead::Failed;
+        const size_t n = std::min(kStep, len - have);
+        if (!read(out.data() + have, n)) return MemberRead::Failed;
+        have += n;
+    }
+    return MemberRead::Ok;
 }
 
 // Reads a whole pack member (`path` in the PhysicsFS tree) without the lock:

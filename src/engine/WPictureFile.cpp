@@ -22,6 +22,7 @@
 #include "engine/WFile.h"
 #include "engine/WObject.h"
 #include "engine/WPictureFileJob.h"
+#include "engine/WorkCancel.h"
 #include "platform/UnfilledVector.h"
 
 namespace {
@@ -253,8 +254,12 @@ bool DecodeTga(const uint8_t* b, size_t n, UnfilledVector<uint32_t>& argb, int& 
         size_t x = rightToLeft ? size_t(w) - 1 - fx : fx;
         argb[y * size_t(w) + x] = v;
     };
-    size_t k = 0;
+    size_t k = 0, look = 0;
     while (k < total) {
+        if (k >= look) {  // a decode given up stops within a row
+            if (WorkCancelled()) return false;
+            look = k + size_t(w);
+        }
         if (!rle) {
             if (at > n || n - at < pb) return false;
             uint32_t v;
@@ -481,102 +486,6 @@ void WAlphaBitmap::TakePicture(WAlphaBitmap& from) {
     WBitmap::TakePicture(from);
     from.alpha_.clear();
     from.alpha_.shrink_to_fit();
-}
-
-namespace {
-std::atomic<void (*)(bool)> g_finishHook{nullptr};
-}  // namespace
-
-void WPictureFileJob::SetFinishHook(void (*hook)(bool published)) {
-    g_finishHook.store(hook, std::memory_order_release);
-}
-
-WPictureFileJob::~WPictureFileJob() {
-    Cancel();
-    Finish();
-}
-
-bool WPictureFileJob::Start(const char* pack, std::vector<std::string> paths, bool workCopy) {
-    return Begin(pack, std::move(paths), workCopy, false);
-}
-
-bool WPictureFileJob::StartTga(const char* pack, std::vector<std::string> paths, bool workCopy) {
-    return Begin(pack, std::move(paths), workCopy, true);
-}
-
-bool WPictureFileJob::IsLarge(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        if (!WFile::Exists(path.c_str())) continue;
-        uint64_t w = 0, h = 0;
-        return WBitmap::MemberPictureSize(path.c_str(), w, h) && w * h > kLargePicturePixels;
-    }
-    return false;
-}
-
-bool WPictureFileJob::Begin(const char* pack, std::vector<std::string> paths, bool workCopy, bool tga) {
-    if (worker_.joinable()) return false;
-    Finish();
-    pack_ = pack && *pack && WFile::OpenDataFile(pack) ? pack : "";
-    paths_ = std::move(paths);
-    results_.assign(paths_.size(), PictureLoad::NotFound);
-    loaded_ = -1;
-    work_copy_ = workCopy;
-    tga_ = tga;
-    copy_.Release();
-    tga_copy_.Release();
-    done_.store(false);
-    cancel_.store(false);
-    try {
-        // Until done_ is set only the worker touches the pictures, the copies,
-        // the results and loaded_; Take reads them after the join.
-        worker_ = std::thread([this] {
-            for (size_t i = 0; i < paths_.size() && !cancel_.load(std::memory_order_relaxed); ++i) {
-                const char* path = paths_[i].c_str();
-                results_[i] = tga_ ? tga_picture_.LoadTGAMember(path) : picture_.LoadMember(path);
-                if (results_[i] != PictureLoad::Ok) continue;
-                loaded_ = int(i);
-                if (!work_copy_) break;
-                if (tga_)
-                    tga_copy_.Create(tga_picture_, 0, 0, tga_picture_.GetW(), tga_picture_.GetH());
-                else if (copy_.Create(picture_.GetW(), picture_.GetH()))
-                    copy_.Paint(picture_, 0, 0);
-                break;
-            }
-            void (*hook)(bool) = g_finishHook.load(std::memory_order_acquire);
-            if (hook) hook(false);
-            done_.store(true, std::memory_order_release);  // the picture and the results are complete
-            if (hook) hook(true);
-        });
-    } catch (const std::system_error&) {
-        Finish();
-        return false;
-    }
-    return true;
-}
-
-void WPictureFileJob::Finish() {
-    if (worker_.joinable()) worker_.join();
-    if (!pack_.empty()) WFile::CloseDataFile(pack_.c_str());
-    pack_.clear();
-}
-
-int WPictureFileJob::TakeResults(std::vector<PictureLoad>* results) {
-    if (results) *results = results_;
-    const int loaded = loaded_;
-    loaded_ = -1;
-    return loaded;
-}
-
-int WPictureFileJob::Take(WBitmap& into, std::vector<PictureLoad>* results) {
-    Finish();
-    into.TakePicture(picture_);
-    return TakeResults(results);
-}
-
-int WPictureFileJob::Take(WAlphaBitmap& into, std::vector<PictureLoad>* results) {
-    Finish();
-    into.TakePicture(tga_picture_);
-    return TakeResults(results);
 }
 
 PictureLoad WAlphaBitmap::LoadTGAMember(const char* path) {

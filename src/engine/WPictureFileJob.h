@@ -1,25 +1,31 @@
 // WPictureFileJob: a large picture file read from its data member and decoded
-// on a worker thread of its own, so that the frame loop goes on while it is
-// (a 4000 x 4000 picture takes a second or more). The thread that starts the
-// job polls Ready between frames and takes the picture once it is (never
-// while a frame is drawn: see WinGame::TakeFinishedPictures). A job decodes
-// a plain picture (WBitmap::LoadMember, Start) or a TGA with its alpha
+// off the frame loop, so that the frame loop goes on while it is (a 4000 x
+// 4000 picture takes a second or more). The thread that starts the job polls
+// Ready between frames and takes the picture once it is (never while a frame
+// is drawn: see WinGame::TakeFinishedPictures). A job decodes a plain picture
+// (WBitmap::LoadMember, Start) or a TGA with its alpha
 // (WAlphaBitmap::LoadTGAMember, StartTga).
 //
-// The job holds its pack open (counted) from Start until it goes, so the
-// member stays there while the worker reads it. The worker is always joined:
-// by Take, or by the destructor (which waits for a picture being decoded;
-// Cancel lets it skip the members it has not begun).
+// The jobs share a few picture workers (kPictureWorkers): a job waits in line
+// until one is free. Its pack is held open (counted) from Start until its
+// worker is done with it. A job that goes before its picture was taken never
+// waits: it is given up (the read and the decode look at that inside their
+// loops, WorkCancel.h) and its worker lets go of what it made.
 #pragma once
-#include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/WObject.h"
 
 // Pictures of more pixels than this are worth a worker (WBitmap::MemberPictureSize tells).
 constexpr uint64_t kLargePicturePixels = uint64_t(1) << 20;
+// Workers that decode pictures at once; the other jobs wait in line. A decode
+// holds its member's bytes and its pixels twice over (a 4000 x 4000 TGA: 48 MiB
+// read, 64 MiB decoded, 32 MiB handed over): two keep that under half a
+// gigabyte whatever a world asks for, and leave the other processors of a
+// small machine to the frame loop and the ground's render thread.
+constexpr int kPictureWorkers = 2;
 
 class WPictureFileJob {
 public:
@@ -28,11 +34,12 @@ public:
     WPictureFileJob(const WPictureFileJob&) = delete;
     WPictureFileJob& operator=(const WPictureFileJob&) = delete;
 
-    // Opens `pack` (may be null or empty: none) and starts the worker, which
-    // loads the first of `paths` that loads (WBitmap::LoadMember). With
-    // `workCopy` it also makes a copy of the picture for the caller to paint
-    // on (TakeWorkCopy), so that no frame makes one that large. false when a
-    // job runs already or the thread cannot be made.
+    // Opens `pack` (may be null or empty: none) and puts the job in line for
+    // a worker, which loads the first of `paths` that loads
+    // (WBitmap::LoadMember). With `workCopy` it also makes a copy of the
+    // picture for the caller to paint on (TakeWorkCopy), so that no frame
+    // makes one that large. false when a job runs already or no worker can
+    // be made.
     bool Start(const char* pack, std::vector<std::string> paths, bool workCopy = false);
     // The same for a TGA with its alpha (WAlphaBitmap::LoadTGAMember), taken
     // with the WAlphaBitmap forms of Take and TakeWorkCopy.
@@ -41,11 +48,12 @@ public:
     // states a picture of more than kLargePicturePixels in its header.
     static bool IsLarge(const std::vector<std::string>& paths);
     // Started and not yet taken.
-    bool Running() const { return worker_.joinable(); }
-    // The worker has finished (Take will not wait).
-    bool Ready() const { return done_.load(std::memory_order_acquire); }
-    // The paths not yet begun are skipped.
-    void Cancel() { cancel_.store(true, std::memory_order_relaxed); }
+    bool Running() const { return work_ != nullptr; }
+    // Running, and the worker has finished (Take will not wait).
+    bool Ready() const;
+    // The job is given up: its worker stops within a step of its read or a
+    // row of its decode, and skips the paths not begun.
+    void Cancel();
     // Waits for the worker, hands the picture to `into` (left empty when none
     // loaded) and gives the index of the path that loaded, or -1. `results`
     // receives each path's outcome in order (those not tried: NotFound).
@@ -62,19 +70,30 @@ public:
     // and with true just after (null: none), so that a test can choose the
     // moment a picture lands.
     static void SetFinishHook(void (*hook)(bool published));
+    // Tests: every worker calls `hook` as it begins a job (null: none), so
+    // that a test can choose the moment a decode runs.
+    static void SetBeginHook(void (*hook)());
+    // Ends the picture workers once they are done with the job each has
+    // begun (given up), the jobs in line given up too: the client's end.
+    // The next job starts them again.
+    static void StopWorkers();
+    // Jobs in line or being worked on (a job given up counts until its
+    // worker is done with it).
+    static size_t WorkLeft();
+
+    struct Work;  // what a worker reads and writes (WPictureFileJob.cpp)
 
 private:
     bool Begin(const char* pack, std::vector<std::string> paths, bool workCopy, bool tga);
-    void Finish();
-    int TakeResults(std::vector<PictureLoad>* results);
+    // The work's results become the job's (none: those it has), handed to `results`.
+    int TakeResults(Work* work, std::vector<PictureLoad>* results);
+    // Waits for the worker (at once once Ready) and lets go of the work.
+    std::shared_ptr<Work> Finish();
 
-    std::string pack_;
+    std::shared_ptr<Work> work_;
     std::vector<std::string> paths_;
     std::vector<PictureLoad> results_;
-    WBitmap picture_, copy_;
-    WAlphaBitmap tga_picture_, tga_copy_;
-    bool work_copy_ = false, tga_ = false;
+    WBitmap copy_;
+    WAlphaBitmap tga_copy_;
     int loaded_ = -1;
-    std::atomic<bool> done_{false}, cancel_{false};
-    std::thread worker_;
 };

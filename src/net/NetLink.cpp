@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/ProgramDir.h"
+#include "platform/ThreadReaper.h"
 
 NetLink* g_net = nullptr;
 std::atomic<int32_t> g_netBusy{0};
@@ -158,8 +160,13 @@ int NetLink::Receive(void* buffer) { return Receive(buffer, kMaxRecord); }
 
 void NetLink::ReleaseIdleBuffers() {
     if (stop.load() == 0) return;
-    // The receive thread of a stopped link is at its end (it empties the queue).
-    StopThread();
+    // The receive thread of a stopped link is at its end (it empties the
+    // queue); one that said so touches the link no more and goes to the
+    // reaper, so that the frame never waits for its last steps.
+    if (!thread_running_.load() && thread_.joinable())
+        ReapThread(std::move(thread_));
+    else
+        StopThread();
     ReleaseReceiveBuffer();
     in_queue_.ReleaseIfEmpty();
     if (rx_pos_ >= rx_end_ && rx_run_next_ >= rx_run_.count) std::vector<unsigned char>().swap(rx_cache_);

@@ -78,17 +78,11 @@ LatePictures::~LatePictures() { Clear(); }
 
 size_t LatePictures::Pending() const { return entries_.size(); }
 
-void LatePictures::Clear() {
-    for (Entry& e : entries_) e.job->Cancel();
-    entries_.clear();  // (each job waits for its worker as it goes)
-}
+// (A job that goes is given up: its worker stops and frees what it made.)
+void LatePictures::Clear() { entries_.clear(); }
 
 void LatePictures::Drop(const WAlphaBitmap* target) {
-    std::erase_if(entries_, [target](Entry& e) {
-        if (e.first != target && e.second != target) return false;
-        e.job->Cancel();
-        return true;
-    });
+    std::erase_if(entries_, [target](const Entry& e) { return e.first == target || e.second == target; });
 }
 
 bool LatePictures::Start(const char* pack, const char* path, WAlphaBitmap* first, WAlphaBitmap* second, Landed landed) {

@@ -43,7 +43,7 @@ public:
     bool Poll();
     // Pictures still being decoded.
     size_t Pending() const;
-    // Waits for the workers and drops their pictures.
+    // Gives up the pictures still being decoded (waiting for no worker).
     void Clear();
     // The same for the pictures meant for `target` (as first or second).
     void Drop(const WAlphaBitmap* target);

@@ -5,6 +5,7 @@
 
 #include "core/DisplayText.h"
 #include "engine/WObject.h"
+#include "platform/ThreadReaper.h"
 #include "scene/GameMap.h"
 #include "scene/GroundTiles.h"
 #include "scene/SceneryCache.h"
@@ -48,20 +49,21 @@ MapRenderThread::MapRenderThread(GameMap& map, GroundTiles& tiles, SceneryCache&
     : map_(map), tiles_(tiles), scenery_(scenery) {
     canvases_[0] = std::make_unique<PooledCanvas>(ground_w, ground_h);
     canvases_[1] = std::make_unique<PooledCanvas>(ground_w, ground_h);
-    if (start_thread) thread_ = std::thread(&MapRenderThread::ThreadMain, this);
+    if (start_thread) thread_ = std::thread([this, hand = hand_] { ThreadMain(hand); });
 }
 
 MapRenderThread::~MapRenderThread() { Stop(); }
 
 void MapRenderThread::Stop() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_.store(true);
-        paused_.store(true);
-        signalled_ = true;
-    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_.store(true);
+    paused_.store(true);
+    hand_->stopped = true;
+    signalled_ = true;
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    wake_.wait(lock, [this] { return !busy_; });  // a render stops at its next cell
+    lock.unlock();
+    ReapThread(std::move(thread_));
 }
 
 void MapRenderThread::RenderGround(WCanvas& target, const WCanvas* previous, int prev_i, int prev_j, GameMap& map,
@@ -279,18 +281,19 @@ bool MapRenderThread::RunPending() { return state_.load() == 1 && RenderRequeste
 
 // --- render thread ---
 
-void MapRenderThread::ThreadMain() {
+void MapRenderThread::ThreadMain(const std::shared_ptr<Handshake>& hand) {
     for (;;) {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return signalled_ || stop_.load(); });
-            signalled_ = false;  // the event resets itself
-            if (stop_.load()) return;
-            busy_ = true;
+            std::unique_lock<std::mutex> lock(hand->mutex);
+            hand->wake.wait(lock, [&hand] { return hand->signalled || hand->stopped; });
+            hand->signalled = false;    // the event resets itself
+            if (hand->stopped) return;  // (the object may be gone: only the handshake is touched)
+            hand->busy = true;
         }
         if (!paused_.load()) RenderRequested();
-        std::lock_guard<std::mutex> lock(mutex_);
-        busy_ = false;
+        std::lock_guard<std::mutex> lock(hand->mutex);
+        hand->busy = false;
+        hand->wake.notify_all();  // Stop waits for the render's end
     }
 }
 

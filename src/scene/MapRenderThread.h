@@ -10,8 +10,10 @@
 // with the old canvas; the main thread draws the current canvas under the same
 // mutex. The thread never writes the map or the chat box: a scenery image that
 // failed to load and the cache-full message are posted and taken up by the main
-// thread (TakePosted). The destructor stops and joins the thread before the
-// canvases go.
+// thread (TakePosted). The destructor stops the thread and waits for a render
+// under way to stop (at its next cell) before the canvases go; past that the
+// thread touches only the handshake it shares with the object, which outlives
+// it, and it ends by itself (joined by the reaper, ThreadReaper.h).
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -99,7 +101,8 @@ public:
 
     // Runs one requested render on the calling thread (tests without the thread).
     bool RunPending();
-    // Stops the thread and waits for it (also in the middle of a render).
+    // Stops the thread (also in the middle of a render: waits until it has
+    // let go of the map and the canvases, not for the thread's end).
     void Stop();
     void SetPaused(bool paused) { paused_.store(paused); }
 
@@ -122,7 +125,16 @@ public:
     std::atomic<bool> dirty{false};
 
 private:
-    void ThreadMain();
+    // What the thread touches once it was told to stop.
+    struct Handshake {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool signalled = false;
+        bool busy = false;  // the thread has taken a wake-up and not finished with it
+        bool stopped = false;
+    };
+
+    void ThreadMain(const std::shared_ptr<Handshake>& hand);
     // One background render for the requested origin; false when dropped.
     bool RenderRequested();
     void Post(const GroundRenderResult& r);
@@ -133,10 +145,11 @@ private:
     // The two ground canvases, from the shared canvas block list.
     std::unique_ptr<PooledCanvas> canvases_[2];
 
-    mutable std::mutex mutex_;  // guards the fields below and the flip
-    std::condition_variable wake_;
-    bool signalled_ = false;
-    bool busy_ = false;  // the thread has taken a wake-up and not finished with it
+    std::shared_ptr<Handshake> hand_ = std::make_shared<Handshake>();
+    std::mutex& mutex_ = hand_->mutex;  // guards the fields below and the flip
+    std::condition_variable& wake_ = hand_->wake;
+    bool& signalled_ = hand_->signalled;
+    bool& busy_ = hand_->busy;
     int index_ = 0;
     int origin_tx_ = kNoGround, origin_ty_ = 0;
     int request_tx_ = 0, request_ty_ = 0;

@@ -473,10 +473,8 @@ public:
     // Paints the round window (mask_round) from minimap_canvas at the last offset.
     void PaintMinimapWindow();
     int minimap_load_count = 0;  // minimap pictures loaded (the load log counts them)
-    // A large minimap picture being decoded on a worker (shown once ready),
-    // and the jobs of maps left before theirs was ready (joined once done).
+    // A large minimap picture being decoded on a worker (shown once ready).
     std::unique_ptr<WPictureFileJob> minimap_job;
-    std::vector<std::unique_ptr<WPictureFileJob>> minimap_jobs_left;
     // A mark on minimap_canvas: its picture and the point it is anchored at.
     struct MinimapMark {
         const WSprite* sprite = nullptr;

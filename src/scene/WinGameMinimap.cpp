@@ -91,10 +91,7 @@ void WinGame::LoadMinimapPictures() {
 }
 
 void WinGame::ReleaseMinimap() {
-    if (minimap_job && minimap_job->Running()) {
-        minimap_job->Cancel();
-        minimap_jobs_left.push_back(std::move(minimap_job));
-    }
+    minimap_job.reset();  // a picture still being decoded is given up
     minimap_tcb.Release();
     minimap_picture.Release();
     minimap_map = -1;
@@ -120,8 +117,6 @@ void WinGame::EnsureMinimapPicture() {
 }
 
 void WinGame::TakeMinimapJob() {
-    // The jobs of maps left go once they are done (their pictures with them).
-    std::erase_if(minimap_jobs_left, [](const std::unique_ptr<WPictureFileJob>& job) { return job->Ready(); });
     const int map_id = g_roleAttr ? g_roleAttr->map_id : 0;
     if (!minimap_job || !minimap_job->Running() || !minimap_job->Ready() || minimap_map != map_id) return;
     std::vector<PictureLoad> results;

@@ -5,7 +5,6 @@
 // for the server's answers. The road and the tour tests share it.
 #pragma once
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -61,6 +60,7 @@
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
 #include "support/FrameChecks.h"
+#include "support/FrameStopwatch.h"
 #include "support/GlobalsFixture.h"
 #include "support/GoldenPicture.h"
 #include "support/MousePoint.h"
@@ -180,10 +180,10 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             checks.BeginFrame();
-            if (frame_cpu_ms) {
-                const double cpu0 = ThreadCpuMs();
+            if (frame_ms) {
+                const FrameStopwatch watch;
                 g_app->Idle();
-                frame_cpu_ms(ThreadCpuMs() - cpu0);
+                frame_ms(watch.Ms());
             } else {
                 g_app->Idle();
             }
@@ -805,14 +805,10 @@ protected:
         return n;
     }
 
-    // The processor time the client's thread spent on the loop's work of one frame.
-    static double ThreadCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    }
-    // Given the processor time of each frame's loop work while set.
-    std::function<void(double)> frame_cpu_ms;
+    // Given the time of each frame's loop work while set, as the player feels
+    // it: a wait on a lock or a join counts, other processes' load does not
+    // (FrameStopwatch).
+    std::function<void(double)> frame_ms;
 
     // The ground render thread has no render pending or running.
     static bool GroundSettled() { return !g_game || !g_game->ground || g_game->ground->State() == 0; }

@@ -1,11 +1,13 @@
 // A large picture in the data (within the limits a picture may have) does not
 // freeze the frames: with a 4000 x 4000 picture in a pack (the town's minimap,
 // the grass's ground sheet, the skill window's picture, the game screen's own
-// bars and marker) entering the world keeps every
-// frame of the loop within a bound of processor time, and the picture is
-// shown once it is ready. The picture lands while a compared frame is drawn,
-// after the check's copy of the process was made: the frame the player gets is
-// still the one the copy composes whole.
+// bars and marker) entering the world keeps every frame of the loop within a
+// bound (a wait on a lock or a join counts), and the picture is shown once it
+// is ready. The picture lands while a compared frame is drawn, after the
+// check's copy of the process was made: the frame the player gets is still the
+// one the copy composes whole. Leaving the world while the pictures of the
+// minimap, the ground sheet and the skill window decode keeps every frame
+// within the bound too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,12 +26,14 @@
 #include "engine/WFile.h"
 #include "engine/WPictureFileJob.h"
 #include "engine/WScreenshot.h"
+#include "platform/ThreadReaper.h"
 #include "scene/GroundTiles.h"
 #include "scene/HudPanels.h"
 #include "scene/RoleAttr.h"
 #include "scene/WinGame.h"
 #include "support/FrameTimeScale.h"
 #include "support/LandingGate.h"
+#include "support/ThreadCount.h"
 #include "windows/GameWindows.h"
 #include "windows/character/MenuSkill.h"
 
@@ -170,12 +175,15 @@ void PictureFinishing(bool published) {
         LandingGate::Hold();
 }
 
-class DemoLargePictureTest : public DemoClientFixture, public ::testing::WithParamInterface<LargePictureCase> {
+// The longest a frame of the loop may take while the world is entered or left
+// (in the plain build on a quiet machine).
+const double kLongestFrameMs = 250 * FrameTimeScale();
+
+class LargePictureFixture : public DemoClientFixture {
 protected:
     // The case's pack is rebuilt with a true-colour TGA of kSide x kSide as
-    // its member.
-    void BeforeStart() override {
-        const LargePictureCase& c = GetParam();
+    // its member (or the TGA is written as its loose file).
+    void RebuildPack(const LargePictureCase& c) {
         if (!c.pack) {
             const std::vector<uint8_t> tga = LargeTga(c.colour);
             WriteFile(c.member, std::string(tga.begin(), tga.end()));
@@ -213,13 +221,15 @@ protected:
     }
 };
 
+class DemoLargePictureTest : public LargePictureFixture, public ::testing::WithParamInterface<LargePictureCase> {
+protected:
+    void BeforeStart() override { RebuildPack(GetParam()); }
+};
+
 TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThePicture) {
     const LargePictureCase& c = GetParam();
-    // The longest a frame of the loop may take while the world is entered (in
-    // the plain build on a quiet machine).
-    const double kLongestFrameMs = 250 * FrameTimeScale();
     double worst = 0;
-    frame_cpu_ms = [&worst](double ms) { worst = std::max(worst, ms); };
+    frame_ms = [&worst](double ms) { worst = std::max(worst, ms); };
     std::optional<LandingGate> gate;
     g_pictureLanded = false;
     if (LandingGate::Used()) {
@@ -244,12 +254,82 @@ TEST_P(DemoLargePictureTest, EnteringTheWorldKeepsEveryFrameShortAndThenShowsThe
         EXPECT_TRUE(LandingGate::LandedAfterACopy()) << "the picture did not land in a compared frame";
     }
     WPictureFileJob::SetFinishHook(nullptr);
-    frame_cpu_ms = nullptr;
-    EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world, in processor time";
+    frame_ms = nullptr;
+    EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while entering the world";
     c.shows(game, LastFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DemoLargePictureTest, ::testing::ValuesIn(kLargePictureCases),
                          [](const ::testing::TestParamInfo<LargePictureCase>& info) { return info.param.name; });
+
+// The picture workers begin their decodes once the player leaves (held till
+// then, a bounded time): the decodes run while the game goes.
+std::atomic<bool> g_leaving{false};
+std::atomic<int> g_begun{0};  // decodes begun
+
+std::span<const LargePictureCase> LeavingCases() { return std::span(kLargePictureCases).first(3); }
+
+// The first cases' packs (the minimap, the ground sheet, the skill window's
+// picture: pictures of the world and of a window) are rebuilt with their large
+// pictures; the client's end leaves none of the threads it made behind.
+class DemoLeavingLargePicturesTest : public LargePictureFixture {
+protected:
+    void SetUp() override {
+        // (the threads an earlier test's client left end with it)
+        WPictureFileJob::StopWorkers();
+        JoinReapedThreads();
+        threads_before_ = thread_count::Settled();
+        LargePictureFixture::SetUp();
+    }
+    void BeforeStart() override {
+        for (const LargePictureCase& c : LeavingCases()) ASSERT_NO_FATAL_FAILURE(RebuildPack(c));
+    }
+    void TearDown() override {
+        WPictureFileJob::SetBeginHook(nullptr);
+        g_leaving = true;  // (a worker still held goes on)
+        LargePictureFixture::TearDown();
+        EXPECT_EQ(thread_count::Settled(), threads_before_) << "threads left running after the client's end";
+    }
+    int threads_before_ = 0;
+};
+
+void BeginOnceThePlayerLeaves() {
+    ++g_begun;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!g_leaving.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_F(DemoLeavingLargePicturesTest, LeavingTheWorldWhileTheyDecodeKeepsEveryFrameShortAndEndsTheDecodes) {
+    g_leaving = false;
+    g_begun = 0;
+    WPictureFileJob::SetBeginHook(&BeginOnceThePlayerLeaves);
+    ASSERT_NO_FATAL_FAILURE(EnterWorld());
+    for (const LargePictureCase& c : LeavingCases())
+        if (c.alt_key) AltKey(c.alt_key), AltKey(c.alt_key);  // the window opened (its picture asked for) and closed
+    ASSERT_TRUE(FramesUntil([] { return WPictureFileJob::WorkLeft() == LeavingCases().size(); }))
+        << WPictureFileJob::WorkLeft() << " of the large pictures are being decoded";
+    EXPECT_LE(g_begun.load(), kPictureWorkers) << "decodes run at once";
+    // The player leaves (Esc, the quit dialog's way back to the server list)
+    // as the decodes begin.
+    double worst = 0;
+    frame_ms = [&worst](double ms) { worst = std::max(worst, ms); };
+    g_leaving = true;
+    ASSERT_NO_FATAL_FAILURE(LogOut());
+    ASSERT_TRUE(FramesUntil([] { return g_game == nullptr; })) << "the game object was not freed after play";
+    // The decodes were given up as it went: each read stops within a step of
+    // it (the frame loop's own reads stand still meanwhile).
+    const uint64_t read = WFile::MemberBytesRead();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (WPictureFileJob::WorkLeft() > 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the given-up decodes did not end within 60 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_LE(WFile::MemberBytesRead() - read, uint64_t(kPictureWorkers) << 20)
+        << "the given-up decodes read on after the game went";
+    Frames(5);
+    frame_ms = nullptr;
+    EXPECT_LE(worst, kLongestFrameMs) << "the longest frame while leaving the world";
+}
 
 }  // namespace

@@ -56,6 +56,7 @@
 #include "scene/WinGame.h"
 #include "support/DemoSet.h"
 #include "support/FakeClock.h"
+#include "support/FrameStopwatch.h"
 #include "support/FrameTimeScale.h"
 #include "support/GlobalsFixture.h"
 #include "support/ResidentSize.h"
@@ -237,22 +238,6 @@ protected:
         });
     }
 
-    // How long this thread waited for a processor since it started, in ms: on
-    // a loaded machine a frame can wait its turn, which is not the client's
-    // doing. 0 where the kernel does not keep the figure.
-    static double RunQueueWaitMs() {
-        FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-        if (!f) return 0;
-        unsigned long long ran = 0, waited = 0;
-        const bool ok = std::fscanf(f, "%llu %llu", &ran, &waited) == 2;
-        std::fclose(f);
-        return ok ? double(waited) / 1e6 : 0;
-    }
-    static double ThreadCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-    }
     // One frame of the loop, timed twice: the processor time the client's
     // thread spent on it, and the wall time less the time spent waiting for a
     // processor (which counts what the frame blocked on as well). `input` is
@@ -261,12 +246,10 @@ protected:
     template <class F>
     void Frame(F&& input) {
         const bool live = g_net && g_net->stop.load() == 0;
-        const double waited0 = RunQueueWaitMs(), cpu0 = ThreadCpuMs();
-        const auto t0 = std::chrono::steady_clock::now();
+        const FrameStopwatch watch;
         input();
         g_app->Idle();
-        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = ThreadCpuMs() - cpu0, ms = std::max(0.0, wall - (RunQueueWaitMs() - waited0));
+        const double cpu = watch.CpuMs(), ms = watch.Ms();
         // The frame that ends play gives the world's memory back: held to the
         // same limit, and told apart in the row's line.
         if (live && (!g_net || g_net->stop.load() != 0)) end_frame_ms_ = std::max(end_frame_ms_, std::max(cpu, ms));

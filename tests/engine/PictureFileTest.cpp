@@ -459,7 +459,6 @@ TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
         ASSERT_TRUE(job.Start("jobs.dat", row.paths, row.workCopy));
         EXPECT_TRUE(job.Running());
         EXPECT_FALSE(job.Start("jobs.dat", row.paths)) << "a second start while one runs";
-        EXPECT_EQ(WFile::DataFileRefCount("jobs.dat"), 2) << "the job holds its pack open";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!job.Ready()) {
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the job's worker never finished";
@@ -491,10 +490,15 @@ TEST(PictureFile, AJobDecodesOnItsWorkerThreadAndHandsThePictureOver) {
         }
     }
     {
-        // A job that goes before its picture was taken waits for its worker
-        // and gives its pack back.
+        // A job that goes before its picture was taken is given up: its
+        // worker gives the pack back and lets go of the picture.
         WPictureFileJob job;
         ASSERT_TRUE(job.Start("jobs.dat", {"jobs/good.tga"}));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (WPictureFileJob::WorkLeft() > 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the given-up job's worker never finished";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(WFile::DataFileRefCount("jobs.dat"), 1);
     EXPECT_EQ(PictureShare::Held(), held);

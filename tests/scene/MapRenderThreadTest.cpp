@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "MapDrawFixture.h"
+#include "platform/ThreadReaper.h"
 #include "support/NetTestUtil.h"
 #include "support/ThreadCount.h"
 
@@ -159,6 +160,7 @@ TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
     // process's first thread: count once one has come and gone (and left the
     // process's list of threads, a moment after the join).
     std::thread([] {}).join();
+    JoinReapedThreads();  // (what an earlier test handed over)
     const int before = thread_count::Settled();
     for (int k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
@@ -176,8 +178,10 @@ TEST_F(MapRenderThreadTest, StopsAndJoinsAlsoInTheMiddleOfARender) {
         g.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         map->ground = nullptr;
-        // After the stop nothing runs: the thread is gone. A joined thread may
-        // stay listed for a moment while the system finishes its exit.
+        // After the stop the thread ends by itself: the reaper joins it, and
+        // the client's end the reaper. A joined thread may stay listed for a
+        // moment while the system finishes its exit.
+        JoinReapedThreads();
         EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }))
             << ThreadCount() << " threads, " << before << " before";
     }
