@@ -7,7 +7,8 @@ set_source_files_properties(
   src/platform/MessageBox.cpp
   src/platform/Profile.cpp
   src/platform/Random.cpp
-  src/platform/WebLink.cpp
+  src/platform/ThreadReaper.cpp
+  src/platform/WritableDir.cpp
   PROPERTIES UNITY_GROUP vd_platform_0)
 set_source_files_properties(
   src/platform/CrashHandler.cpp
@@ -16,7 +17,7 @@ set_source_files_properties(
   src/platform/Module.cpp
   src/platform/ProgramDir.cpp
   src/platform/TcpSocket.cpp
-  src/platform/WritableDir.cpp
+  src/platform/WebLink.cpp
   PROPERTIES UNITY_GROUP vd_platform_1)
 set_source_files_properties(
   src/engine/FontFaces.cpp
@@ -24,8 +25,9 @@ set_source_files_properties(
   src/engine/WCanvas.cpp
   src/engine/WClipboard.cpp
   src/engine/WLine.cpp
-  src/engine/WScreenshot.cpp
-  src/engine/WThreadLock.cpp
+  src/engine/WPictureFileJob.cpp
+  src/engine/WSprite.cpp
+  src/engine/headless/HeadlessBackend.cpp
   PROPERTIES UNITY_GROUP vd_engine_0)
 set_source_files_properties(
   src/engine/WAlphaBitmap.cpp
@@ -33,8 +35,8 @@ set_source_files_properties(
   src/engine/WCanvasDefer.cpp
   src/engine/WEngine.cpp
   src/engine/WLozenge.cpp
-  src/engine/WSound.cpp
-  src/engine/headless/HeadlessBackend.cpp
+  src/engine/WScreenshot.cpp
+  src/engine/WThreadLock.cpp
   PROPERTIES UNITY_GROUP vd_engine_1)
 set_source_files_properties(
   src/engine/WApplication.cpp
@@ -42,7 +44,8 @@ set_source_files_properties(
   src/engine/WFile.cpp
   src/engine/WFont.cpp
   src/engine/WPictureFile.cpp
-  src/engine/WSprite.cpp
+  src/engine/WSound.cpp
+  src/engine/WorkCancel.cpp
   PROPERTIES UNITY_GROUP vd_engine_2)
 set_source_files_properties(
   src/core/Audio.cpp
@@ -83,145 +86,148 @@ set_source_files_properties(
   PROPERTIES UNITY_GROUP vd_net_1)
 set_source_files_properties(
   src/ui/CaptionLabel.cpp
-  src/ui/FontCache.cpp
-  src/ui/LinkToken.cpp
+  src/ui/FieldFit.cpp
+  src/ui/KeptDraw.cpp
   src/ui/NoticeBanner.cpp
-  src/ui/TcaAnimation.cpp
-  src/ui/TradeGoodsList.cpp
-  src/ui/UiListRow.cpp
-  src/ui/ViewOrigin.cpp
-  PROPERTIES UNITY_GROUP vd_ui_0)
-set_source_files_properties(
-  src/ui/ChatBox.cpp
-  src/ui/FontDesc.cpp
-  src/ui/ListCtrl.cpp
-  src/ui/MenuInputCount.cpp
-  src/ui/TcbImage.cpp
-  src/ui/TreeCtrl.cpp
-  src/ui/UiPanel.cpp
-  src/ui/WheelScroll.cpp
-  PROPERTIES UNITY_GROUP vd_ui_1)
-set_source_files_properties(
-  src/ui/ChatInput.cpp
-  src/ui/FrameSprite.cpp
-  src/ui/MemoEdit.cpp
-  src/ui/MenuMessageWnd.cpp
-  src/ui/TcpSpriteSet.cpp
-  src/ui/TreeNode.cpp
-  src/ui/UiPictureBox.cpp
-  src/ui/WordWrap.cpp
-  PROPERTIES UNITY_GROUP vd_ui_2)
-set_source_files_properties(
-  src/ui/ChatLineFeed.cpp
-  src/ui/ColorCode.cpp
-  src/ui/GlyphEdge.cpp
-  src/ui/MenuButton.cpp
-  src/ui/TextBox.cpp
-  src/ui/UiButton.cpp
-  src/ui/UiRowList.cpp
-  PROPERTIES UNITY_GROUP vd_ui_3)
-set_source_files_properties(
-  src/ui/ChatLineDraw.cpp
-  src/ui/ColorPulse.cpp
-  src/ui/GlyphWalker.cpp
-  src/ui/MenuWindow.cpp
-  src/ui/TextColor.cpp
-  src/ui/UiComboBox.cpp
-  src/ui/UiShadowLabel.cpp
-  PROPERTIES UNITY_GROUP vd_ui_4)
-set_source_files_properties(
-  src/ui/ChatLineRing.cpp
-  src/ui/ControlHolders.cpp
-  src/ui/HideableWindow.cpp
-  src/ui/PictureButton.cpp
-  src/ui/TextDraw.cpp
-  src/ui/UiControl.cpp
-  src/ui/UiSharedImageButton.cpp
-  PROPERTIES UNITY_GROUP vd_ui_5)
-set_source_files_properties(
-  src/ui/DescPopup.cpp
-  src/ui/DrawScope.cpp
-  src/ui/IconListCtrl.cpp
-  src/ui/PopupMenu.cpp
-  src/ui/TextFont.cpp
-  src/ui/UiHotKey.cpp
-  src/ui/UiSpinBox.cpp
-  PROPERTIES UNITY_GROUP vd_ui_6)
-set_source_files_properties(
-  src/ui/EditBox.cpp
-  src/ui/ImageButton.cpp
-  src/ui/ScrollThumb.cpp
-  src/ui/TextButton.cpp
+  src/ui/ScrolledText.cpp
   src/ui/TextLayout.cpp
   src/ui/UiImageButton.cpp
   src/ui/UiTextControl.cpp
-  PROPERTIES UNITY_GROUP vd_ui_7)
+  PROPERTIES UNITY_GROUP vd_ui_0)
 set_source_files_properties(
-  src/ui/EditBoxElement.cpp
-  src/ui/KeptDraw.cpp
-  src/ui/ScrollBar.cpp
+  src/ui/ChatBox.cpp
+  src/ui/FontCache.cpp
+  src/ui/KeptGlyphs.cpp
+  src/ui/MenuInputCount.cpp
   src/ui/SpriteData.cpp
   src/ui/TextRenderer.cpp
   src/ui/UiImageButtonBase.cpp
   src/ui/UiTextField.cpp
-  PROPERTIES UNITY_GROUP vd_ui_8)
+  PROPERTIES UNITY_GROUP vd_ui_1)
 set_source_files_properties(
-  src/ui/EmoteIconSet.cpp
-  src/ui/KeptGlyphs.cpp
-  src/ui/SliderBar.cpp
+  src/ui/ChatInput.cpp
+  src/ui/FontDesc.cpp
+  src/ui/LinkToken.cpp
+  src/ui/MenuMessageWnd.cpp
   src/ui/StateButton.cpp
   src/ui/TextShadow.cpp
   src/ui/UiListItem.cpp
   src/ui/UiTextLabel.cpp
+  PROPERTIES UNITY_GROUP vd_ui_2)
+set_source_files_properties(
+  src/ui/ChatLineFeed.cpp
+  src/ui/ColorCode.cpp
+  src/ui/FrameSprite.cpp
+  src/ui/ListCtrl.cpp
+  src/ui/TcaAnimation.cpp
+  src/ui/TradeGoodsList.cpp
+  src/ui/UiListRow.cpp
+  src/ui/ViewOrigin.cpp
+  PROPERTIES UNITY_GROUP vd_ui_3)
+set_source_files_properties(
+  src/ui/ChatLineDraw.cpp
+  src/ui/ColorPulse.cpp
+  src/ui/GlyphEdge.cpp
+  src/ui/MemoEdit.cpp
+  src/ui/TcbImage.cpp
+  src/ui/TreeCtrl.cpp
+  src/ui/UiPanel.cpp
+  src/ui/WheelScroll.cpp
+  PROPERTIES UNITY_GROUP vd_ui_4)
+set_source_files_properties(
+  src/ui/ChatLineRing.cpp
+  src/ui/ControlHolders.cpp
+  src/ui/GlyphWalker.cpp
+  src/ui/MenuButton.cpp
+  src/ui/TcpSpriteSet.cpp
+  src/ui/TreeNode.cpp
+  src/ui/UiPictureBox.cpp
+  src/ui/WordWrap.cpp
+  PROPERTIES UNITY_GROUP vd_ui_5)
+set_source_files_properties(
+  src/ui/DescPopup.cpp
+  src/ui/DrawScope.cpp
+  src/ui/GrownPicture.cpp
+  src/ui/MenuWindow.cpp
+  src/ui/TextBox.cpp
+  src/ui/UiButton.cpp
+  src/ui/UiRowList.cpp
+  PROPERTIES UNITY_GROUP vd_ui_6)
+set_source_files_properties(
+  src/ui/EditBox.cpp
+  src/ui/HideableWindow.cpp
+  src/ui/PictureButton.cpp
+  src/ui/TextButton.cpp
+  src/ui/TextColor.cpp
+  src/ui/UiComboBox.cpp
+  src/ui/UiShadowLabel.cpp
+  PROPERTIES UNITY_GROUP vd_ui_7)
+set_source_files_properties(
+  src/ui/EditBoxElement.cpp
+  src/ui/IconListCtrl.cpp
+  src/ui/PopupMenu.cpp
+  src/ui/ScrollBar.cpp
+  src/ui/TextDraw.cpp
+  src/ui/UiControl.cpp
+  src/ui/UiSharedImageButton.cpp
+  PROPERTIES UNITY_GROUP vd_ui_8)
+set_source_files_properties(
+  src/ui/EmoteIconSet.cpp
+  src/ui/ImageButton.cpp
+  src/ui/ScrollThumb.cpp
+  src/ui/SliderBar.cpp
+  src/ui/TextFont.cpp
+  src/ui/UiHotKey.cpp
+  src/ui/UiSpinBox.cpp
   PROPERTIES UNITY_GROUP vd_ui_9)
+set_source_files_properties(
+  src/scene/CellHover.cpp
+  src/scene/Hover.cpp
+  src/scene/HudPanels.cpp
+  src/scene/MapWalkerGroup.cpp
+  src/scene/PersonPaint.cpp
+  src/scene/TeamModel.cpp
+  src/scene/WalkDriver.cpp
+  src/scene/WinGame.cpp
+  PROPERTIES UNITY_GROUP vd_scene_0)
 set_source_files_properties(
   src/scene/DescSubject.cpp
   src/scene/GameMap.cpp
-  src/scene/Hover.cpp
-  src/scene/HudPanels.cpp
-  src/scene/MapRenderThread.cpp
-  src/scene/MapWalkerGroup.cpp
-  src/scene/PersonPaint.cpp
-  src/scene/WalkDriver.cpp
-  PROPERTIES UNITY_GROUP vd_scene_0)
-set_source_files_properties(
-  src/scene/CharOrderTable.cpp
-  src/scene/FlyingEffects.cpp
   src/scene/HudBars.cpp
-  src/scene/MapScene.cpp
+  src/scene/MapRenderThread.cpp
   src/scene/Marquee.cpp
   src/scene/PersonScene.cpp
   src/scene/ShortcutBar.cpp
   src/scene/WhisperHistory.cpp
   PROPERTIES UNITY_GROUP vd_scene_1)
 set_source_files_properties(
-  src/scene/FrameSteps.cpp
-  src/scene/GameMapView.cpp
+  src/scene/CharOrderTable.cpp
+  src/scene/FlyingEffects.cpp
   src/scene/HudCommon.cpp
+  src/scene/MapScene.cpp
   src/scene/Minimap.cpp
-  src/scene/ParticleSystem.cpp
   src/scene/PersonStatus.cpp
+  src/scene/WinGameBars.cpp
   src/scene/WinGameHud.cpp
-  src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_scene_2)
 set_source_files_properties(
-  src/scene/DebugOverlay.cpp
   src/scene/GameChecks.cpp
+  src/scene/GameMapView.cpp
   src/scene/HudTooltip.cpp
   src/scene/OwnedObjects.cpp
-  src/scene/PersonImages.cpp
+  src/scene/ParticleSystem.cpp
   src/scene/PictureCaches.cpp
-  src/scene/SceneryCache.cpp
   src/scene/WinGameHudText.cpp
+  src/scene/WinGameMinimap.cpp
   PROPERTIES UNITY_GROUP vd_scene_3)
 set_source_files_properties(
+  src/scene/DebugOverlay.cpp
   src/scene/GameResources.cpp
   src/scene/ItemIcons.cpp
   src/scene/PathFinder.cpp
-  src/scene/PersonDraw.cpp
-  src/scene/PersonOverhead.cpp
+  src/scene/PersonImages.cpp
+  src/scene/SceneryCache.cpp
   src/scene/ScreenShell.cpp
-  src/scene/WinGameBars.cpp
   src/scene/WindowStack.cpp
   PROPERTIES UNITY_GROUP vd_scene_4)
 set_source_files_properties(
@@ -229,83 +235,83 @@ set_source_files_properties(
   src/scene/LabelIndex.cpp
   src/scene/MailRecord.cpp
   src/scene/PerformCache.cpp
-  src/scene/PersonFigure.cpp
-  src/scene/PersonProcess.cpp
+  src/scene/PersonDraw.cpp
+  src/scene/PersonOverhead.cpp
   src/scene/SkillBook.cpp
   PROPERTIES UNITY_GROUP vd_scene_5)
 set_source_files_properties(
-  src/scene/AmbientCreatures.cpp
   src/scene/GameWindowSet.cpp
   src/scene/MapEffectList.cpp
   src/scene/Person.cpp
+  src/scene/PersonFigure.cpp
+  src/scene/PersonProcess.cpp
   src/scene/RoleAttr.cpp
   src/scene/SkillTables.cpp
-  src/scene/SpeechLayout.cpp
   PROPERTIES UNITY_GROUP vd_scene_6)
 set_source_files_properties(
-  src/scene/AreaSelect.cpp
-  src/scene/GameCursor.cpp
+  src/scene/AmbientCreatures.cpp
+  src/scene/FrameSteps.cpp
   src/scene/GroundTiles.cpp
-  src/scene/ItemBag.cpp
   src/scene/MapGraph.cpp
   src/scene/PersonActions.cpp
+  src/scene/SpeechLayout.cpp
   src/scene/SpriteSetCache.cpp
   PROPERTIES UNITY_GROUP vd_scene_7)
 set_source_files_properties(
-  src/scene/CellHover.cpp
+  src/scene/AreaSelect.cpp
+  src/scene/GameCursor.cpp
   src/scene/HeldItem.cpp
+  src/scene/ItemBag.cpp
   src/scene/MapOverlays.cpp
   src/scene/PersonMotion.cpp
   src/scene/TargetState.cpp
-  src/scene/TeamModel.cpp
-  src/scene/WinGame.cpp
   PROPERTIES UNITY_GROUP vd_scene_8)
 set_source_files_properties(
-  src/windows/character/MenuPerson.cpp
+  src/windows/character/MenuPersonPets.cpp
   src/windows/character/MenuSkill.cpp
+  src/windows/character/MenuSkillWindow.cpp
   src/windows/info/HelpData.cpp
-  src/windows/social/ChatRecord.cpp
   PROPERTIES UNITY_GROUP vd_windows_0)
 set_source_files_properties(
-  src/windows/character/MenuPersonPets.cpp
-  src/windows/character/MenuSkillWindow.cpp
+  src/windows/character/MenuLearn.cpp
   src/windows/info/HelpTextView.cpp
-  src/windows/social/MenuOrgRecords.cpp
+  src/windows/social/ChatRecord.cpp
+  src/windows/trade/ItemCells.cpp
   PROPERTIES UNITY_GROUP vd_windows_1)
 set_source_files_properties(
   src/windows/GameWindows.cpp
-  src/windows/character/MenuLearn.cpp
+  src/windows/character/MenuPerson.cpp
   src/windows/info/HelpTopic.cpp
-  src/windows/trade/ItemCells.cpp
+  src/windows/social/MenuOrgRecords.cpp
   PROPERTIES UNITY_GROUP vd_windows_2)
 set_source_files_properties(
   src/windows/character/CraftCommon.cpp
   src/windows/character/MenuCompoundWnd.cpp
   src/windows/info/HelpTopicTree.cpp
-  src/windows/social/MenuFriendModel.cpp
+  src/windows/social/MenuOrgSkills.cpp
   PROPERTIES UNITY_GROUP vd_windows_3)
 set_source_files_properties(
   src/windows/character/MenuDecompoundWnd.cpp
   src/windows/character/MenuEquipProficiency.cpp
-  src/windows/character/PetBook.cpp
   src/windows/info/MenuTutorial.cpp
+  src/windows/social/MenuFriendModel.cpp
   PROPERTIES UNITY_GROUP vd_windows_4)
 set_source_files_properties(
   src/windows/character/MenuJSCompound.cpp
   src/windows/character/MenuMake.cpp
+  src/windows/character/PetBook.cpp
   src/windows/info/WorldMapRoute.cpp
-  src/windows/social/MenuOrgListSl.cpp
   PROPERTIES UNITY_GROUP vd_windows_5)
 set_source_files_properties(
   src/windows/character/MenuPersonGift.cpp
   src/windows/character/MenuPetCmd.cpp
-  src/windows/social/MenuOrgListZz.cpp
+  src/windows/social/MenuOrgListSl.cpp
   src/windows/social/MenuOrgShared.cpp
   PROPERTIES UNITY_GROUP vd_windows_6)
 set_source_files_properties(
   src/windows/character/MenuPetCompound.cpp
   src/windows/character/MenuSparCompound.cpp
-  src/windows/social/MenuOrgSkills.cpp
+  src/windows/social/MenuOrgListZz.cpp
   src/windows/trade/OfferedCounts.cpp
   PROPERTIES UNITY_GROUP vd_windows_7)
 set_source_files_properties(
@@ -328,7 +334,7 @@ set_source_files_properties(
   src/windows/character/MenuPetExchange.cpp
   src/windows/info/MenuNotice.cpp
   src/windows/info/MenuProgress.cpp
-  src/windows/social/MenuChatWnd.cpp
+  src/windows/social/MenuFind.cpp
   src/windows/social/MenuSysMsn.cpp
   src/windows/trade/MenuBuy.cpp
   PROPERTIES UNITY_GROUP vd_windows_11)
@@ -357,15 +363,15 @@ set_source_files_properties(
   src/windows/trade/MenuPawn.cpp
   PROPERTIES UNITY_GROUP vd_windows_14)
 set_source_files_properties(
-  src/windows/character/LookWindow.cpp
   src/windows/social/MenuChannel.cpp
   src/windows/social/MenuCheckOrgState.cpp
   src/windows/social/MenuGourdQuest.cpp
   src/windows/trade/MenuDianCard.cpp
   src/windows/trade/MenuRepair.cpp
+  src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_windows_15)
 set_source_files_properties(
-  src/windows/info/MenuHelp.cpp
+  src/windows/character/LookWindow.cpp
   src/windows/info/MenuToffHall.cpp
   src/windows/social/MenuGourdChannel.cpp
   src/windows/social/MenuOrgChoice.cpp
@@ -381,18 +387,18 @@ set_source_files_properties(
   src/windows/trade/MenuSteal.cpp
   PROPERTIES UNITY_GROUP vd_windows_17)
 set_source_files_properties(
+  src/windows/info/MenuHelp.cpp
   src/windows/social/MenuGroupMenu.cpp
   src/windows/social/MenuOrgListBase.cpp
-  src/windows/social/MenuOrgState.cpp
   src/windows/trade/MenuArk.cpp
   src/windows/trade/MenuGive.cpp
   PROPERTIES UNITY_GROUP vd_windows_18)
 set_source_files_properties(
   src/windows/character/OrgPages.cpp
   src/windows/info/MenuBook.cpp
-  src/windows/social/MenuFind.cpp
+  src/windows/social/MenuChatWnd.cpp
+  src/windows/social/MenuOrgState.cpp
   src/windows/trade/MenuErnie.cpp
-  src/windows/trade/MenuThrowSice.cpp
   PROPERTIES UNITY_GROUP vd_windows_19)
 set_source_files_properties(
   src/control/AutoFight.cpp
@@ -590,29 +596,34 @@ set_source_files_properties(
   tests/e2e/WorkingFolderGuard.cpp
   PROPERTIES UNITY_GROUP test_e2e_0)
 set_source_files_properties(
-  tests/e2e/DemoHudInFrontTest.cpp
-  tests/e2e/DemoSecondLoginTest.cpp
-  tests/e2e/DemoTourHudTest.cpp
-  tests/e2e/DemoTourMakeTest.cpp
-  tests/e2e/DemoTourReachTest.cpp
-  tests/e2e/EveryTextFieldTest.cpp
-  PROPERTIES UNITY_GROUP test_e2e_2)
-set_source_files_properties(
-  tests/e2e/DemoChangedOnlyTest.cpp
   tests/e2e/DemoLargePictureTest.cpp
+  tests/e2e/DemoLateResultTest.cpp
+  tests/e2e/DemoNewcomerTest.cpp
   tests/e2e/DemoSoakTest.cpp
   tests/e2e/DemoTourMeadowTest.cpp
   tests/e2e/DemoTourShopTest.cpp
-  tests/e2e/EveryWindowByNpcTest.cpp
+  tests/e2e/DemoTourSkillBarTest.cpp
+  tests/e2e/EveryTextFieldTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_3)
 set_source_files_properties(
+  tests/e2e/DemoChangedOnlyTest.cpp
   tests/e2e/DemoRoadTest.cpp
   tests/e2e/DemoTourBagTest.cpp
   tests/e2e/DemoTourFightTest.cpp
   tests/e2e/DemoTourPetTest.cpp
   tests/e2e/DemoTourSocialTest.cpp
   tests/e2e/DemoTourTest.cpp
+  tests/e2e/EveryWindowByNpcTest.cpp
   PROPERTIES UNITY_GROUP test_e2e_4)
+set_source_files_properties(
+  tests/e2e/DemoColumnsTest.cpp
+  tests/e2e/DemoGuildLedgersTest.cpp
+  tests/e2e/DemoHudInFrontTest.cpp
+  tests/e2e/DemoSecondLoginTest.cpp
+  tests/e2e/DemoTourHudTest.cpp
+  tests/e2e/DemoTourMakeTest.cpp
+  tests/e2e/DemoTourReachTest.cpp
+  PROPERTIES UNITY_GROUP test_e2e_5)
 set_source_files_properties(
   tests/engine/ApplicationTest.cpp
   tests/engine/BitmapTest.cpp
@@ -666,9 +677,11 @@ set_source_files_properties(
   tests/platform/CrashHandlerTest.cpp
   tests/platform/EventTest.cpp
   tests/platform/FileSystemTest.cpp
+  tests/platform/IcmpPingTest.cpp
   tests/platform/MessageBoxTest.cpp
   tests/platform/ProfileTest.cpp
   tests/platform/TcpSocketTest.cpp
+  tests/platform/ThreadReaperTest.cpp
   tests/platform/WritableDirTest.cpp
   PROPERTIES UNITY_GROUP test_platform_0)
 set_source_files_properties(
@@ -793,71 +806,72 @@ set_source_files_properties(
   tests/tools/PictureEncoderTest.cpp
   PROPERTIES UNITY_GROUP test_tools_1)
 set_source_files_properties(
-  tests/ui/ColorCodeTest.cpp
+  tests/ui/ChatLineRingTest.cpp
   tests/ui/DescPopupTest.cpp
-  tests/ui/ImageButtonTest.cpp
+  tests/ui/GoldenChatBoxTest.cpp
   tests/ui/KeptGlyphsTest.cpp
   tests/ui/MenuWindowTest.cpp
   tests/ui/NoticeBannerTest.cpp
-  tests/ui/TextFontTest.cpp
+  tests/ui/PopupMenuTest.cpp
   tests/ui/TextLayoutTest.cpp
-  tests/ui/UiPanelTest.cpp
-  tests/ui/WordWrapTest.cpp
+  tests/ui/UiControlTest.cpp
+  tests/ui/UiTextLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_0)
 set_source_files_properties(
   tests/ui/CaptionLabelTest.cpp
-  tests/ui/ColorPulseTest.cpp
-  tests/ui/ImageFormatTest.cpp
+  tests/ui/ColorCodeTest.cpp
+  tests/ui/ImageButtonTest.cpp
   tests/ui/MemoEditTest.cpp
   tests/ui/PictureButtonTest.cpp
   tests/ui/TextControlBuildTest.cpp
-  tests/ui/TextRendererTest.cpp
+  tests/ui/TextFontTest.cpp
+  tests/ui/UiPanelTest.cpp
   tests/ui/UiPictureBoxTest.cpp
-  tests/ui/UiRowListTest.cpp
+  tests/ui/WordWrapTest.cpp
   PROPERTIES UNITY_GROUP test_ui_1)
 set_source_files_properties(
   tests/ui/ChatBoxTest.cpp
-  tests/ui/EmoteIconSetTest.cpp
-  tests/ui/LinkTokenTest.cpp
+  tests/ui/ColorPulseTest.cpp
+  tests/ui/ImageFormatTest.cpp
   tests/ui/ScrollBarTest.cpp
   tests/ui/StateButtonTest.cpp
   tests/ui/TextBoxTest.cpp
   tests/ui/TextDrawTest.cpp
-  tests/ui/TextShadowTest.cpp
-  tests/ui/UiShadowLabelTest.cpp
+  tests/ui/TextRendererTest.cpp
+  tests/ui/UiRowListTest.cpp
   PROPERTIES UNITY_GROUP test_ui_2)
 set_source_files_properties(
   tests/ui/ChatInputTest.cpp
-  tests/ui/FontCacheTest.cpp
+  tests/ui/EmoteIconSetTest.cpp
   tests/ui/GoldenControlsTest.cpp
+  tests/ui/LinkTokenTest.cpp
   tests/ui/MenuMessageWndTest.cpp
-  tests/ui/PictureBudgetTest.cpp
   tests/ui/ScrollThumbTest.cpp
   tests/ui/TextButtonTest.cpp
-  tests/ui/TreeCtrlTest.cpp
-  tests/ui/UiSpinBoxTest.cpp
+  tests/ui/TextShadowTest.cpp
+  tests/ui/UiShadowLabelTest.cpp
   PROPERTIES UNITY_GROUP test_ui_3)
 set_source_files_properties(
   tests/ui/ControlHoldersTest.cpp
-  tests/ui/GlyphWalkerTest.cpp
+  tests/ui/FontCacheTest.cpp
   tests/ui/GoldenDescPopupTest.cpp
   tests/ui/MenuInputCountTest.cpp
-  tests/ui/PictureMissingReportTest.cpp
+  tests/ui/PictureBudgetTest.cpp
   tests/ui/SliderBarTest.cpp
-  tests/ui/UiComboBoxTest.cpp
+  tests/ui/TreeCtrlTest.cpp
   tests/ui/UiImageButtonTest.cpp
-  tests/ui/UiTextFieldTest.cpp
+  tests/ui/UiSpinBoxTest.cpp
   PROPERTIES UNITY_GROUP test_ui_4)
 set_source_files_properties(
   tests/ui/EditBoxTest.cpp
-  tests/ui/GoldenChatBoxTest.cpp
+  tests/ui/GlyphWalkerTest.cpp
   tests/ui/GoldenTextTest.cpp
   tests/ui/ListCtrlTest.cpp
   tests/ui/MenuButtonTest.cpp
-  tests/ui/PopupMenuTest.cpp
+  tests/ui/PictureMissingReportTest.cpp
   tests/ui/UiButtonTest.cpp
-  tests/ui/UiControlTest.cpp
-  tests/ui/UiTextLabelTest.cpp
+  tests/ui/UiComboBoxTest.cpp
+  tests/ui/UiTextFieldTest.cpp
   PROPERTIES UNITY_GROUP test_ui_5)
 set_source_files_properties(
   tests/windows/HotkeyWireTest.cpp

@@ -102,6 +102,8 @@ constexpr int kAnswerTimeoutMs = 20000;                          // generous: th
 constexpr int kAnswerFrames = kAnswerTimeoutMs / int(kFrameMs);  // the same span of the game's time
 
 constexpr int kVkReturn = 0x0D;
+constexpr int kVkBack = 0x08;
+constexpr int kVkEnd = 0x23;
 constexpr int kVkTab = 0x09;
 constexpr int kVkEscape = 0x1B;
 constexpr int kCarryMode = 16;  // the cursor holds a bag item

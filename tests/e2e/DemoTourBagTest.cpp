@@ -30,7 +30,6 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkBack = 0x08;
 constexpr int kVkPageUp = 0x21, kVkPageDown = 0x22;
 constexpr int kPawnDragMode = 23;  // the cursor holds a chest entry
 

@@ -990,8 +990,6 @@ TEST_F(DemoTourSocialTest, LinaRemovedFromTheFriendsAndAddedAgain) {
     EXPECT_EQ(friends.friend_list->GetRowCount(), 2);
 }
 
-constexpr int kVkBack = 0x08, kVkEnd = 0x23;
-
 // The find window (PALS, Add): a townsperson looked up by name, then by id
 // (typing into one box empties the other); the result fills both boxes and
 // lets Add ask for the friend it names; the window closes on it.

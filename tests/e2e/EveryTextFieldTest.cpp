@@ -55,8 +55,7 @@ namespace {
 
 using namespace demo_client;
 
-constexpr int kVkDelete = 0x2E, kVkBack = 0x08, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27,
-              kVkUp = 0x26, kVkDown = 0x28;
+constexpr int kVkDelete = 0x2E, kVkHome = 0x24, kVkLeft = 0x25, kVkRight = 0x27, kVkUp = 0x26, kVkDown = 0x28;
 constexpr int32_t kClerk = 3003;  // Edda the town clerk
 
 // A field as the player sees it: its text and caret, where its first
