@@ -49,7 +49,7 @@ MapRenderThread::MapRenderThread(GameMap& map, GroundTiles& tiles, SceneryCache&
     : map_(map), tiles_(tiles), scenery_(scenery) {
     canvases_[0] = std::make_unique<PooledCanvas>(ground_w, ground_h);
     canvases_[1] = std::make_unique<PooledCanvas>(ground_w, ground_h);
-    if (start_thread) thread_ = std::thread([this, hand = hand_] { ThreadMain(hand); });
+    if (start_thread) thread_ = std::thread([this, hand = hand_] { ThreadMain(this, hand); });
 }
 
 MapRenderThread::~MapRenderThread() { Stop(); }
@@ -281,7 +281,7 @@ bool MapRenderThread::RunPending() { return state_.load() == 1 && RenderRequeste
 
 // --- render thread ---
 
-void MapRenderThread::ThreadMain(const std::shared_ptr<Handshake>& hand) {
+void MapRenderThread::ThreadMain(MapRenderThread* self, const std::shared_ptr<Handshake>& hand) {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(hand->mutex);
@@ -290,7 +290,7 @@ void MapRenderThread::ThreadMain(const std::shared_ptr<Handshake>& hand) {
             if (hand->stopped) return;  // (the object may be gone: only the handshake is touched)
             hand->busy = true;
         }
-        if (!paused_.load()) RenderRequested();
+        if (!self->paused_.load()) self->RenderRequested();  // (busy: Stop waits, the object stays)
         std::lock_guard<std::mutex> lock(hand->mutex);
         hand->busy = false;
         hand->wake.notify_all();  // Stop waits for the render's end

@@ -134,7 +134,9 @@ private:
         bool stopped = false;
     };
 
-    void ThreadMain(const std::shared_ptr<Handshake>& hand);
+    // The thread's loop. Static: the thread may first run after the object
+    // went, so it touches `self` only while the handshake says it may.
+    static void ThreadMain(MapRenderThread* self, const std::shared_ptr<Handshake>& hand);
     // One background render for the requested origin; false when dropped.
     bool RenderRequested();
     void Post(const GroundRenderResult& r);
