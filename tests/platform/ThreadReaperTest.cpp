@@ -14,6 +14,9 @@ namespace {
 // reaper joins each as it ends, and the end joins them all and itself.
 TEST(ThreadReaperTest, HandsOverWithoutWaitingAndJoinsEveryThreadByTheEnd) {
     JoinReapedThreads();  // (what an earlier test handed over)
+    // A sanitizer's runtime starts a thread of its own at the process's first
+    // thread: let it start before the count is taken.
+    std::thread([] {}).join();
     const int before = thread_count::Settled();
     std::atomic<bool> go{false};
     std::atomic<int> ended{0};
